@@ -1,0 +1,33 @@
+# The two commands: `make demo` runs the main job, `make test` runs every test.
+.PHONY: all deps native win32 test demo gui bench fuzz clean
+
+all: native win32
+
+deps:
+	@scripts/install-deps
+
+native: deps
+	cmake --preset native
+	cmake --build --preset native
+
+win32: deps
+	cmake --preset win32
+	cmake --build --preset win32
+
+test: deps
+	@scripts/run-tests
+
+demo: win32
+	@scripts/demo
+
+gui: win32
+	@scripts/gui
+
+bench: deps
+	@scripts/run-bench
+
+fuzz: deps
+	@scripts/run-fuzz
+
+clean:
+	rm -rf build out

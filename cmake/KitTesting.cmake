@@ -1,0 +1,31 @@
+enable_testing()
+
+if(WIN32)
+  # A Wine prefix of the build's own with the null graphics driver, and one wineserver
+  # kept alive for the whole test run.
+  set(KIT_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  set(KIT_WINE_ENV WINEPREFIX=${KIT_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+  add_test(NAME wine_prefix_up
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix up ${KIT_WINEPREFIX})
+  set_tests_properties(wine_prefix_up PROPERTIES FIXTURES_SETUP wine)
+  add_test(NAME wine_prefix_down
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix down ${KIT_WINEPREFIX})
+  set_tests_properties(wine_prefix_down PROPERTIES FIXTURES_CLEANUP wine)
+endif()
+
+# Marks a test as one that runs under Wine in the cross build.
+function(kit_wine_test name)
+  if(WIN32)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KIT_WINE_ENV})
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
+# kit_add_gtest(NAME SOURCES... [LIBS libs...]): one test executable, one ctest test.
+function(kit_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  kit_wine_test(${name})
+endfunction()

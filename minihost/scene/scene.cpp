@@ -1,0 +1,88 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace minihost {
+
+SceneNode* Scene::AddNode(std::string name, SceneNode* parent) {
+  auto node = std::make_unique<SceneNode>(std::move(name), nextHandle_++, parent);
+  SceneNode* raw = node.get();
+  (parent ? parent->children_ : topLevel_).push_back(std::move(node));
+  byHandle_.emplace(raw->Handle(), raw);
+  return raw;
+}
+
+void Scene::Forget(SceneNode& node) {
+  // Iterative, so that a very deep tree cannot exhaust the stack.
+  std::vector<SceneNode*> pending{&node};
+  std::unordered_set<SceneNode*> gone;
+  while (!pending.empty()) {
+    SceneNode* n = pending.back();
+    pending.pop_back();
+    byHandle_.erase(n->Handle());
+    gone.insert(n);
+    for (auto& c : n->children_) pending.push_back(c.get());
+  }
+  selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
+                                  [&](SceneNode* s) { return gone.count(s) != 0; }),
+                   selection_.end());
+}
+
+void Scene::DeleteNode(SceneNode* node) {
+  if (node == nullptr || Find(node->Handle()) != node) return;
+  Forget(*node);
+  auto& siblings = node->parent_ ? node->parent_->children_ : topLevel_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](const std::unique_ptr<SceneNode>& s) { return s.get() == node; });
+  std::unique_ptr<SceneNode> doomed = std::move(*it);
+  siblings.erase(it);
+  // Tear the subtree down bottom-up without recursion.
+  std::vector<std::unique_ptr<SceneNode>> stack;
+  stack.push_back(std::move(doomed));
+  while (!stack.empty()) {
+    std::unique_ptr<SceneNode> n = std::move(stack.back());
+    stack.pop_back();
+    for (auto& c : n->children_) stack.push_back(std::move(c));
+  }
+}
+
+void Scene::Clear() {
+  while (!topLevel_.empty()) DeleteNode(topLevel_.back().get());
+  selection_.clear();
+}
+
+SceneNode* Scene::Find(NodeHandle handle) const {
+  auto it = byHandle_.find(handle);
+  return it == byHandle_.end() ? nullptr : it->second;
+}
+
+SceneNode* Scene::FindByName(const std::string& name) const {
+  SceneNode* found = nullptr;
+  ForEach([&](SceneNode& n, int) {
+    if (found == nullptr && n.Name() == name) found = &n;
+  });
+  return found;
+}
+
+void Scene::ForEach(const std::function<void(SceneNode&, int depth)>& visit) const {
+  std::vector<std::pair<SceneNode*, int>> pending;
+  for (auto it = topLevel_.rbegin(); it != topLevel_.rend(); ++it)
+    pending.emplace_back(it->get(), 0);
+  while (!pending.empty()) {
+    auto [n, depth] = pending.back();
+    pending.pop_back();
+    visit(*n, depth);
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+      pending.emplace_back(it->get(), depth + 1);
+  }
+}
+
+void Scene::SetSelection(const std::vector<SceneNode*>& nodes) {
+  selection_.clear();
+  std::unordered_set<SceneNode*> seen;
+  for (SceneNode* n : nodes)
+    if (n != nullptr && seen.insert(n).second) selection_.push_back(n);
+}
+
+}  // namespace minihost

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "scene_node.h"
+
+namespace minihost {
+
+// The scene: top-level nodes in scene order, handles that are never reused, and the
+// selection as an ordered list without duplicates.
+class Scene {
+ public:
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  Scene(Scene&&) = default;
+  Scene& operator=(Scene&&) = default;
+  ~Scene() { Clear(); }
+
+  // Appends a new node under `parent`, or at top level when it is null.
+  SceneNode* AddNode(std::string name, SceneNode* parent = nullptr);
+  // Deletes the node with its whole subtree; its handles stop resolving and it leaves
+  // the selection.
+  void DeleteNode(SceneNode* node);
+  // Removes every node and clears the selection; handles keep counting up.
+  void Clear();
+
+  const std::vector<std::unique_ptr<SceneNode>>& TopLevel() const { return topLevel_; }
+  SceneNode* Find(NodeHandle handle) const;
+  // The first node with this name in depth-first scene order, or null.
+  SceneNode* FindByName(const std::string& name) const;
+  std::size_t NodeCount() const { return byHandle_.size(); }
+  // Calls `visit` for every node in depth-first scene order with its depth.
+  void ForEach(const std::function<void(SceneNode&, int depth)>& visit) const;
+
+  const std::vector<SceneNode*>& Selection() const { return selection_; }
+  // Replaces the selection, dropping repeated nodes and keeping first occurrences.
+  void SetSelection(const std::vector<SceneNode*>& nodes);
+
+ private:
+  void Forget(SceneNode& node);
+
+  std::vector<std::unique_ptr<SceneNode>> topLevel_;
+  std::unordered_map<NodeHandle, SceneNode*> byHandle_;
+  std::vector<SceneNode*> selection_;
+  NodeHandle nextHandle_ = 1;
+};
+
+}  // namespace minihost

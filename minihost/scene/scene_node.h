@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/scene.h"
+
+namespace minihost {
+
+// A chunk's data block, freed with HostFree.
+struct ChunkData {
+  void operator()(void* block) const { HostFree(block); }
+};
+
+struct OwnedChunk {
+  AppDataChunk chunk;
+  std::unique_ptr<void, ChunkData> owner;
+};
+
+// A scene node as the module sees it through INode. A node is a group member exactly
+// when its parent is a group head; children of an ordinary node are only linked to it.
+class SceneNode final : public INode {
+ public:
+  SceneNode(std::string name, NodeHandle handle, SceneNode* parent);
+  SceneNode(const SceneNode&) = delete;
+  SceneNode& operator=(const SceneNode&) = delete;
+  ~SceneNode() = default;
+
+  const char* GetName() override { return name_.c_str(); }
+  int NumberOfChildren() override { return static_cast<int>(children_.size()); }
+  INode* GetChildNode(int j) override;
+  bool IsGroupHead() override { return groupHead_; }
+  bool IsGroupMember() override { return parent_ != nullptr && parent_->groupHead_; }
+  NodeHandle GetHandle() override { return handle_; }
+
+  AppDataChunk* GetAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid) override;
+  bool RemoveAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid) override;
+  void AddAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid, std::uint32_t len,
+                       void* data) override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  NodeHandle Handle() const { return handle_; }
+  SceneNode* Parent() const { return parent_; }
+  bool GroupHead() const { return groupHead_; }
+  void SetGroupHead(bool head) { groupHead_ = head; }
+  // An open group lets its members be picked alone.
+  bool GroupOpen() const { return groupOpen_; }
+  void SetGroupOpen(bool open) { groupOpen_ = open; }
+  bool GroupMember() const { return parent_ != nullptr && parent_->groupHead_; }
+
+  const std::vector<std::unique_ptr<SceneNode>>& Children() const { return children_; }
+  const std::vector<OwnedChunk>& Chunks() const { return chunks_; }
+
+ private:
+  friend class Scene;
+
+  std::string name_;
+  NodeHandle handle_;
+  SceneNode* parent_;
+  bool groupHead_ = false;
+  bool groupOpen_ = false;
+  std::vector<std::unique_ptr<SceneNode>> children_;
+  std::vector<OwnedChunk> chunks_;
+};
+
+}  // namespace minihost

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "scene/scene.h"
+
+using minihost::Scene;
+using minihost::SceneNode;
+
+namespace {
+
+const Class_ID kCid(0x20241fe9, 0x18884810);
+
+void* Block(const char* text) {
+  auto* data = static_cast<char*>(HostMalloc(std::strlen(text) + 1));
+  std::strcpy(data, text);
+  return data;
+}
+
+}  // namespace
+
+TEST(SceneNodeChunks, AddReplaceAndRemoveByKey) {
+  Scene scene;
+  SceneNode* box = scene.AddNode("Box01");
+  EXPECT_EQ(box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 3), nullptr);
+
+  box->AddAppDataChunk(kCid, UTILITY_CLASS_ID, 3, 4, Block("oak"));
+  box->AddAppDataChunk(kCid, UTILITY_CLASS_ID, 4, 5, Block("pine"));
+  box->AddAppDataChunk(kCid, UTILITY_CLASS_ID, 3, 4, Block("elm"));
+  ASSERT_EQ(box->Chunks().size(), 2u);
+  AppDataChunk* c = box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 3);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->length, 4u);
+  EXPECT_STREQ(static_cast<const char*>(c->data), "elm");
+
+  // Another super class id or class id is another key.
+  EXPECT_EQ(box->GetAppDataChunk(kCid, 0x1021, 3), nullptr);
+  EXPECT_EQ(box->GetAppDataChunk(Class_ID(1, 2), UTILITY_CLASS_ID, 3), nullptr);
+
+  EXPECT_TRUE(box->RemoveAppDataChunk(kCid, UTILITY_CLASS_ID, 3));
+  EXPECT_FALSE(box->RemoveAppDataChunk(kCid, UTILITY_CLASS_ID, 3));
+  EXPECT_EQ(box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 3), nullptr);
+  EXPECT_NE(box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 4), nullptr);
+}
+
+TEST(SceneNodeGroups, MembershipFollowsTheParentHead) {
+  Scene scene;
+  SceneNode* chair = scene.AddNode("Chair01");
+  chair->SetGroupHead(true);
+  SceneNode* leg = scene.AddNode("Leg01", chair);
+  SceneNode* sub = scene.AddNode("Back01", chair);
+  sub->SetGroupHead(true);
+  SceneNode* slat = scene.AddNode("Slat01", sub);
+  SceneNode* lamp = scene.AddNode("Lamp01");
+  SceneNode* bulb = scene.AddNode("Bulb01", lamp);
+
+  EXPECT_TRUE(chair->IsGroupHead());
+  EXPECT_FALSE(chair->IsGroupMember());
+  EXPECT_TRUE(leg->IsGroupMember());
+  EXPECT_TRUE(sub->IsGroupHead());
+  EXPECT_TRUE(sub->IsGroupMember());
+  EXPECT_TRUE(slat->IsGroupMember());
+  // Children of an ordinary node are linked, not members.
+  EXPECT_FALSE(bulb->IsGroupMember());
+  EXPECT_FALSE(bulb->IsGroupHead());
+
+  EXPECT_EQ(chair->NumberOfChildren(), 2);
+  EXPECT_EQ(chair->GetChildNode(1), sub);
+  EXPECT_EQ(chair->GetChildNode(2), nullptr);
+  EXPECT_EQ(chair->GetChildNode(-1), nullptr);
+}
+
+TEST(SceneHandles, DeletedSubtreeStopsResolvingAndLeavesTheSelection) {
+  Scene scene;
+  SceneNode* chair = scene.AddNode("Chair01");
+  chair->SetGroupHead(true);
+  SceneNode* leg = scene.AddNode("Leg01", chair);
+  SceneNode* table = scene.AddNode("Table01");
+  const NodeHandle chairHandle = chair->GetHandle();
+  const NodeHandle legHandle = leg->GetHandle();
+  EXPECT_NE(chairHandle, legHandle);
+  scene.SetSelection({leg, table, leg, chair});
+  ASSERT_EQ(scene.Selection().size(), 3u);
+
+  scene.DeleteNode(chair);
+  EXPECT_EQ(scene.Find(chairHandle), nullptr);
+  EXPECT_EQ(scene.Find(legHandle), nullptr);
+  EXPECT_EQ(scene.Find(table->GetHandle()), table);
+  ASSERT_EQ(scene.Selection().size(), 1u);
+  EXPECT_EQ(scene.Selection()[0], table);
+  EXPECT_EQ(scene.NodeCount(), 1u);
+
+  // Handles are never handed out again.
+  SceneNode* fresh = scene.AddNode("Chair01");
+  EXPECT_NE(fresh->GetHandle(), chairHandle);
+  EXPECT_NE(fresh->GetHandle(), legHandle);
+}
+
+TEST(SceneHandles, DeepTreesAreBuiltWalkedAndDeletedWithoutRecursion) {
+  Scene scene;
+  SceneNode* n = scene.AddNode("Root");
+  for (int i = 0; i < 200000; ++i) n = scene.AddNode("N", n);
+  int deepest = 0;
+  scene.ForEach([&](SceneNode&, int depth) { deepest = depth; });
+  EXPECT_EQ(deepest, 200000);
+  EXPECT_EQ(scene.FindByName("N"), scene.TopLevel()[0]->Children()[0].get());
+  scene.Clear();
+  EXPECT_EQ(scene.NodeCount(), 0u);
+}
