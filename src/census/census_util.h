@@ -19,3 +19,5 @@ class CensusUtil : public RollupUtility {
 extern CensusUtil theCensusUtil;
 // The census's file label; "None" until a file is chosen.
 extern char censusFileLabel[256];
+
+INT_PTR CALLBACK CensusPanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -25,3 +25,5 @@ class AttribEditUtil : public RollupUtility {
 extern AttribEditUtil theAttribEditUtil;
 // The editor's file label; "None" until a file is chosen.
 extern char attribEditFileLabel[256];
+
+INT_PTR CALLBACK AttribEditPanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
