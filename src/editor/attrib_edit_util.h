@@ -11,15 +11,28 @@ class AttribEditUtil : public RollupUtility {
  public:
   AttribEditUtil();
 
+  // Makes a lone selected node the target and shows its text for the current attribute.
   void SelectionSetChanged(Interface* ip, IUtil* iu) override;
+
+  // "Get": shows the target's text for `id` in the Data field; a missing text empties it.
+  void ShowAttribText(std::int32_t id);
+  // "Put": stores the Data field, cut to its first 131 characters, as the target's text
+  // for `id`.
+  void StoreAttribText(std::int32_t id);
+  // Refills the drop-down list from the table and makes its first entry current.
+  void FillAttribList(HWND panel);
 
   ICustEdit* dataEdit = nullptr;
   ICustButton* attribFileButton = nullptr;
   AttribTable attribs;
   std::int32_t currentId = 0;
   // Kept as a handle and resolved through the host before every use, so a deleted
-  // node is never touched.
+  // node is never touched. 0 until the first lone selection; the host gives no node 0.
   NodeHandle target = 0;
+
+ private:
+  // The live target node, or null when there is none or it has been deleted.
+  INode* TargetNode();
 };
 
 extern AttribEditUtil theAttribEditUtil;
