@@ -6,10 +6,10 @@
 void RollupUtility::BeginEditParams(Interface* ip, IUtil* iu) {
   this->iu = iu;
   this->ip = ip;
-  panelPage = ip->AddRollupPage(hInstance, MAKEINTRESOURCEA(panelTemplate_), panelProc_,
-                                "Parameter", 0, 0);
-  aboutPage = ip->AddRollupPage(hInstance, MAKEINTRESOURCEA(IDD_ABOUT), AboutDlgProc, "About",
-                                0, APPENDROLL_CLOSED);
+  panelPage =
+      ip->AddRollupPage(hInstance, MAKEINTRESOURCEA(panelTemplate_), panelProc_, "Parameter", 0, 0);
+  aboutPage = ip->AddRollupPage(hInstance, MAKEINTRESOURCEA(IDD_ABOUT), AboutDlgProc, "About", 0,
+                                APPENDROLL_CLOSED);
 }
 
 void RollupUtility::EndEditParams(Interface* ip, IUtil*) {

@@ -1,0 +1,168 @@
+// The module as the host first sees it: its export table, its entry points, its class
+// descriptors and its module entry.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kitroll_module.h"
+
+namespace {
+
+template <typename T>
+const T* AtRva(HMODULE module, DWORD rva) {
+  return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
+}
+
+const IMAGE_NT_HEADERS* NtHeaders(HMODULE module) {
+  return AtRva<IMAGE_NT_HEADERS>(module, AtRva<IMAGE_DOS_HEADER>(module, 0)->e_lfanew);
+}
+
+const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int entry) {
+  return NtHeaders(module)->OptionalHeader.DataDirectory[entry];
+}
+
+TEST(ExportTable, NamesTheModuleAndGivesEachEntryItsFixedOrdinal) {
+  HMODULE module = KitrollModule();
+  ASSERT_NE(module, nullptr);
+  const auto* exports = AtRva<IMAGE_EXPORT_DIRECTORY>(
+      module, Directory(module, IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
+  EXPECT_STREQ(AtRva<char>(module, exports->Name), "Kitroll.dlu");
+
+  std::map<std::string, DWORD> ordinals;
+  const DWORD* names = AtRva<DWORD>(module, exports->AddressOfNames);
+  const WORD* indexes = AtRva<WORD>(module, exports->AddressOfNameOrdinals);
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+    ordinals[AtRva<char>(module, names[i])] = exports->Base + indexes[i];
+  const std::map<std::string, DWORD> expected = {{"LibDescription", 1},
+                                                 {"LibNumberClasses", 2},
+                                                 {"LibClassDesc", 3},
+                                                 {"LibVersion", 4},
+                                                 {"CanAutoDefer", 5}};
+  EXPECT_EQ(ordinals, expected);
+  EXPECT_EQ(exports->NumberOfFunctions, 5u);
+  for (const auto& [name, ordinal] : expected)
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(ordinal)),
+              GetProcAddress(module, name.c_str()))
+        << name;
+}
+
+TEST(EntryPoints, AnswerTheHostsFirstQuestions) {
+  auto description = KitrollExport<LibDescriptionFn>("LibDescription");
+  auto numberClasses = KitrollExport<LibNumberClassesFn>("LibNumberClasses");
+  auto version = KitrollExport<LibVersionFn>("LibVersion");
+  auto canAutoDefer = KitrollExport<CanAutoDeferFn>("CanAutoDefer");
+  ASSERT_TRUE(description && numberClasses && version && canAutoDefer);
+  EXPECT_STREQ(description(), "Kitroll Utility (www.quendel-workshop.example/kitroll.html)");
+  EXPECT_EQ(numberClasses(), 2);
+  EXPECT_EQ(version(), 0x0BB80700u);
+  EXPECT_EQ(canAutoDefer(), 1u);
+}
+
+struct ClassCase {
+  int index;
+  const char* name;
+  Class_ID id;
+};
+
+TEST(ClassDescriptors, DescribeBothUtilitiesAndCreateTheirStaticObjects) {
+  auto classDesc = KitrollExport<LibClassDescFn>("LibClassDesc");
+  ASSERT_NE(classDesc, nullptr);
+  const ClassCase cases[] = {{0, "Kitroll", Class_ID(0x633f0da7, 0x260827ca)},
+                             {1, "Kitnote", Class_ID(0x20241fe9, 0x18884810)}};
+  std::vector<void*> created;
+  for (const ClassCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClassDesc* desc = classDesc(c.index);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->IsPublic(), 1);
+    EXPECT_STREQ(desc->ClassName(), c.name);
+    EXPECT_EQ(desc->SuperClassID(), 0x1020u);
+    EXPECT_TRUE(desc->ClassID() == c.id);
+    EXPECT_STREQ(desc->Category(), "Quendel Utilities");
+    EXPECT_EQ(desc->OkToCreate(nullptr), 1);
+    void* object = desc->Create(FALSE);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(desc->Create(TRUE), object);
+    EXPECT_EQ(desc->Create(FALSE), object);
+    EXPECT_EQ(classDesc(c.index), desc);
+    created.push_back(object);
+  }
+  EXPECT_NE(created[0], created[1]);
+}
+
+TEST(ClassDescriptors, AnyOtherIndexGivesNull) {
+  auto classDesc = KitrollExport<LibClassDescFn>("LibClassDesc");
+  ASSERT_NE(classDesc, nullptr);
+  for (int i : {2, 3, 1000, INT_MAX, -1, -2, INT_MIN}) EXPECT_EQ(classDesc(i), nullptr) << i;
+}
+
+// Counts calls that the module makes through one of its import slots.
+int customControlCalls = 0;
+int commonControlCalls = 0;
+void CountCustomControls(HINSTANCE) {
+  ++customControlCalls;
+}
+void WINAPI CountCommonControls() {
+  ++commonControlCalls;
+}
+
+// Points every import slot of `module` that holds `target` at `replacement`; the number
+// of slots changed.
+int RedirectImport(HMODULE module, ULONG_PTR target, ULONG_PTR replacement) {
+  int changed = 0;
+  const IMAGE_DATA_DIRECTORY& imports = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+  for (const auto* desc = AtRva<IMAGE_IMPORT_DESCRIPTOR>(module, imports.VirtualAddress);
+       desc->Name != 0; ++desc) {
+    auto* slot = const_cast<IMAGE_THUNK_DATA*>(AtRva<IMAGE_THUNK_DATA>(module, desc->FirstThunk));
+    for (; slot->u1.Function != 0; ++slot) {
+      if (slot->u1.Function != target) continue;
+      DWORD old;
+      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+      slot->u1.Function = replacement;
+      VirtualProtect(slot, sizeof *slot, old, &old);
+      ++changed;
+    }
+  }
+  return changed;
+}
+
+DWORD WINAPI DoNothing(LPVOID) {
+  return 0;
+}
+
+TEST(ModuleEntry, InitialisesTheControlsOnItsFirstCallOnly) {
+  HMODULE module = KitrollModule();
+  ASSERT_NE(module, nullptr);
+  // The first call, at load, registered the host's custom controls for the module.
+  WNDCLASSA info;
+  EXPECT_TRUE(GetClassInfoA(module, "CustButton", &info));
+  EXPECT_TRUE(GetClassInfoA(module, "CustEdit", &info));
+
+  auto custom = reinterpret_cast<ULONG_PTR>(
+      GetProcAddress(GetModuleHandleA("core.dll"), "InitCustomControls"));
+  auto common = reinterpret_cast<ULONG_PTR>(
+      GetProcAddress(GetModuleHandleA("comctl32.dll"), "InitCommonControls"));
+  auto countCustom = reinterpret_cast<ULONG_PTR>(&CountCustomControls);
+  auto countCommon = reinterpret_cast<ULONG_PTR>(&CountCommonControls);
+  ASSERT_TRUE(custom && common);
+  ASSERT_EQ(RedirectImport(module, custom, countCustom), 1);
+  ASSERT_EQ(RedirectImport(module, common, countCommon), 1);
+  // Each thread that starts and ends calls the module entry twice more.
+  for (int i = 0; i < 3; ++i) {
+    HANDLE thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  EXPECT_EQ(customControlCalls, 0);
+  EXPECT_EQ(commonControlCalls, 0);
+  RedirectImport(module, countCustom, custom);
+  RedirectImport(module, countCommon, common);
+}
+
+}  // namespace
