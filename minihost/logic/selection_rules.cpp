@@ -1,0 +1,64 @@
+#include "selection_rules.h"
+
+#include <algorithm>
+
+namespace minihost {
+
+namespace {
+
+bool Contains(const std::vector<SceneNode*>& nodes, const SceneNode* n) {
+  return std::find(nodes.begin(), nodes.end(), n) != nodes.end();
+}
+
+bool ClosedHead(const SceneNode* n) {
+  return n != nullptr && n->GroupHead() && !n->GroupOpen();
+}
+
+}  // namespace
+
+std::vector<SceneNode*> WholeGroup(SceneNode* head) {
+  std::vector<SceneNode*> out;
+  std::vector<SceneNode*> pending{head};
+  while (!pending.empty()) {
+    SceneNode* n = pending.back();
+    pending.pop_back();
+    out.push_back(n);
+    if (!n->GroupHead()) continue;
+    const auto& kids = n->Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(it->get());
+  }
+  return out;
+}
+
+std::vector<SceneNode*> ClickPick(SceneNode* node) {
+  if (node == nullptr) return {};
+  SceneNode* unit = node->GroupHead() ? node : nullptr;
+  for (SceneNode* n = node; n->GroupMember(); n = n->Parent())
+    if (ClosedHead(n->Parent())) unit = n->Parent();
+  return unit ? WholeGroup(unit) : std::vector<SceneNode*>{node};
+}
+
+std::vector<SceneNode*> SelectionAfterClick(const std::vector<SceneNode*>& current, SceneNode* node,
+                                            bool ctrl) {
+  std::vector<SceneNode*> pick = ClickPick(node);
+  if (!ctrl) return pick;
+  if (pick.empty()) return current;
+  std::vector<SceneNode*> out;
+  if (Contains(current, pick.front())) {
+    for (SceneNode* n : current)
+      if (!Contains(pick, n)) out.push_back(n);
+    return out;
+  }
+  out = current;
+  for (SceneNode* n : pick)
+    if (!Contains(out, n)) out.push_back(n);
+  return out;
+}
+
+bool ShownInSceneView(const SceneNode* node) {
+  for (const SceneNode* p = node ? node->Parent() : nullptr; p; p = p->Parent())
+    if (ClosedHead(p)) return false;
+  return node != nullptr;
+}
+
+}  // namespace minihost
