@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "attrib/attrib_store.h"
+#include "scene/scene.h"
+
+namespace {
+
+using minihost::Scene;
+using minihost::SceneNode;
+
+// A HostMalloc'ed copy of `text` with its NUL, as the editor hands to the store.
+char* Buffer(const std::string& text) {
+  auto* data = static_cast<char*>(HostMalloc(text.size() + 1));
+  std::memcpy(data, text.c_str(), text.size() + 1);
+  return data;
+}
+
+void Put(INode* node, const std::string& text, std::int32_t id) {
+  PutAttribText(node, Buffer(text), static_cast<std::uint32_t>(text.size() + 1), id);
+}
+
+class AttribStore : public ::testing::Test {
+ protected:
+  Scene scene;
+  SceneNode* box = scene.AddNode("Box01");
+};
+
+TEST_F(AttribStore, MissingChunkAndNullNodeGiveNone) {
+  EXPECT_EQ(GetAttribText(box, 3), std::nullopt);
+  EXPECT_EQ(GetAttribText(nullptr, 3), std::nullopt);
+  Put(box, "oak", 4);
+  EXPECT_EQ(GetAttribText(box, 3), std::nullopt);
+}
+
+TEST_F(AttribStore, EmptyTextIsAChunkOfLengthOneNotNone) {
+  Put(box, "", 3);
+  AppDataChunk* chunk = box->GetAppDataChunk(ATTRIB_EDIT_CLASS_ID, UTILITY_CLASS_ID, 3);
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_EQ(chunk->length, 1u);
+  EXPECT_EQ(GetAttribText(box, 3), std::string());
+}
+
+TEST_F(AttribStore, SecondPutReplacesAndIdsStayApart) {
+  Put(box, "oak", 0);
+  Put(box, "pine", 7);
+  Put(box, "elm", 0);
+  EXPECT_EQ(box->Chunks().size(), 2u);
+  EXPECT_EQ(GetAttribText(box, 0), "elm");
+  EXPECT_EQ(GetAttribText(box, 7), "pine");
+}
+
+TEST_F(AttribStore, ChunkKeyIsEditorClassUtilitySuperAndIdBits) {
+  Put(box, "minus", -40);
+  AppDataChunk* chunk = box->GetAppDataChunk(Class_ID(0x20241fe9, 0x18884810), 0x1020, 0xFFFFFFD8u);
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_EQ(chunk->length, 6u);
+  EXPECT_STREQ(static_cast<const char*>(chunk->data), "minus");
+  EXPECT_EQ(GetAttribText(box, -40), "minus");
+}
+
+struct RawChunk {
+  const char* what;
+  std::string bytes;  // the chunk's data, exactly its length
+  std::string expected;
+};
+
+class AttribStoreRaw : public ::testing::TestWithParam<RawChunk> {};
+
+// Chunks as a scene file may bring them: the block holds exactly `length` bytes, so a
+// read past it is caught by the address sanitizer.
+TEST_P(AttribStoreRaw, ReadsNoFurtherThanTheChunk) {
+  Scene scene;
+  SceneNode* node = scene.AddNode("Box01");
+  const RawChunk& c = GetParam();
+  void* data = HostMalloc(c.bytes.size());
+  if (!c.bytes.empty()) std::memcpy(data, c.bytes.data(), c.bytes.size());
+  node->AddAppDataChunk(ATTRIB_EDIT_CLASS_ID, UTILITY_CLASS_ID, 5,
+                        static_cast<std::uint32_t>(c.bytes.size()), data);
+  EXPECT_EQ(GetAttribText(node, 5), c.expected) << c.what;
+}
+
+const RawChunk kRaw[] = {
+    {"no NUL: all bytes up to the length", "abc", "abc"},
+    {"a valid text: up to its NUL", std::string("oak\0", 4), "oak"},
+    {"a NUL inside: up to the first NUL", std::string("ab\0cd\0", 6), "ab"},
+    {"length 0: the empty text", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chunks, AttribStoreRaw, ::testing::ValuesIn(kRaw));
+
+}  // namespace
