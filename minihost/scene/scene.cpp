@@ -35,21 +35,40 @@ void Scene::DeleteNode(SceneNode* node) {
   auto& siblings = node->parent_ ? node->parent_->children_ : topLevel_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [&](const std::unique_ptr<SceneNode>& s) { return s.get() == node; });
-  std::unique_ptr<SceneNode> doomed = std::move(*it);
+  std::vector<std::unique_ptr<SceneNode>> doomed;
+  doomed.push_back(std::move(*it));
   siblings.erase(it);
-  // Tear the subtree down bottom-up without recursion.
-  std::vector<std::unique_ptr<SceneNode>> stack;
-  stack.push_back(std::move(doomed));
-  while (!stack.empty()) {
-    std::unique_ptr<SceneNode> n = std::move(stack.back());
-    stack.pop_back();
-    for (auto& c : n->children_) stack.push_back(std::move(c));
+  Destroy(doomed);
+}
+
+void Scene::Destroy(std::vector<std::unique_ptr<SceneNode>>& nodes) {
+  // Bottom-up without recursion, which a very deep tree would turn into a stack overflow.
+  while (!nodes.empty()) {
+    std::unique_ptr<SceneNode> n = std::move(nodes.back());
+    nodes.pop_back();
+    for (auto& c : n->children_) nodes.push_back(std::move(c));
   }
 }
 
+Scene& Scene::operator=(Scene&& other) {
+  if (this == &other) return *this;
+  Clear();
+  topLevel_ = std::move(other.topLevel_);
+  byHandle_ = std::move(other.byHandle_);
+  selection_ = std::move(other.selection_);
+  nextHandle_ = std::max(nextHandle_, other.nextHandle_);
+  other.topLevel_.clear();
+  other.byHandle_.clear();
+  other.selection_.clear();
+  return *this;
+}
+
 void Scene::Clear() {
-  while (!topLevel_.empty()) DeleteNode(topLevel_.back().get());
+  // All at once: deleting the nodes one by one would search the siblings and the
+  // selection for each of them.
   selection_.clear();
+  byHandle_.clear();
+  Destroy(topLevel_);
 }
 
 SceneNode* Scene::Find(NodeHandle handle) const {

@@ -18,7 +18,9 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   Scene(Scene&&) = default;
-  Scene& operator=(Scene&&) = default;
+  // Drops this scene's nodes without recursion first; handles keep counting up from the
+  // larger of the two counters.
+  Scene& operator=(Scene&& other);
   ~Scene() { Clear(); }
 
   // Appends a new node under `parent`, or at top level when it is null.
@@ -43,6 +45,8 @@ class Scene {
 
  private:
   void Forget(SceneNode& node);
+  // Empties `nodes`, freeing every node below them.
+  static void Destroy(std::vector<std::unique_ptr<SceneNode>>& nodes);
 
   std::vector<std::unique_ptr<SceneNode>> topLevel_;
   std::unordered_map<NodeHandle, SceneNode*> byHandle_;

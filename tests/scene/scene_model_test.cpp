@@ -107,3 +107,25 @@ TEST(SceneHandles, DeepTreesAreBuiltWalkedAndDeletedWithoutRecursion) {
   scene.Clear();
   EXPECT_EQ(scene.NodeCount(), 0u);
 }
+
+TEST(SceneHandles, MoveAssignmentDropsADeepSceneAndKeepsHandlesUnique) {
+  Scene target;
+  SceneNode* n = target.AddNode("Root");
+  for (int i = 0; i < 200000; ++i) n = target.AddNode("N", n);
+
+  Scene source;
+  SceneNode* box = source.AddNode("Box01");
+  source.AddNode("Box02");
+  const NodeHandle boxHandle = box->GetHandle();
+  target = std::move(source);
+  EXPECT_EQ(target.NodeCount(), 2u);
+  EXPECT_EQ(target.Find(boxHandle), box);
+
+  // The counter of the scene that handed out more handles wins, so no live node's handle
+  // is handed out again.
+  Scene small;
+  small.AddNode("Only");
+  target = std::move(small);
+  SceneNode* fresh = target.AddNode("Fresh");
+  EXPECT_GT(fresh->GetHandle(), 200001u);
+}

@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+#include "scene/byte_text.h"
+#include "scene/scene_file.h"
+
+using minihost::kMaxSceneDepth;
+using minihost::LoadSceneFile;
+using minihost::ParseScene;
+using minihost::SaveSceneFile;
+using minihost::Scene;
+using minihost::SceneNode;
+using minihost::SerializeScene;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Class_ID kAttribCid(0x20241fe9, 0x18884810);
+
+void AddChunk(SceneNode* node, Class_ID cid, std::uint32_t sub, const std::string& data) {
+  void* block = HostMalloc(data.size());
+  std::memcpy(block, data.data(), data.size());
+  node->AddAppDataChunk(cid, UTILITY_CLASS_ID, sub, static_cast<std::uint32_t>(data.size()), block);
+}
+
+// One line per node: depth, name, flags and every chunk's key and data in hex, so that
+// two scenes compare equal exactly when they hold the same nodes and bytes.
+std::string Describe(const Scene& scene) {
+  std::ostringstream out;
+  scene.ForEach([&](SceneNode& n, int depth) {
+    out << depth << ' ' << n.Name() << (n.GroupHead() ? " head" : "")
+        << (n.GroupOpen() ? " open" : "") << (n.IsGroupMember() ? " member" : "");
+    for (const auto& c : n.Chunks()) {
+      out << " [" << c.chunk.classID.PartA() << ',' << c.chunk.classID.PartB() << ','
+          << c.chunk.superClassID << ',' << c.chunk.subID << ':'
+          << minihost::BytesToHex(
+                 std::string(static_cast<const char*>(c.chunk.data), c.chunk.length))
+          << ']';
+    }
+    out << '\n';
+  });
+  return out.str();
+}
+
+// A chain of `levels` nodes, each the only child of the one before.
+std::string Chain(int levels) {
+  std::string text = "{\"nodes\":";
+  for (int i = 0; i < levels; ++i) text += "[{\"name\":\"N\",\"children\":";
+  text += "[]";
+  for (int i = 0; i < levels; ++i) text += "}]";
+  return text + "}";
+}
+
+void BuildWorkshopScene(Scene& scene) {
+  SceneNode* chair = scene.AddNode("Chair01");
+  chair->SetGroupHead(true);
+  AddChunk(chair, kAttribCid, 1, std::string("oak\0", 4));
+  AddChunk(chair, kAttribCid, 2, std::string("\0", 1));
+  scene.AddNode("Leg01", chair);
+  SceneNode* back = scene.AddNode("Back01", chair);
+  back->SetGroupHead(true);
+  back->SetGroupOpen(true);
+  SceneNode* slat = scene.AddNode("Slat01", back);
+  // Bytes that only the hex form can carry: no final NUL, an inner NUL, high bytes.
+  AddChunk(slat, Class_ID(1, 2), 0, std::string("\x00\xff\x80z", 4));
+  AddChunk(slat, Class_ID(1, 2), 7, std::string());
+  SceneNode* lamp = scene.AddNode("Lamp \"A\"\\\xe9");
+  SceneNode* bulb = scene.AddNode("Bulb01", lamp);
+  AddChunk(bulb, kAttribCid, 0xffffffffu, std::string("caf\xe9\n\tline\0two\0", 15));
+  scene.AddNode("Table01");
+}
+
+class SceneFileDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kit_scene_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST(SceneFileRoundTrip, GroupsOpenGroupsLinkedChildrenAndBothChunkFormsSurvive) {
+  Scene original;
+  BuildWorkshopScene(original);
+  const std::string text = SerializeScene(original);
+
+  Scene loaded;
+  loaded.AddNode("Stale01");
+  std::string error;
+  ASSERT_TRUE(ParseScene(text, "round.json", loaded, error)) << error;
+  EXPECT_EQ(Describe(loaded), Describe(original));
+  EXPECT_EQ(SerializeScene(loaded), text);
+  EXPECT_EQ(loaded.FindByName("Stale01"), nullptr);
+
+  // The writer picks "text" exactly for data that is non-empty and ends with a NUL.
+  EXPECT_NE(text.find("\"text\": \"oak\""), std::string::npos);
+  EXPECT_NE(text.find("\"subId\": 2, \"text\": \"\""), std::string::npos);
+  EXPECT_NE(text.find("\"bytes\": \"00ff807a\""), std::string::npos);
+  EXPECT_NE(text.find("\"subId\": 7, \"bytes\": \"\""), std::string::npos);
+  EXPECT_NE(text.find("\"text\": \"caf\xc3\xa9\\n\\tline\\u0000two\""), std::string::npos);
+  EXPECT_NE(text.find("\"name\": \"Lamp \\\"A\\\"\\\\\xc3\xa9\""), std::string::npos);
+}
+
+TEST(SceneFileRoundTrip, WriterProducesTheDocumentedLayout) {
+  Scene scene;
+  SceneNode* chair = scene.AddNode("Chair01");
+  chair->SetGroupHead(true);
+  AddChunk(chair, kAttribCid, 1, std::string("oak\0", 4));
+  scene.AddNode("Leg01", chair);
+  scene.AddNode("Table01");
+  EXPECT_EQ(SerializeScene(scene),
+            "{\n"
+            "  \"nodes\": [\n"
+            "    {\n"
+            "      \"name\": \"Chair01\",\n"
+            "      \"group\": true,\n"
+            "      \"appData\": [\n"
+            "        { \"classId\": [539238377, 411584528], \"superClassId\": 4128, "
+            "\"subId\": 1, \"text\": \"oak\" }\n"
+            "      ],\n"
+            "      \"children\": [\n"
+            "        {\n"
+            "          \"name\": \"Leg01\"\n"
+            "        }\n"
+            "      ]\n"
+            "    },\n"
+            "    {\n"
+            "      \"name\": \"Table01\"\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+  Scene empty;
+  EXPECT_EQ(SerializeScene(empty), "{\n  \"nodes\": []\n}\n");
+}
+
+TEST(SceneFileParse, HandWrittenFileGivesNodesFlagsAndChunkBytes) {
+  const std::string text = R"({"nodes": [
+    {"name": "Chair01", "group": true, "children": [
+      {"name": "Leg01", "appData": [
+        {"classId": [539238377, 411584528], "superClassId": 4128, "subId": 3, "text": "\u00e9t\u00E9"},
+        {"classId": [0, 4294967295], "superClassId": 0, "subId": 0, "bytes": "DEADbeef"}]}]},
+    {"name": "Lamp01", "open": false, "group": false, "children": [{"name": "Bulb01"}], "appData": []}
+  ]})";
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(ParseScene(text, "hand.json", scene, error)) << error;
+  EXPECT_EQ(Describe(scene),
+            "0 Chair01 head\n"
+            "1 Leg01 member [539238377,411584528,4128,3:e974e900] [0,4294967295,0,0:deadbeef]\n"
+            "0 Lamp01\n"
+            "1 Bulb01\n");
+  AppDataChunk* c = scene.FindByName("Leg01")->GetAppDataChunk(kAttribCid, UTILITY_CLASS_ID, 3);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->length, 4u);
+  EXPECT_STREQ(static_cast<const char*>(c->data), "\xe9t\xe9");
+}
+
+TEST(SceneFileParse, ReloadingGivesFreshHandlesAndEmptiesTheSelection) {
+  Scene scene;
+  SceneNode* old = scene.AddNode("Box01");
+  const NodeHandle oldHandle = old->GetHandle();
+  scene.SetSelection({old});
+  std::string error;
+  ASSERT_TRUE(
+      ParseScene(R"({"nodes":[{"name":"Box01"},{"name":"Box02"}]})", "a.json", scene, error))
+      << error;
+  EXPECT_EQ(scene.Find(oldHandle), nullptr);
+  EXPECT_TRUE(scene.Selection().empty());
+  for (const auto& n : scene.TopLevel()) EXPECT_NE(n->Handle(), oldHandle);
+}
+
+struct MalformedCase {
+  const char* label;
+  std::string text;
+  std::string message;
+};
+
+TEST(SceneFileParse, MalformedFilesAreRefusedWithOneMessageAndTheSceneKept) {
+  const std::string chunkKey = R"("classId": [1, 2], "superClassId": 3, "subId": 4)";
+  const std::vector<MalformedCase> cases = {
+      {"empty file", "",
+       "bad.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', "
+       "'{', or a literal"},
+      {"bad literal", "{\"nodes\": [\n  {\"name\": \"A\", \"group\": ture}]}",
+       "bad.json:2:27: syntax error while parsing value - invalid literal"},
+      {"trailing text", R"({"nodes": []} x)",
+       "bad.json:1:15: syntax error while parsing value - invalid literal; expected end of input"},
+      {"top level array", R"([])", "bad.json: top level: expected an object with \"nodes\""},
+      {"no nodes", R"({})", "bad.json: nodes: required member is missing"},
+      {"unknown top member", R"({"nodes": [], "version": 2})", "bad.json: version: unknown member"},
+      {"nodes not array", R"({"nodes": {}})", "bad.json: nodes: expected an array"},
+      {"node not object", R"({"nodes": [{"name": "A"}, "B"]})",
+       "bad.json: nodes[1]: expected an object"},
+      {"name missing", R"({"nodes": [{"group": true}]})",
+       "bad.json: nodes[0].name: required member is missing"},
+      {"name empty", R"({"nodes": [{"name": "A", "children": [{"name": ""}]}]})",
+       "bad.json: nodes[0].children[0].name: must not be empty"},
+      {"name not string", R"({"nodes": [{"name": 7}]})",
+       "bad.json: nodes[0].name: expected a string"},
+      {"name with NUL", R"({"nodes": [{"name": "A\u0000B"}]})",
+       "bad.json: nodes[0].name: must not contain U+0000"},
+      {"name beyond 8 bits", R"({"nodes": [{"name": "Box\u20ac1"}]})",
+       "bad.json: nodes[0].name: character U+20AC at index 3 is outside U+0000..U+00FF"},
+      {"unknown node member", R"({"nodes": [{"name": "A", "colour": "red"}]})",
+       "bad.json: nodes[0].colour: unknown member"},
+      {"member twice", R"({"nodes": [{"name": "A", "name": "B"}]})",
+       "bad.json: nodes[0].name: member appears twice"},
+      {"group not bool", R"({"nodes": [{"name": "A", "group": 1}]})",
+       "bad.json: nodes[0].group: expected true or false"},
+      {"open not bool", R"({"nodes": [{"name": "A", "open": "yes"}]})",
+       "bad.json: nodes[0].open: expected true or false"},
+      {"children not array", R"({"nodes": [{"name": "A", "children": {}}]})",
+       "bad.json: nodes[0].children: expected an array"},
+      {"appData not array", R"({"nodes": [{"name": "A", "appData": null}]})",
+       "bad.json: nodes[0].appData: expected an array"},
+      {"chunk not object", R"({"nodes": [{"name": "A", "appData": [[]]}]})",
+       "bad.json: nodes[0].appData[0]: expected an object"},
+      {"chunk without data", R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + "}]}]}",
+       "bad.json: nodes[0].appData[0]: needs \"text\" or \"bytes\""},
+      {"chunk with both",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "text": "", "bytes": ""}]}]})",
+       "bad.json: nodes[0].appData[0]: has both \"text\" and \"bytes\""},
+      {"class id missing",
+       R"({"nodes": [{"name": "A", "appData": [{"superClassId": 3, "subId": 4, "text": ""}]}]})",
+       "bad.json: nodes[0].appData[0].classId: required member is missing"},
+      {"class id of one",
+       R"({"nodes": [{"name": "A", "appData": [{"classId": [1], "superClassId": 3, "subId": 4, "text": ""}]}]})",
+       "bad.json: nodes[0].appData[0].classId: expected an array of two unsigned 32-bit integers"},
+      {"class id part too big",
+       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 4294967296], "superClassId": 3, "subId": 4, "text": ""}]}]})",
+       "bad.json: nodes[0].appData[0].classId[1]: expected an unsigned 32-bit integer"},
+      {"super class negative",
+       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": -1, "subId": 4, "text": ""}]}]})",
+       "bad.json: nodes[0].appData[0].superClassId: expected an unsigned 32-bit integer"},
+      {"sub id fraction",
+       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": 3, "subId": 4.0, "text": ""}]}]})",
+       "bad.json: nodes[0].appData[0].subId: expected an unsigned 32-bit integer"},
+      {"sub id missing",
+       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": 3, "text": ""}]}]})",
+       "bad.json: nodes[0].appData[0].subId: required member is missing"},
+      {"unknown chunk member",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "text": "", "size": 1}]}]})",
+       "bad.json: nodes[0].appData[0].size: unknown member"},
+      {"text beyond 8 bits",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "text": "a\u0100"}]}]})",
+       "bad.json: nodes[0].appData[0].text: character U+0100 at index 1 is outside U+0000..U+00FF"},
+      {"text not string",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "text": 5}]}]})",
+       "bad.json: nodes[0].appData[0].text: expected a string"},
+      {"odd hex",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "bytes": "abc"}]}]})",
+       "bad.json: nodes[0].appData[0].bytes: odd number of hex digits"},
+      {"bad hex digit",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "bytes": "0g"}]}]})",
+       "bad.json: nodes[0].appData[0].bytes: character at index 1 is not a hex digit"},
+      {"bytes not string",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "bytes": [0]}]}]})",
+       "bad.json: nodes[0].appData[0].bytes: expected a string of hex digits"},
+      {"same chunk key twice",
+       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "text": "x"}, {)" + chunkKey +
+           R"(, "bytes": ""}]}]})",
+       "bad.json: nodes[0].appData[1]: same key as appData[0]"},
+      {"nodes too deep", "{\"nodes\":[{\"name\":\"A\"}," + Chain(kMaxSceneDepth + 1).substr(10),
+       "bad.json: nodes[1]: nodes nested deeper than 1000 levels"},
+      {"arrays too deep", "{\"nodes\": [], \"x\": " + std::string(100000, '[') + "}",
+       "bad.json: x[0]: arrays and objects nested deeper than 2004 levels"},
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    Scene scene;
+    SceneNode* kept = scene.AddNode("Keep01");
+    scene.SetSelection({kept});
+    std::string error;
+    EXPECT_FALSE(ParseScene(c.text, "bad.json", scene, error));
+    EXPECT_EQ(error, c.message);
+    ASSERT_EQ(scene.NodeCount(), 1u);
+    EXPECT_EQ(scene.TopLevel()[0].get(), kept);
+    EXPECT_EQ(scene.Selection().size(), 1u);
+  }
+}
+
+TEST(SceneFileParse, DepthLimitIsExactAndLargeFilesLoad) {
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(ParseScene(Chain(kMaxSceneDepth), "deep.json", scene, error)) << error;
+  EXPECT_EQ(scene.NodeCount(), static_cast<std::size_t>(kMaxSceneDepth));
+  EXPECT_FALSE(ParseScene(Chain(kMaxSceneDepth + 1), "deep.json", scene, error));
+  EXPECT_EQ(error, "deep.json: nodes[0]: nodes nested deeper than 1000 levels");
+
+  // The deepest allowed node can still carry chunks.
+  std::string deepChunk = Chain(kMaxSceneDepth);
+  deepChunk.replace(
+      deepChunk.find("[]"), 2,
+      R"([], "appData": [{"classId": [1, 2], "superClassId": 3, "subId": 4, "text": "x"}])");
+  EXPECT_TRUE(ParseScene(deepChunk, "deep.json", scene, error)) << error;
+
+  std::string wide = "{\"nodes\": [";
+  for (int i = 0; i < 100000; ++i) wide += "{\"name\": \"Box" + std::to_string(i) + "\"},";
+  wide.back() = ']';
+  ASSERT_TRUE(ParseScene(wide + "}", "wide.json", scene, error)) << error;
+  EXPECT_EQ(scene.NodeCount(), 100000u);
+}
+
+TEST_F(SceneFileDir, SavedFileLoadsBackAndLeavesNoTemporary) {
+  Scene original;
+  BuildWorkshopScene(original);
+  const fs::path file = dir_ / "scene.json";
+  Write(file, "old");
+  std::string error;
+  ASSERT_TRUE(SaveSceneFile(file.string(), original, error)) << error;
+  EXPECT_EQ(Read(file), SerializeScene(original));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  Scene loaded;
+  ASSERT_TRUE(LoadSceneFile(file.string(), loaded, error)) << error;
+  EXPECT_EQ(Describe(loaded), Describe(original));
+}
+
+TEST_F(SceneFileDir, LoadNamesTheFileThatCannotBeReadOrParsed) {
+  Scene scene;
+  std::string error;
+  const std::string missing = (dir_ / "missing.json").string();
+  EXPECT_FALSE(LoadSceneFile(missing, scene, error));
+  EXPECT_EQ(error, missing + ": cannot be read");
+  EXPECT_FALSE(LoadSceneFile(dir_.string(), scene, error));
+  EXPECT_EQ(error, dir_.string() + ": cannot be read");
+
+  const std::string broken = (dir_ / "broken.json").string();
+  Write(broken, "{\"nodes\": [}");
+  EXPECT_FALSE(LoadSceneFile(broken, scene, error));
+  EXPECT_EQ(error.rfind(broken + ":1:12: syntax error", 0), 0u) << error;
+}
+
+TEST_F(SceneFileDir, FailedSaveReportsAndKeepsTheOldFile) {
+  Scene scene;
+  BuildWorkshopScene(scene);
+  const fs::path old = dir_ / "old.json";
+  Write(old, "old contents");
+  const fs::path plainFile = dir_ / "plain";
+  Write(plainFile, "x");
+  // The temporary file's place is taken, so writing fails before the target is touched.
+  const fs::path blocked = dir_ / "blocked.json";
+  Write(blocked, "old contents");
+  fs::create_directory(blocked.string() + ".tmp");
+  // The target is a folder, so writing succeeds and the rename fails.
+  const fs::path folder = dir_ / "folder.json";
+  fs::create_directories(folder / "inside");
+
+  struct Case {
+    fs::path target;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {plainFile / "scene.json", "cannot write"},
+      {dir_ / "no" / "such" / "scene.json", "cannot write"},
+      {blocked, "cannot write"},
+      {folder, "cannot replace it with"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    std::string error;
+    EXPECT_FALSE(SaveSceneFile(c.target.string(), scene, error));
+    EXPECT_EQ(error.rfind(c.target.string() + ": not saved: " + c.failure, 0), 0u) << error;
+  }
+  EXPECT_EQ(Read(blocked), "old contents");
+  EXPECT_TRUE(fs::is_directory(blocked.string() + ".tmp"));
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_FALSE(fs::exists(folder.string() + ".tmp"));
+
+  // A scene too deep to load again is not written over a good file either.
+  Scene deep;
+  SceneNode* n = deep.AddNode("N");
+  for (int i = 1; i <= kMaxSceneDepth; ++i) n = deep.AddNode("N", n);
+  std::string error;
+  EXPECT_FALSE(SaveSceneFile(old.string(), deep, error));
+  EXPECT_EQ(
+      error,
+      old.string() + ": not saved: nodes nested deeper than 1000 levels could not be loaded again");
+  EXPECT_EQ(Read(old), "old contents");
+}
+
+#ifndef _WIN32
+TEST_F(SceneFileDir, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
+  Scene scene;
+  for (int i = 0; i < 1000; ++i) scene.AddNode("Box" + std::to_string(i));
+  const fs::path file = dir_ / "scene.json";
+  Write(file, "old contents");
+
+  // A file size limit makes the write fail after its first bytes, as a full disk would.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  const bool savedOk = SaveSceneFile(file.string(), scene, error);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(savedOk);
+  EXPECT_EQ(error, file.string() + ": not saved: cannot write " + file.string() + ".tmp");
+  EXPECT_EQ(Read(file), "old contents");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+#endif
+
+TEST(SceneFileSample, WorkshopHoldsTheChairsTablesAndExtras) {
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(LoadSceneFile(KIT_SAMPLES_DIR "/workshop.json", scene, error)) << error;
+  EXPECT_EQ(Describe(scene),
+            "0 Chair01 head [539238377,411584528,4128,1:6f616b00]"
+            " [539238377,411584528,4128,2:7661726e697368656400]\n"
+            "1 Leg01 member\n1 Leg02 member\n1 Leg03 member\n1 Leg04 member\n1 Seat member\n"
+            "0 Chair02 head\n"
+            "1 Leg05 member\n1 Leg06 member\n1 Leg07 member\n1 Leg08 member\n1 Seat01 member\n"
+            "0 Table01 [539238377,411584528,4128,1:70696e6500]\n"
+            "0 Table02\n"
+            "0 Shelf01 head open\n1 Board01 member\n1 Board02 member\n"
+            "0 Lamp01 [1,2,4128,0:0a0b0c]\n1 Bulb01\n"
+            "0 Box01\n0 Box02\n0 box03\n");
+}
