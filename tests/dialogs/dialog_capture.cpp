@@ -1,0 +1,65 @@
+#include "dialog_capture.h"
+
+#include <dlgs.h>
+
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+std::string Text(HWND window) {
+  char text[512] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
+  char cls[16] = "";
+  GetClassNameA(child, cls, sizeof cls);
+  std::string text = Text(child);
+  if (lstrcmpiA(cls, "Static") == 0 && !text.empty()) {
+    auto* joined = reinterpret_cast<std::string*>(param);
+    if (!joined->empty()) *joined += ' ';
+    *joined += text;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+FileDialogSeen CaptureFileDialog(HWND dialog) {
+  FileDialogSeen seen;
+  seen.dialog = dialog;
+  seen.owner = GetWindow(dialog, GW_OWNER);
+  seen.title = Text(dialog);
+  seen.fileType = Text(GetDlgItem(dialog, cmb1));
+  seen.fileName = Text(GetDlgItem(dialog, cmb13));
+  HWND readOnly = GetDlgItem(dialog, chx1);
+  seen.readOnlyShown = readOnly != nullptr && IsWindowVisible(readOnly);
+  return seen;
+}
+
+std::string BoxText(HWND box) {
+  std::string joined;
+  EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&joined));
+  return joined;
+}
+
+OwnerWindow::OwnerWindow()
+    : window_(CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr)) {}
+
+OwnerWindow::~OwnerWindow() {
+  DestroyWindow(window_);
+}
+
+LockedFile::LockedFile(const std::string& path)
+    : handle_(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+LockedFile::~LockedFile() {
+  if (ok()) CloseHandle(handle_);
+}
+
+}  // namespace testsupport
