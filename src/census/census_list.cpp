@@ -9,6 +9,7 @@
 #include "attrib/attrib_store.h"
 #include "census/census_table.h"
 #include "census/save_census.h"
+#include "host/host.h"
 #include "module/module.h"
 #include "resource.h"
 

@@ -111,24 +111,35 @@ void WINAPI CountCommonControls() {
   ++commonControlCalls;
 }
 
-// Points every import slot of `module` that holds `target` at `replacement`; the number
-// of slots changed.
-int RedirectImport(HMODULE module, ULONG_PTR target, ULONG_PTR replacement) {
-  int changed = 0;
+// Whether an import is `function`, by its C name or as a mangled C++ function.
+bool ImportIs(const char* import, const std::string& function) {
+  std::string mangled = "_Z" + std::to_string(function.size()) + function;
+  return import == function || std::string(import).rfind(mangled, 0) == 0;
+}
+
+// Points the import slot of `function` from `dll` at `replacement`; what the slot held,
+// or 0 when the module imports no such function.
+ULONG_PTR RedirectImport(HMODULE module, const char* dll, const std::string& function,
+                         ULONG_PTR replacement) {
   const IMAGE_DATA_DIRECTORY& imports = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
   for (const auto* desc = AtRva<IMAGE_IMPORT_DESCRIPTOR>(module, imports.VirtualAddress);
        desc->Name != 0; ++desc) {
+    if (_stricmp(AtRva<char>(module, desc->Name), dll) != 0) continue;
+    const auto* name = AtRva<IMAGE_THUNK_DATA>(module, desc->OriginalFirstThunk);
     auto* slot = const_cast<IMAGE_THUNK_DATA*>(AtRva<IMAGE_THUNK_DATA>(module, desc->FirstThunk));
-    for (; slot->u1.Function != 0; ++slot) {
-      if (slot->u1.Function != target) continue;
+    for (; name->u1.AddressOfData != 0; ++name, ++slot) {
+      if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
+      if (!ImportIs(AtRva<IMAGE_IMPORT_BY_NAME>(module, name->u1.AddressOfData)->Name, function))
+        continue;
+      ULONG_PTR held = slot->u1.Function;
       DWORD old;
       VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
       slot->u1.Function = replacement;
       VirtualProtect(slot, sizeof *slot, old, &old);
-      ++changed;
+      return held;
     }
   }
-  return changed;
+  return 0;
 }
 
 DWORD WINAPI DoNothing(LPVOID) {
@@ -143,15 +154,12 @@ TEST(ModuleEntry, InitialisesTheControlsOnItsFirstCallOnly) {
   EXPECT_TRUE(GetClassInfoA(module, "CustButton", &info));
   EXPECT_TRUE(GetClassInfoA(module, "CustEdit", &info));
 
-  auto custom = reinterpret_cast<ULONG_PTR>(
-      GetProcAddress(GetModuleHandleA("core.dll"), "InitCustomControls"));
-  auto common = reinterpret_cast<ULONG_PTR>(
-      GetProcAddress(GetModuleHandleA("comctl32.dll"), "InitCommonControls"));
-  auto countCustom = reinterpret_cast<ULONG_PTR>(&CountCustomControls);
-  auto countCommon = reinterpret_cast<ULONG_PTR>(&CountCommonControls);
-  ASSERT_TRUE(custom && common);
-  ASSERT_EQ(RedirectImport(module, custom, countCustom), 1);
-  ASSERT_EQ(RedirectImport(module, common, countCommon), 1);
+  ULONG_PTR custom = RedirectImport(module, "core.dll", "InitCustomControls",
+                                    reinterpret_cast<ULONG_PTR>(&CountCustomControls));
+  ULONG_PTR common = RedirectImport(module, "comctl32.dll", "InitCommonControls",
+                                    reinterpret_cast<ULONG_PTR>(&CountCommonControls));
+  ASSERT_NE(custom, 0u);
+  ASSERT_NE(common, 0u);
   // Each thread that starts and ends calls the module entry twice more.
   for (int i = 0; i < 3; ++i) {
     HANDLE thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
@@ -161,8 +169,8 @@ TEST(ModuleEntry, InitialisesTheControlsOnItsFirstCallOnly) {
   }
   EXPECT_EQ(customControlCalls, 0);
   EXPECT_EQ(commonControlCalls, 0);
-  RedirectImport(module, countCustom, custom);
-  RedirectImport(module, countCommon, common);
+  RedirectImport(module, "core.dll", "InitCustomControls", custom);
+  RedirectImport(module, "comctl32.dll", "InitCommonControls", common);
 }
 
 }  // namespace

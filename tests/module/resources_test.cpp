@@ -101,7 +101,10 @@ TEST(DialogTemplates, HoldTheirControlsInOrderWithIdsClassesTextsPlacesAndStyles
       const DialogItem& want = expected.items[i];
       SCOPED_TRACE("control #" + std::to_string(i) + " \"" + want.text + "\"");
       EXPECT_EQ(got.id, want.id);
-      EXPECT_EQ(got.windowClass, want.windowClass);
+      // Window class names are not case-sensitive, and the resource compiler writes them
+      // in capitals.
+      EXPECT_EQ(_stricmp(got.windowClass.c_str(), want.windowClass.c_str()), 0)
+          << got.windowClass << " vs " << want.windowClass;
       EXPECT_EQ(got.text, want.text);
       EXPECT_EQ(std::tie(got.x, got.y, got.cx, got.cy), std::tie(want.x, want.y, want.cx, want.cy));
       EXPECT_EQ(got.style, want.style) << std::hex << got.style << " vs " << want.style;

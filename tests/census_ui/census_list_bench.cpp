@@ -1,0 +1,158 @@
+// How long the census list window takes to open on large censuses, beside a bare report
+// list view that is given the same texts. Run it under Wine:
+//   wine census_list_bench.exe [rows...]
+// It prints, per census size, the best of several openings and its ratio to each baseline.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "attrib/attrib_store.h"
+#include "census/census_list.h"
+#include "host/host.h"
+#include "module/module.h"
+#include "scene/scene.h"
+
+HINSTANCE hInstance = GetModuleHandleA(nullptr);
+
+namespace {
+
+constexpr int kRuns = 3;
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A census of `rows` entries, every eighth at top level and the rest nested under it,
+// each on a node of its own that has a text for the first attribute only.
+struct Census {
+  minihost::Scene scene;
+  CensusCollector collector;
+  AttribTable attribs{{"Material", 1}, {"Finish", 2}};
+};
+
+void Build(Census& census, int rows) {
+  for (int i = 0; i < rows; ++i) {
+    std::string name = "Part" + std::to_string(i);
+    minihost::SceneNode* node = census.scene.AddNode(name + "01");
+    std::string text = "oak " + std::to_string(i % 97);
+    char* buffer = static_cast<char*>(HostMalloc(text.size() + 1));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, buffer);
+    PutAttribText(node, buffer, static_cast<std::uint32_t>(text.size() + 1), 1);
+    int depth = i % 8 == 0 ? 0 : 1;
+    census.collector.table.push_back({node, name, i % 5 + 1, depth == 0, depth, depth});
+  }
+}
+
+// The cells of every row as the list window shows them.
+std::vector<std::vector<std::string>> Texts(const Census& census) {
+  std::vector<std::vector<std::string>> rows;
+  for (const CensusEntry& entry : census.collector.table) {
+    std::vector<std::string> cells{IndentedName(entry), std::to_string(entry.count)};
+    for (const AttribDef& def : census.attribs) {
+      std::optional<std::string> text = GetAttribText(entry.node, def.id);
+      cells.push_back(text ? *text : " ");
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+double openedAt = 0;
+
+// Takes the time the list window is up, filled, and closes it.
+LRESULT CALLBACK CloseWhenActive(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && openedAt == 0) {
+    openedAt = Now();
+    PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+double OpenListWindow(const Census& census) {
+  openedAt = 0;
+  HHOOK hook = SetWindowsHookExA(WH_CBT, CloseWhenActive, nullptr, GetCurrentThreadId());
+  double start = Now();
+  ShowCensusList({census.collector, census.attribs});
+  UnhookWindowsHookEx(hook);
+  return openedAt - start;
+}
+
+// A hidden report list view given the same texts one item and one cell at a time: plainly,
+// or with redrawing off and the item count reserved, the least that inserting them costs.
+double FillBareListView(const std::vector<std::vector<std::string>>& rows, bool prepared) {
+  double start = Now();
+  HWND list = CreateWindowA(WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 400, 300, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+  const char* titles[] = {"Name", "Count", "Material", "Finish"};
+  for (int c = 0; c < 4; ++c) {
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 100;
+    column.pszText = const_cast<char*>(titles[c]);
+    SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
+  }
+  if (prepared) {
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_SETITEMCOUNT, rows.size(), 0);
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(r);
+    item.pszText = const_cast<char*>(rows[r][0].c_str());
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    for (int c = 1; c < 4; ++c) {
+      LVITEMA cell{};
+      cell.iSubItem = c;
+      cell.pszText = const_cast<char*>(rows[r][c].c_str());
+      SendMessageA(list, LVM_SETITEMTEXTA, r, reinterpret_cast<LPARAM>(&cell));
+    }
+  }
+  if (prepared) SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  double elapsed = Now() - start;
+  DestroyWindow(list);
+  return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InitCustomControls(hInstance);
+  InitCommonControls();
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000, 10000, 100000};
+
+  std::printf("%8s %10s %10s %8s %10s %8s %14s\n", "rows", "window s", "plain s", "ratio",
+              "prepared s", "ratio", "window us/row");
+  for (int rows : sizes) {
+    Census census;
+    Build(census, rows);
+    std::vector<std::vector<std::string>> texts = Texts(census);
+    double window = 1e9, plain = 1e9, prepared = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+      window = std::min(window, OpenListWindow(census));
+      plain = std::min(plain, FillBareListView(texts, false));
+      prepared = std::min(prepared, FillBareListView(texts, true));
+    }
+    std::printf("%8d %10.4f %10.4f %8.3f %10.4f %8.3f %14.2f\n", rows, window, plain,
+                window / plain, prepared, window / prepared, window / rows * 1e6);
+    std::fflush(stdout);
+  }
+  return 0;
+}
