@@ -1,0 +1,395 @@
+#include "host_app.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+
+#include "app_resource.h"
+#include "logic/selection_rules.h"
+#include "scene/scene_file.h"
+#include "select_by_name.h"
+
+namespace minihost {
+
+namespace {
+
+constexpr char kMainClass[] = "MiniHostMain";
+constexpr char kUtilitiesClass[] = "MiniHostUtilities";
+constexpr char kAppName[] = "MiniHost";
+constexpr int kPanelWidth = 230;
+constexpr int kUtilityButtonBase = 1000;
+constexpr int kPageWidth = 190;
+constexpr int kRowHeight = 24;
+constexpr char kSceneFilter[] = "Scene files (*.json)\0*.json\0All files (*.*)\0*.*\0";
+
+HFONT GuiFont() {
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HWND AddChild(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w,
+              int h, int id) {
+  HWND child = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), 0);
+  return child;
+}
+
+}  // namespace
+
+HostApp::HostApp(HINSTANCE instance, const PluginSet& plugins)
+    : instance_(instance), utilities_(UtilityClasses(plugins)) {}
+
+HostApp::~HostApp() {
+  if (main_) DestroyWindow(main_);
+}
+
+bool HostApp::Create(int show) {
+  InitCustomControls(instance_);
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&icc);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = instance_;
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszMenuName = MAKEINTRESOURCEA(IDR_MAIN_MENU);
+  wc.lpszClassName = kMainClass;
+  RegisterClassA(&wc);
+  wc.lpfnWndProc = UtilitiesProc;
+  wc.lpszMenuName = nullptr;
+  wc.lpszClassName = kUtilitiesClass;
+  RegisterClassA(&wc);
+  accelerators_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+  if (!CreateWindowExA(0, kMainClass, kAppName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 820,
+                       600, nullptr, nullptr, instance_, this))
+    return false;
+  ShowWindow(main_, show);
+  UpdateWindow(main_);
+  return true;
+}
+
+bool HostApp::OnCreate(HWND hWnd) {
+  main_ = hWnd;
+  if (!view_.Create(hWnd, instance_, scene_,
+                    [this](SceneNode* node, bool ctrl) { ClickNode(node, ctrl); }))
+    return false;
+  if (!panel_.Create(hWnd, instance_)) return false;
+  CreateUtilitiesPage();
+  view_.Refresh();
+  UpdateTitle();
+  return true;
+}
+
+void HostApp::CreateUtilitiesPage() {
+  HWND page = CreateWindowExA(0, kUtilitiesClass, "", WS_CHILD, 0, 0, kPageWidth, 10,
+                              panel_.Window(), nullptr, instance_, this);
+  int y = 4;
+  std::vector<std::string> categories;
+  for (ClassDesc* d : utilities_) {
+    std::string c = d->Category() ? d->Category() : "";
+    if (std::find(categories.begin(), categories.end(), c) == categories.end())
+      categories.push_back(c);
+  }
+  for (const std::string& category : categories) {
+    AddChild(page, "STATIC", category.c_str(), SS_LEFT, 6, y + 4, kPageWidth - 12, 16, -1);
+    y += kRowHeight;
+    for (std::size_t i = 0; i < utilities_.size(); ++i) {
+      const char* c = utilities_[i]->Category();
+      if (category != (c ? c : "")) continue;
+      AddChild(page, "BUTTON", utilities_[i]->ClassName(), BS_PUSHBUTTON | WS_TABSTOP, 20, y,
+               kPageWidth - 40, kRowHeight - 2, kUtilityButtonBase + static_cast<int>(i));
+      y += kRowHeight;
+    }
+  }
+  if (utilities_.empty()) {
+    AddChild(page, "STATIC", "No utility plug-ins", SS_CENTER, 6, y + 4, kPageWidth - 12, 16, -1);
+    y += kRowHeight;
+  }
+  SetWindowPos(page, nullptr, 0, 0, kPageWidth, y + 4, SWP_NOMOVE | SWP_NOZORDER);
+  utilitiesPage_ = page;
+  panel_.AddPage(page, "Utilities", true);
+}
+
+int HostApp::GetSelNodeCount() {
+  return static_cast<int>(scene_.Selection().size());
+}
+
+INode* HostApp::GetSelNode(int i) {
+  const auto& sel = scene_.Selection();
+  if (i < 0 || static_cast<std::size_t>(i) >= sel.size()) return nullptr;
+  return sel[static_cast<std::size_t>(i)];
+}
+
+bool HostApp::DoHitByNameDialog() {
+  std::vector<SceneNode*> picked;
+  if (!RunSelectByName(instance_, main_, scene_, picked)) return false;
+  SetSelection(picked);
+  return true;
+}
+
+HWND HostApp::AddRollupPage(HINSTANCE hInst, const char* dlgTemplate, DLGPROC dlgProc,
+                            const char* title, LPARAM param, DWORD flags) {
+  HWND page = CreateDialogParamA(hInst, dlgTemplate, panel_.Window(), dlgProc, param);
+  if (!page) return nullptr;
+  panel_.AddPage(page, title, (flags & APPENDROLL_CLOSED) == 0);
+  return page;
+}
+
+void HostApp::DeleteRollupPage(HWND page) {
+  if (page != utilitiesPage_) panel_.RemovePage(page);
+}
+
+INode* HostApp::GetINodeByHandle(NodeHandle handle) {
+  return scene_.Find(handle);
+}
+
+void HostApp::OpenUtility(ClassDesc* desc) {
+  CloseUtility();
+  auto* utility = static_cast<UtilityObj*>(desc->Create(FALSE));
+  if (!utility) return;
+  openClass_ = desc;
+  openUtility_ = utility;
+  utility->BeginEditParams(this, this);
+}
+
+void HostApp::CloseUtility() {
+  if (!openUtility_) return;
+  UtilityObj* utility = openUtility_;
+  openUtility_ = nullptr;
+  openClass_ = nullptr;
+  utility->EndEditParams(this, this);
+  utility->DeleteThis();
+  // Pages the utility left behind would be shown under the next one.
+  for (HWND page : UtilityPages()) panel_.RemovePage(page);
+}
+
+std::vector<HWND> HostApp::UtilityPages() const {
+  std::vector<HWND> pages;
+  for (HWND p : panel_.Pages())
+    if (p != utilitiesPage_) pages.push_back(p);
+  return pages;
+}
+
+void HostApp::SetSelection(const std::vector<SceneNode*>& nodes) {
+  std::vector<SceneNode*> before = scene_.Selection();
+  scene_.SetSelection(nodes);
+  if (scene_.Selection() == before) return;
+  view_.ShowSelection();
+  NotifySelection();
+}
+
+void HostApp::NotifySelection() {
+  if (openUtility_) openUtility_->SelectionSetChanged(this, this);
+}
+
+void HostApp::ClickNode(SceneNode* node, bool ctrl) {
+  SetSelection(SelectionAfterClick(scene_.Selection(), node, ctrl));
+}
+
+void HostApp::DeleteSelected() {
+  if (scene_.Selection().empty()) return;
+  std::vector<NodeHandle> handles;
+  for (SceneNode* n : scene_.Selection()) handles.push_back(n->Handle());
+  // A node may go with an earlier one's subtree, so each is looked up again.
+  for (NodeHandle h : handles)
+    if (SceneNode* n = scene_.Find(h)) scene_.DeleteNode(n);
+  view_.Refresh();
+  NotifySelection();
+}
+
+void HostApp::SetGroupsOpen(bool open) {
+  std::vector<SceneNode*> before = scene_.Selection();
+  bool changed = false;
+  for (SceneNode* n : before) {
+    SceneNode* head = n->GroupHead() ? n : nullptr;
+    if (!open && !head && n->GroupMember()) head = n->Parent();
+    if (head && head->GroupOpen() != open) {
+      head->SetGroupOpen(open);
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  view_.Refresh();
+  if (open) return;
+  // A member selected alone now stands for its whole closed group.
+  std::vector<SceneNode*> after;
+  for (SceneNode* n : before)
+    for (SceneNode* p : ClickPick(n)) after.push_back(p);
+  SetSelection(after);
+}
+
+bool HostApp::LoadScene(const std::string& path, std::string& error) {
+  bool hadSelection = !scene_.Selection().empty();
+  if (!LoadSceneFile(path, scene_, error)) return false;
+  scenePath_ = path;
+  view_.Refresh();
+  UpdateTitle();
+  if (hadSelection) NotifySelection();
+  return true;
+}
+
+bool HostApp::SaveScene(const std::string& path, std::string& error) {
+  if (!SaveSceneFile(path, scene_, error)) return false;
+  scenePath_ = path;
+  UpdateTitle();
+  return true;
+}
+
+void HostApp::UpdateTitle() {
+  std::string title = kAppName;
+  if (!scenePath_.empty()) title += " - " + scenePath_.substr(scenePath_.find_last_of("\\/") + 1);
+  SetWindowTextA(main_, title.c_str());
+}
+
+void HostApp::ShowError(const char* caption, const std::string& message) {
+  MessageBoxA(main_, message.c_str(), caption, MB_OK | MB_ICONERROR);
+}
+
+void HostApp::OnFileOpen() {
+  char file[MAX_PATH] = "";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = main_;
+  ofn.lpstrFilter = kSceneFilter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = "Open";
+  ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameA(&ofn)) return;
+  std::string error;
+  if (!LoadScene(file, error)) ShowError("Open", error);
+}
+
+void HostApp::OnFileSave() {
+  if (scenePath_.empty()) return OnFileSaveAs();
+  std::string error;
+  if (!SaveScene(scenePath_, error)) ShowError("Save", error);
+}
+
+void HostApp::OnFileSaveAs() {
+  char file[MAX_PATH] = "";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = main_;
+  ofn.lpstrFilter = kSceneFilter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = "Save As";
+  ofn.lpstrDefExt = "json";
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameA(&ofn)) return;
+  std::string error;
+  if (!SaveScene(file, error)) ShowError("Save As", error);
+}
+
+void HostApp::OnCommand(int id) {
+  switch (id) {
+    case ID_FILE_OPEN:
+      OnFileOpen();
+      break;
+    case ID_FILE_SAVE:
+      OnFileSave();
+      break;
+    case ID_FILE_SAVE_AS:
+      OnFileSaveAs();
+      break;
+    case ID_FILE_EXIT:
+      DestroyWindow(main_);
+      break;
+    case ID_EDIT_SELECT_BY_NAME:
+      DoHitByNameDialog();
+      break;
+    case ID_EDIT_DELETE:
+      DeleteSelected();
+      break;
+    case ID_GROUP_OPEN:
+      SetGroupsOpen(true);
+      break;
+    case ID_GROUP_CLOSE:
+      SetGroupsOpen(false);
+      break;
+  }
+}
+
+void HostApp::OnSize() {
+  RECT rc;
+  GetClientRect(main_, &rc);
+  int panelWidth = std::min<int>(kPanelWidth, rc.right);
+  MoveWindow(view_.Window(), 0, 0, rc.right - panelWidth, rc.bottom, TRUE);
+  MoveWindow(panel_.Window(), rc.right - panelWidth, 0, panelWidth, rc.bottom, TRUE);
+}
+
+bool HostApp::PreTranslate(MSG& msg) {
+  if (AcceleratorsEnabled() && accelerators_ && TranslateAcceleratorA(main_, accelerators_, &msg))
+    return true;
+  for (HWND w = msg.hwnd; w; w = GetParent(w)) {
+    if (GetParent(w) == panel_.Window()) return IsDialogMessageA(w, &msg) != FALSE;
+    if (w == main_) break;
+  }
+  return false;
+}
+
+int HostApp::Run() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (PreTranslate(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<HostApp*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+      break;
+    }
+    case WM_CREATE:
+      return self->OnCreate(hWnd) ? 0 : -1;
+    case WM_SIZE:
+      self->OnSize();
+      return 0;
+    case WM_COMMAND:
+      self->OnCommand(LOWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      // The tree keeps no selection of its own; the host's is shown instead.
+      auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      if (hdr->hwndFrom == self->view_.Window() &&
+          (hdr->code == TVN_SELCHANGINGA || hdr->code == TVN_SELCHANGINGW))
+        return TRUE;
+      break;
+    }
+    case WM_DESTROY:
+      self->CloseUtility();
+      self->main_ = nullptr;
+      PostQuitMessage(self->exitCode_);
+      return 0;
+  }
+  return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK HostApp::UtilitiesProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<HostApp*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+      break;
+    }
+    case WM_COMMAND: {
+      int index = LOWORD(wParam) - kUtilityButtonBase;
+      if (HIWORD(wParam) == BN_CLICKED && index >= 0 &&
+          static_cast<std::size_t>(index) < self->utilities_.size())
+        self->OpenUtility(self->utilities_[static_cast<std::size_t>(index)]);
+      return 0;
+    }
+  }
+  return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+}  // namespace minihost

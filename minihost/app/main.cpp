@@ -1,0 +1,141 @@
+// minihost [--plugins DIR] [SCENE]            opens the host window
+// minihost [--plugins DIR] --list-plugins     prints the plug-ins and their classes
+// minihost [--plugins DIR] --script FILE [SCENE]   runs a script of user actions
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_app.h"
+#include "logic/plugin_info.h"
+#include "plugin_loader.h"
+#include "script_runner.h"
+
+namespace {
+
+struct Options {
+  std::string plugins;
+  std::string script;
+  std::string scene;
+  bool list = false;
+};
+
+constexpr char kUsage[] =
+    "usage: minihost [--plugins DIR] [--list-plugins | --script FILE] [SCENE]\n";
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--plugins" && i + 1 < argc) {
+      o.plugins = argv[++i];
+    } else if (a == "--script" && i + 1 < argc) {
+      o.script = argv[++i];
+    } else if (a == "--list-plugins") {
+      o.list = true;
+    } else if (!a.empty() && a[0] != '-' && o.scene.empty()) {
+      o.scene = a;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DefaultPluginFolder() {
+  char path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string exe(path, n);
+  return exe.substr(0, exe.find_last_of("\\/")) + "\\plugins";
+}
+
+std::string CurrentFolder() {
+  char path[MAX_PATH * 4];
+  DWORD n = GetCurrentDirectoryA(sizeof path, path);
+  return std::string(path, n);
+}
+
+void ListPlugins(const minihost::PluginSet& set) {
+  for (const minihost::Plugin& p : set.plugins) {
+    std::printf("%s\n",
+                minihost::PluginLine(p.file, p.description.c_str(), p.version, p.defer).c_str());
+    for (ClassDesc* d : p.classes) {
+      Class_ID id = d->ClassID();
+      std::printf("%s\n", minihost::ClassLine(d->ClassName(), id.PartA(), id.PartB(),
+                                              d->SuperClassID(), d->Category(), d->IsPublic())
+                              .c_str());
+    }
+  }
+  std::fflush(stdout);
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return true;
+}
+
+int RunHost(const Options& o, const minihost::PluginSet& plugins) {
+  std::vector<std::string> lines;
+  if (!o.script.empty() && !ReadLines(o.script, lines)) {
+    std::fprintf(stderr, "minihost: %s: cannot be read\n", o.script.c_str());
+    return 1;
+  }
+  // Taken before any file dialog can change it.
+  std::string start = CurrentFolder();
+  minihost::HostApp app(GetModuleHandleA(nullptr), plugins);
+  if (!app.Create(SW_SHOWNORMAL)) {
+    std::fprintf(stderr, "minihost: cannot create the main window\n");
+    return 1;
+  }
+  if (!o.scene.empty()) {
+    std::string error;
+    if (!app.LoadScene(o.scene, error)) {
+      std::fprintf(stderr, "minihost: %s\n", error.c_str());
+      if (!o.script.empty()) return 1;
+      MessageBoxA(app.GetMAXHWnd(), error.c_str(), "Open", MB_OK | MB_ICONERROR);
+    }
+  }
+  std::unique_ptr<minihost::ScriptRunner> runner;
+  if (!o.script.empty()) {
+    runner = std::make_unique<minihost::ScriptRunner>(app, o.script, std::move(lines), start);
+    if (!runner->Start()) return 1;
+  }
+  return app.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Lines end in '\n' alone, so that what MiniHost prints compares the same everywhere.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  Options o;
+  if (!ParseArgs(argc, argv, o) || (o.list && !o.script.empty())) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  minihost::PluginSet plugins =
+      minihost::LoadPlugins(o.plugins.empty() ? DefaultPluginFolder() : o.plugins);
+  for (const std::string& message : plugins.skipped)
+    std::fprintf(stderr, "minihost: %s\n", message.c_str());
+  std::fflush(stderr);
+  int code = 0;
+  if (o.list) {
+    ListPlugins(plugins);
+  } else {
+    code = RunHost(o, plugins);
+  }
+  minihost::UnloadPlugins(plugins);
+  return code;
+}

@@ -1,0 +1,113 @@
+#include "plugin_loader.h"
+
+#include <algorithm>
+
+#include "logic/plugin_info.h"
+
+namespace minihost {
+
+namespace {
+
+// Sanity bound on LibNumberClasses, so that a broken module cannot make the host loop.
+constexpr int kMaxClasses = 1000;
+
+std::string SystemMessage(DWORD code) {
+  char* text = nullptr;
+  FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = text ? text : "";
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  return message + " (error " + std::to_string(code) + ")";
+}
+
+std::vector<std::string> DluFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + "\\*.dlu").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+template <typename Fn>
+Fn Entry(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// Fills `plugin` from the module's entry points; false with the reason.
+bool ReadEntryPoints(Plugin& plugin, std::string& why) {
+  auto description = Entry<LibDescriptionFn>(plugin.module, "LibDescription");
+  auto count = Entry<LibNumberClassesFn>(plugin.module, "LibNumberClasses");
+  auto classDesc = Entry<LibClassDescFn>(plugin.module, "LibClassDesc");
+  auto version = Entry<LibVersionFn>(plugin.module, "LibVersion");
+  auto defer = Entry<CanAutoDeferFn>(plugin.module, "CanAutoDefer");
+  const char* missing = !description ? "LibDescription"
+                        : !count     ? "LibNumberClasses"
+                        : !classDesc ? "LibClassDesc"
+                        : !version   ? "LibVersion"
+                                     : nullptr;
+  if (missing) {
+    why = std::string("has no entry point ") + missing;
+    return false;
+  }
+  plugin.version = version();
+  if (!VersionAccepted(plugin.version, why)) return false;
+  const char* text = description();
+  plugin.description = text ? text : "";
+  plugin.defer = defer ? defer() : 0;
+  int n = std::min(count(), kMaxClasses);
+  for (int i = 0; i < n; ++i)
+    if (ClassDesc* desc = classDesc(i)) plugin.classes.push_back(desc);
+  return true;
+}
+
+}  // namespace
+
+PluginSet LoadPlugins(const std::string& folder) {
+  PluginSet set;
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    set.skipped.push_back(folder + ": no such plug-in folder");
+    return set;
+  }
+  for (const std::string& name : DluFiles(folder)) {
+    Plugin plugin;
+    plugin.file = name;
+    std::string path = folder + "\\" + name;
+    plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    std::string why;
+    if (!plugin.module) {
+      why = "cannot be loaded: " + SystemMessage(GetLastError());
+    } else if (!ReadEntryPoints(plugin, why)) {
+      FreeLibrary(plugin.module);
+    } else {
+      set.plugins.push_back(std::move(plugin));
+      continue;
+    }
+    set.skipped.push_back(name + ": skipped: " + why);
+  }
+  return set;
+}
+
+void UnloadPlugins(PluginSet& set) {
+  for (auto it = set.plugins.rbegin(); it != set.plugins.rend(); ++it) FreeLibrary(it->module);
+  set.plugins.clear();
+}
+
+std::vector<ClassDesc*> UtilityClasses(const PluginSet& set) {
+  std::vector<ClassDesc*> out;
+  for (const Plugin& p : set.plugins)
+    for (ClassDesc* d : p.classes)
+      if (d->SuperClassID() == UTILITY_CLASS_ID && d->IsPublic()) out.push_back(d);
+  return out;
+}
+
+}  // namespace minihost

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_app.h"
+
+namespace minihost {
+
+// Runs a script of user actions in the host, one command a line, on the UI thread: each
+// step is a posted message to a hidden window, so the script goes on inside the modal
+// loops that its clicks open. At the end, or at the first failing command (reported as
+// "script:line: command: why" on stderr), it closes the dialogs still open, as Escape
+// would, and closes the host with exit code 0 or 1.
+class ScriptRunner {
+ public:
+  ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
+               std::string startFolder);
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+  ~ScriptRunner();
+
+  bool Start();
+
+ private:
+  enum class Status { Done, Wait, Fail };
+  struct Result {
+    Status status;
+    std::string message;
+  };
+  struct Action {
+    std::function<Result()> run;
+    std::string waitingFor;
+  };
+
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void Post();
+  void Step();
+  void RunAction();
+  bool PlanNextCommand();
+  bool Plan(const std::vector<std::string>& words, std::string& error);
+  void Fail(const std::string& why);
+  void FinishStep();
+
+  // Command pieces.
+  std::string Resolve(const std::string& path) const;
+  std::vector<HWND> ControlRoots() const;
+  Result NoDialog() const;
+  Result PostMenu(int id);
+  Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
+  Result Gone(HWND dialog);
+  Result ClickUtility(const std::string& name);
+  Result ClickNodes(const std::vector<std::string>& names);
+  Result PressDelete();
+  Result Press(const std::string& label);
+  Result Check(const std::string& label, bool on);
+  Result Choose(int id, const std::string& item);
+  Result Type(int id, const std::string& text);
+  Result Pick(HWND& dialog, const std::vector<std::string>& names, bool cancel);
+  Result DumpList(const std::string& path);
+  Result DumpControls(const std::string& path);
+  Result DumpChunks(const std::string& name, const std::string& path);
+  Result Screenshot(const std::string& path);
+  Result Write(const std::string& path, const std::string& text) const;
+
+  HostApp& app_;
+  std::string scriptName_;
+  std::vector<std::string> lines_;
+  std::string startFolder_;
+  HWND window_ = nullptr;
+  std::size_t next_ = 0;     // index of the next line to plan
+  std::size_t current_ = 0;  // 1-based number of the running line
+  std::string command_;
+  std::deque<Action> actions_;
+  DWORD waitSince_ = 0;
+  DWORD pendingSince_ = 0;
+  bool waiting_ = false;
+  bool finishing_ = false;
+  HWND lastCancelled_ = nullptr;
+  int cancelTries_ = 0;
+  int exitCode_ = 0;
+};
+
+}  // namespace minihost

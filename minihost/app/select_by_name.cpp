@@ -1,0 +1,79 @@
+#include "select_by_name.h"
+
+#include "app_resource.h"
+#include "host/host.h"
+#include "logic/name_list.h"
+
+namespace minihost {
+
+namespace {
+
+struct DialogData {
+  std::vector<NameListEntry> entries;
+  std::vector<SceneNode*> picked;
+};
+
+void Fill(HWND dialog, const DialogData& data) {
+  HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
+  for (const NameListEntry& e : data.entries)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(NameListText(e).c_str()));
+}
+
+void SetAll(HWND dialog, BOOL on) {
+  SendDlgItemMessageA(dialog, IDC_NAME_LIST, LB_SETSEL, on, -1);
+}
+
+void Confirm(HWND dialog, DialogData& data) {
+  HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
+  auto count = static_cast<int>(SendMessageA(list, LB_GETSELCOUNT, 0, 0));
+  std::vector<int> indices(static_cast<std::size_t>(count > 0 ? count : 0));
+  if (count > 0)
+    SendMessageA(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(indices.data()));
+  data.picked = PickedSelection(data.entries, indices);
+  EndDialog(dialog, IDOK);
+}
+
+INT_PTR CALLBACK SelectByNameProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      Fill(dialog, *reinterpret_cast<DialogData*>(lParam));
+      CenterWindow(dialog, GetWindow(dialog, GW_OWNER));
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_ALL:
+          SetAll(dialog, TRUE);
+          return TRUE;
+        case IDC_NONE:
+          SetAll(dialog, FALSE);
+          return TRUE;
+        case IDC_NAME_LIST:
+          if (HIWORD(wParam) == LBN_DBLCLK) Confirm(dialog, *data);
+          return TRUE;
+        case IDOK:
+          Confirm(dialog, *data);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+      }
+      return FALSE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool RunSelectByName(HINSTANCE instance, HWND owner, const Scene& scene,
+                     std::vector<SceneNode*>& picked) {
+  DialogData data{BuildNameList(scene), {}};
+  INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SELECT_BY_NAME), owner,
+                                   SelectByNameProc, reinterpret_cast<LPARAM>(&data));
+  if (result != IDOK) return false;
+  picked = std::move(data.picked);
+  return true;
+}
+
+}  // namespace minihost

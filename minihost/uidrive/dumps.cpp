@@ -1,0 +1,82 @@
+#include "uidrive/dumps.h"
+
+#include <commctrl.h>
+
+#include "uidrive/controls.h"
+
+namespace uidrive {
+
+namespace {
+
+std::string CellText(HWND listView, int row, int column) {
+  char buf[1024] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = buf;
+  item.cchTextMax = sizeof buf;
+  SendMessageA(listView, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+  return buf;
+}
+
+int ControlId(HWND control) {
+  int id = GetDlgCtrlID(control);
+  // Templates store the "no id" of static texts as a 16-bit -1.
+  return id == 0xFFFF ? -1 : id;
+}
+
+std::string ComboItems(HWND combo) {
+  std::string out;
+  auto count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    auto length = SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
+    std::string item(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    out += "\t" + item;
+  }
+  return out + "\tselected " + std::to_string(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+}  // namespace
+
+std::string DumpListView(HWND listView) {
+  HWND header = reinterpret_cast<HWND>(SendMessageA(listView, LVM_GETHEADER, 0, 0));
+  int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  std::string out = "columns";
+  for (int c = 0; c < columns; ++c) {
+    char title[256] = {};
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = title;
+    col.cchTextMax = sizeof title;
+    SendMessageA(listView, LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&col));
+    out += std::string("\t") + title;
+  }
+  out += "\n";
+  auto rows = static_cast<int>(SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0));
+  for (int r = 0; r < rows; ++r) {
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = r;
+    SendMessageA(listView, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    out += "row\t" + std::to_string(item.iImage);
+    for (int c = 0; c < columns; ++c) out += "\t" + CellText(listView, r, c);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string DumpControls(const std::vector<HWND>& roots) {
+  std::string out;
+  for (HWND c : Children(roots)) {
+    std::string cls = ClassOf(c);
+    out += std::to_string(ControlId(c)) + "\t" + cls + "\t" + TextOf(c) + "\t" +
+           (IsCheckable(c) ? (IsChecked(c) ? "checked" : "unchecked") : "-") + "\t" +
+           (IsWindowEnabled(c) ? "enabled" : "disabled");
+    if (cls == "ComboBox") out += ComboItems(c);
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace uidrive
