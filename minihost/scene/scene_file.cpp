@@ -7,7 +7,6 @@
 #include <new>
 
 #include "byte_text.h"
-#include "rename_over.h"
 #include "strict_json.h"
 
 namespace minihost {
@@ -279,53 +278,6 @@ bool ParseScene(const std::string& text, const std::string& fileNameForMessages,
     error = fileNameForMessages + ": too large to load (out of memory)";
     return false;
   }
-}
-
-bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
-  std::string text;
-  bool read = false;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-    // A folder opens on some systems and only fails when read.
-    read = std::ferror(file) == 0;
-    std::fclose(file);
-  }
-  if (!read) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return ParseScene(text, path, scene, error);
-}
-
-bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& error) {
-  int deepest = 0;
-  scene.ForEach([&](SceneNode&, int depth) { deepest = std::max(deepest, depth + 1); });
-  if (deepest > kMaxSceneDepth) {
-    error = path + ": not saved: nodes nested deeper than " + std::to_string(kMaxSceneDepth) +
-            " levels could not be loaded again";
-    return false;
-  }
-  const std::string text = SerializeScene(scene);
-  const std::string temporary = path + ".tmp";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (out == nullptr) {
-    error = path + ": not saved: cannot write " + temporary;
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::remove(temporary.c_str());
-    error = path + ": not saved: cannot write " + temporary;
-    return false;
-  }
-  if (!RenameOver(temporary, path)) {
-    std::remove(temporary.c_str());
-    error = path + ": not saved: cannot replace it with " + temporary;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace minihost
