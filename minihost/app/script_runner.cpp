@@ -15,6 +15,7 @@
 #include "uidrive/dumps.h"
 #include "uidrive/file_dialog.h"
 #include "uidrive/screenshot.h"
+#include "uidrive/tree_click.h"
 
 namespace minihost {
 
@@ -372,52 +373,18 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
   Result free = NoDialog();
   if (free.status != Status::Done) return free;
   HWND tree = app_.SceneWindow();
-  std::vector<std::pair<POINT, bool>> clicks;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    SceneNode* node = app_.GetScene().FindByName(names[i]);
-    if (!node) return {Status::Fail, "no node \"" + names[i] + "\" in the scene"};
-    HTREEITEM item = nullptr;
-    std::string shown = node->GroupHead() ? "[" + names[i] + "]" : names[i];
-    std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
-    while (!pending.empty() && !item) {
-      HTREEITEM it = pending.back();
-      pending.pop_back();
-      for (; it && !item; it = TreeView_GetNextSibling(tree, it)) {
-        char text[512] = {};
-        TVITEMA tv{};
-        tv.mask = TVIF_TEXT | TVIF_HANDLE;
-        tv.hItem = it;
-        tv.pszText = text;
-        tv.cchTextMax = sizeof text;
-        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-        if (shown == text) item = it;
-        if (HTREEITEM child = TreeView_GetChild(tree, it)) pending.push_back(child);
-      }
-    }
+  std::vector<HTREEITEM> items;
+  for (const std::string& name : names) {
+    SceneNode* node = app_.GetScene().FindByName(name);
+    if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
+    HTREEITEM item = uidrive::FindTreeItem(tree, node->GroupHead() ? "[" + name + "]" : name);
     if (!item)
       return {Status::Fail,
-              "\"" + names[i] + "\" is not shown in the scene view (its group is closed)"};
-    TreeView_EnsureVisible(tree, item);
-    RECT rc;
-    TreeView_GetItemRect(tree, item, &rc, TRUE);
-    clicks.push_back({POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, i > 0});
+              "\"" + name + "\" is not shown in the scene view (its group is closed)"};
+    items.push_back(item);
   }
-  if (names.empty()) {
-    // Empty space: below the last item, or right of it when the tree is full.
-    RECT client;
-    GetClientRect(tree, &client);
-    POINT pt{2, client.bottom - 2};
-    TVHITTESTINFO hit{};
-    hit.pt = pt;
-    TreeView_HitTest(tree, &hit);
-    if (hit.flags & TVHT_ONITEM) pt.x = client.right - 2;
-    clicks.push_back({pt, false});
-  }
-  for (const auto& [pt, ctrl] : clicks) {
-    WPARAM keys = MK_LBUTTON | (ctrl ? MK_CONTROL : 0);
-    PostMessageA(tree, WM_LBUTTONDOWN, keys, MAKELPARAM(pt.x, pt.y));
-    PostMessageA(tree, WM_LBUTTONUP, keys & ~MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-  }
+  for (std::size_t i = 0; i < items.size(); ++i) uidrive::ClickTreeItem(tree, items[i], i > 0);
+  if (items.empty()) uidrive::ClickTreeSpace(tree);
   return {Status::Done, ""};
 }
 

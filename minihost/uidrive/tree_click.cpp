@@ -1,0 +1,59 @@
+#include "uidrive/tree_click.h"
+
+#include <vector>
+
+namespace uidrive {
+
+namespace {
+
+std::string ItemText(HWND tree, HTREEITEM item) {
+  char text[512] = {};
+  TVITEMA tv{};
+  tv.mask = TVIF_TEXT | TVIF_HANDLE;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = sizeof text;
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+  return text;
+}
+
+void PostClick(HWND tree, POINT pt, bool ctrl) {
+  WPARAM keys = MK_LBUTTON | (ctrl ? MK_CONTROL : 0);
+  PostMessageA(tree, WM_LBUTTONDOWN, keys, MAKELPARAM(pt.x, pt.y));
+  PostMessageA(tree, WM_LBUTTONUP, keys & ~MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+}
+
+}  // namespace
+
+HTREEITEM FindTreeItem(HWND tree, const std::string& text) {
+  std::vector<HTREEITEM> pending{TreeView_GetRoot(tree)};
+  while (!pending.empty()) {
+    HTREEITEM item = pending.back();
+    pending.pop_back();
+    if (!item) continue;
+    if (ItemText(tree, item) == text) return item;
+    // Siblings after children, so that the walk stays depth-first.
+    pending.push_back(TreeView_GetNextSibling(tree, item));
+    pending.push_back(TreeView_GetChild(tree, item));
+  }
+  return nullptr;
+}
+
+void ClickTreeItem(HWND tree, HTREEITEM item, bool ctrl) {
+  TreeView_EnsureVisible(tree, item);
+  RECT rc;
+  TreeView_GetItemRect(tree, item, &rc, TRUE);
+  PostClick(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, ctrl);
+}
+
+void ClickTreeSpace(HWND tree) {
+  RECT client;
+  GetClientRect(tree, &client);
+  TVHITTESTINFO hit{};
+  hit.pt = POINT{2, client.bottom - 2};
+  TreeView_HitTest(tree, &hit);
+  if (hit.flags & TVHT_ONITEM) hit.pt.x = client.right - 2;
+  PostClick(tree, hit.pt, false);
+}
+
+}  // namespace uidrive
