@@ -410,27 +410,32 @@ TEST_F(SceneFileDir, FailedSaveReportsAndKeepsTheOldFile) {
 
 #ifndef _WIN32
 TEST_F(SceneFileDir, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
-  Scene scene;
-  for (int i = 0; i < 1000; ++i) scene.AddNode("Box" + std::to_string(i));
   const fs::path file = dir_ / "scene.json";
-  Write(file, "old contents");
+  // A small scene fails only when the buffered text is flushed on close, a large one
+  // already while it is written.
+  for (int nodes : {20, 1000}) {
+    SCOPED_TRACE(nodes);
+    Scene scene;
+    for (int i = 0; i < nodes; ++i) scene.AddNode("Box" + std::to_string(i));
+    Write(file, "old contents");
 
-  // A file size limit makes the write fail after its first bytes, as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
-  const bool savedOk = SaveSceneFile(file.string(), scene, error);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, SIG_DFL);
+    // A file size limit makes the write fail after its first bytes, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool savedOk = SaveSceneFile(file.string(), scene, error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
 
-  EXPECT_FALSE(savedOk);
-  EXPECT_EQ(error, file.string() + ": not saved: cannot write " + file.string() + ".tmp");
-  EXPECT_EQ(Read(file), "old contents");
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_FALSE(savedOk);
+    EXPECT_EQ(error, file.string() + ": not saved: cannot write " + file.string() + ".tmp");
+    EXPECT_EQ(Read(file), "old contents");
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  }
 }
 #endif
 
