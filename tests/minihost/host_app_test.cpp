@@ -1,0 +1,377 @@
+// MiniHost's host window driven in this process with the test plug-in: its utility pages,
+// selection reports, accelerators, the select-by-name dialog and plug-in loading.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_resource.h"
+#include "testplugin/probe_resource.h"
+#include "host_app.h"
+#include "plugin_loader.h"
+#include "uidrive/controls.h"
+#include "uidrive/dialog_watch.h"
+#include "uidrive/tree_click.h"
+
+namespace minihost {
+namespace {
+
+using ProbeCountsFn = void (*)(int*, int*, int*);
+using Names = std::vector<std::string>;
+
+std::string ExeFolder() {
+  char path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string exe(path, n);
+  return exe.substr(0, exe.find_last_of("\\/"));
+}
+
+std::string ProbeFolder(const char* which) {
+  return ExeFolder() + "\\testplugins\\" + which;
+}
+
+// Box01, Box02, [Chair01] closed {Leg01, Seat01}, [Desk01] open {Drawer01, [Handle01]
+// closed {Knob01}}, Cone01.
+constexpr char kScene[] = R"({"nodes": [
+  {"name": "Box01"}, {"name": "Box02"},
+  {"name": "Chair01", "group": true, "children": [{"name": "Leg01"}, {"name": "Seat01"}]},
+  {"name": "Desk01", "group": true, "open": true, "children": [
+    {"name": "Drawer01"},
+    {"name": "Handle01", "group": true, "children": [{"name": "Knob01"}]}]},
+  {"name": "Cone01"}]})";
+
+// Dispatches what is queued, as the host's loop does, until nothing is left.
+void Pump(HostApp& app) {
+  for (int round = 0; round < 5; ++round) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT || app.PreTranslate(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void PostKey(HWND target, UINT vk) {
+  UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  PostMessageA(target, WM_KEYDOWN, vk, down);
+  PostMessageA(target, WM_KEYUP, vk, down | (1 << 30) | (1u << 31));
+}
+
+class HostWithProbe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plugins = LoadPlugins(ProbeFolder("good"));
+    ASSERT_EQ(plugins.plugins.size(), 1u) << (plugins.skipped.empty() ? "" : plugins.skipped[0]);
+    counts = reinterpret_cast<ProbeCountsFn>(
+        reinterpret_cast<void*>(GetProcAddress(plugins.plugins[0].module, "ProbeCounts")));
+    ASSERT_NE(counts, nullptr);
+    app = std::make_unique<HostApp>(GetModuleHandleA(nullptr), plugins);
+    ASSERT_TRUE(app->Create(SW_SHOWNORMAL));
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    scenePath = std::string(temp) + "minihost_host_test.json";
+    std::FILE* f = std::fopen(scenePath.c_str(), "wb");
+    std::fputs(kScene, f);
+    std::fclose(f);
+    std::string error;
+    ASSERT_TRUE(app->LoadScene(scenePath, error)) << error;
+    Pump(*app);
+  }
+  void TearDown() override {
+    app.reset();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    UnloadPlugins(plugins);
+    DeleteFileA(scenePath.c_str());
+  }
+
+  void OpenProbe() {
+    HWND button = uidrive::FindButton({app->UtilitiesPage()}, "Probe");
+    ASSERT_NE(button, nullptr);
+    uidrive::Click(button);
+    Pump(*app);
+  }
+  HWND PageControl(int id) { return uidrive::FindControl(app->UtilityPages(), id); }
+  std::string PageText(int id) { return uidrive::TextOf(PageControl(id)); }
+  void Click(const std::string& shown, bool ctrl = false) {
+    HTREEITEM item = uidrive::FindTreeItem(app->SceneWindow(), shown);
+    ASSERT_NE(item, nullptr) << shown;
+    uidrive::ClickTreeItem(app->SceneWindow(), item, ctrl);
+    Pump(*app);
+  }
+  Names Selection() {
+    Names names;
+    for (int i = 0; i < app->GetSelNodeCount(); ++i) names.push_back(app->GetSelNode(i)->GetName());
+    return names;
+  }
+  int Changes() {
+    int begun = 0, ended = 0, changes = 0;
+    counts(&begun, &ended, &changes);
+    return changes;
+  }
+  std::pair<int, int> Life() {
+    int begun = 0, ended = 0, changes = 0;
+    counts(&begun, &ended, &changes);
+    return {begun, ended};
+  }
+
+  PluginSet plugins;
+  ProbeCountsFn counts = nullptr;
+  std::unique_ptr<HostApp> app;
+  std::string scenePath;
+};
+
+TEST_F(HostWithProbe, UtilitiesPageListsOnlyPublicUtilitiesUnderTheirCategory) {
+  std::vector<std::string> texts;
+  for (HWND c : uidrive::Children({app->UtilitiesPage()})) texts.push_back(uidrive::TextOf(c));
+  EXPECT_EQ(texts, (Names{"MiniHost Tests", "Probe"}));
+}
+
+TEST_F(HostWithProbe, OpenCloseAndReopenGiveFreshPagesWithAboutClosed) {
+  auto [begun0, ended0] = Life();
+  OpenProbe();
+  std::vector<HWND> first = app->UtilityPages();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_TRUE(IsWindowVisible(first[0]));
+  EXPECT_FALSE(IsWindowVisible(first[1]));
+  EXPECT_EQ(Life(), std::make_pair(begun0 + 1, ended0));
+
+  // Its title bar opens the About-like page.
+  uidrive::Click(app->Panel().TitleBar(first[1]));
+  Pump(*app);
+  EXPECT_TRUE(IsWindowVisible(first[1]));
+
+  uidrive::Click(uidrive::FindButton(first, "Close"));
+  Pump(*app);
+  EXPECT_TRUE(app->UtilityPages().empty());
+  EXPECT_FALSE(IsWindow(first[0]));
+  EXPECT_FALSE(IsWindow(first[1]));
+  EXPECT_EQ(Life(), std::make_pair(begun0 + 1, ended0 + 1));
+
+  OpenProbe();
+  std::vector<HWND> second = app->UtilityPages();
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_TRUE(IsWindowVisible(second[0]));
+  EXPECT_FALSE(IsWindowVisible(second[1]));
+  EXPECT_EQ(PageText(IDC_PROBE_LIFE),
+            "opened " + std::to_string(begun0 + 2) + " closed " + std::to_string(ended0 + 1));
+
+  // Opening it again ends the open one first.
+  OpenProbe();
+  EXPECT_EQ(Life(), std::make_pair(begun0 + 3, ended0 + 2));
+  EXPECT_EQ(app->UtilityPages().size(), 2u);
+}
+
+TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
+  OpenProbe();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Names selection;
+    int reports;
+  };
+  HWND tree = app->SceneWindow();
+  const Step steps[] = {
+      {"click Box01", [&] { Click("Box01"); }, {"Box01"}, 1},
+      {"click Box01 again", [&] { Click("Box01"); }, {"Box01"}, 0},
+      {"ctrl-click closed group member's head",
+       [&] { Click("[Chair01]", true); },
+       {"Box01", "Chair01", "Leg01", "Seat01"},
+       1},
+      {"click open group member", [&] { Click("Drawer01"); }, {"Drawer01"}, 1},
+      {"ctrl-click Drawer01 off", [&] { Click("Drawer01", true); }, {}, 1},
+      {"click empty space, nothing selected",
+       [&] {
+         uidrive::ClickTreeSpace(tree);
+         Pump(*app);
+       },
+       {},
+       0},
+      {"click closed inner group", [&] { Click("[Handle01]"); }, {"Handle01", "Knob01"}, 1},
+      {"Delete key",
+       [&] {
+         SetFocus(tree);
+         PostKey(tree, VK_DELETE);
+         Pump(*app);
+       },
+       {},
+       1},
+  };
+  for (const Step& s : steps) {
+    int before = Changes();
+    s.act();
+    EXPECT_EQ(Selection(), s.selection) << s.what;
+    EXPECT_EQ(Changes() - before, s.reports) << s.what;
+  }
+  EXPECT_EQ(uidrive::FindTreeItem(tree, "[Handle01]"), nullptr);
+  EXPECT_EQ(app->GetINodeByHandle(0), nullptr);
+  EXPECT_EQ(PageText(IDC_PROBE_CHANGES), "changes " + std::to_string(Changes()) + ": ");
+}
+
+TEST_F(HostWithProbe, DeletedNodeNoLongerResolves) {
+  SceneNode* box = app->GetScene().FindByName("Box02");
+  NodeHandle handle = box->Handle();
+  EXPECT_EQ(app->GetINodeByHandle(handle), box);
+  Click("Box02");
+  PostKey(app->SceneWindow(), VK_DELETE);
+  Pump(*app);
+  EXPECT_EQ(app->GetINodeByHandle(handle), nullptr);
+  EXPECT_EQ(app->GetScene().FindByName("Box02"), nullptr);
+}
+
+TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
+  OpenProbe();
+  int dialogs = 0;
+  auto watchForDialogs = [&] {
+    uidrive::OnNextDialog([&](HWND d) {
+      ++dialogs;
+      uidrive::CancelDialog(d);
+    });
+  };
+  watchForDialogs();
+  HWND edit = PageControl(IDC_PROBE_FIELD);
+  SetFocus(edit);
+  EXPECT_FALSE(AcceleratorsEnabled());
+  PostKey(GetFocus(), 'H');
+  Pump(*app);
+  EXPECT_EQ(uidrive::TextOf(edit), "h");
+  EXPECT_EQ(dialogs, 0);
+
+  // Back in the scene view the same key opens the select-by-name dialog.
+  SetFocus(app->SceneWindow());
+  EXPECT_TRUE(AcceleratorsEnabled());
+  PostKey(app->SceneWindow(), 'H');
+  Pump(*app);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(uidrive::TextOf(edit), "h");
+}
+
+TEST_F(HostWithProbe, CheckButtonStaysPressedWhileItsDialogRuns) {
+  OpenProbe();
+  uidrive::OnNextDialog([](HWND d) { uidrive::CancelDialog(d); });
+  uidrive::Click(PageControl(IDC_PROBE_PICK));
+  Pump(*app);
+  EXPECT_EQ(PageText(IDC_PROBE_PICKED), "pressed, cancelled");
+  EXPECT_FALSE(uidrive::IsChecked(PageControl(IDC_PROBE_PICK)));
+}
+
+// Runs the select-by-name dialog and answers it with `answer`; gives its list and result.
+struct ByName {
+  Names list;
+  bool confirmed;
+  Names selection;
+};
+
+class SelectByName : public HostWithProbe {
+ protected:
+  ByName Run(const std::function<void(HWND dialog, HWND list)>& answer) {
+    ByName out;
+    uidrive::OnNextDialog([&](HWND d) {
+      HWND list = GetDlgItem(d, IDC_NAME_LIST);
+      auto n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        out.list.push_back(text);
+      }
+      answer(d, list);
+    });
+    out.confirmed = app->DoHitByNameDialog();
+    out.selection = Selection();
+    return out;
+  }
+  static void Press(HWND dialog, const char* label) {
+    uidrive::Click(uidrive::FindButton({dialog}, label));
+  }
+  static std::function<void(HWND, HWND)> PickRows(std::vector<int> rows) {
+    return [rows](HWND d, HWND list) {
+      for (int r : rows) SendMessageA(list, LB_SETSEL, TRUE, r);
+      Press(d, "Select");
+    };
+  }
+};
+
+TEST_F(SelectByName, ListsSceneOrderWithClosedGroupsAsHeads) {
+  ByName r = Run([](HWND d, HWND) { Press(d, "Cancel"); });
+  EXPECT_EQ(r.list, (Names{"Box01", "Box02", "[Chair01]", "[Desk01]", "  Drawer01", "  [Handle01]",
+                           "Cone01"}));
+}
+
+TEST_F(SelectByName, PicksBecomeTheSelection) {
+  struct Case {
+    const char* what;
+    std::function<void(HWND, HWND)> answer;
+    Names selection;
+  };
+  const Case cases[] = {
+      {"list order, closed group whole",
+       PickRows({6, 2, 4}),
+       {"Chair01", "Leg01", "Seat01", "Drawer01", "Cone01"}},
+      {"open group's head alone", PickRows({3}), {"Desk01"}},
+      {"closed group inside an open one", PickRows({5}), {"Handle01", "Knob01"}},
+      {"All",
+       [](HWND d, HWND) {
+         Press(d, "All");
+         Press(d, "Select");
+       },
+       {"Box01", "Box02", "Chair01", "Leg01", "Seat01", "Desk01", "Drawer01", "Handle01", "Knob01",
+        "Cone01"}},
+      {"None",
+       [](HWND d, HWND list) {
+         SendMessageA(list, LB_SETSEL, TRUE, 0);
+         Press(d, "None");
+         Press(d, "Select");
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Click("Box02");
+    ByName r = Run(c.answer);
+    EXPECT_TRUE(r.confirmed) << c.what;
+    EXPECT_EQ(r.selection, c.selection) << c.what;
+  }
+}
+
+TEST_F(SelectByName, CancelChangesNothing) {
+  OpenProbe();
+  Click("Box02");
+  int before = Changes();
+  ByName r = Run([](HWND d, HWND list) {
+    SendMessageA(list, LB_SETSEL, TRUE, 0);
+    Press(d, "Cancel");
+  });
+  EXPECT_FALSE(r.confirmed);
+  EXPECT_EQ(r.selection, (Names{"Box02"}));
+  EXPECT_EQ(Changes(), before);
+}
+
+TEST(PluginLoading, BrokenFilesAreSkippedWithTheirReason) {
+  PluginSet set = LoadPlugins(ProbeFolder("mixed"));
+  ASSERT_EQ(set.plugins.size(), 1u);
+  EXPECT_EQ(set.plugins[0].file, "Probe.dlu");
+  EXPECT_EQ(set.plugins[0].classes.size(), 3u);
+  std::vector<ClassDesc*> utilities = UtilityClasses(set);
+  ASSERT_EQ(utilities.size(), 1u);
+  EXPECT_STREQ(utilities[0]->ClassName(), "Probe");
+  ASSERT_EQ(set.skipped.size(), 3u);
+  EXPECT_EQ(set.skipped[0].rfind("Bad.dlu: skipped: cannot be loaded: ", 0), 0u) << set.skipped[0];
+  EXPECT_EQ(set.skipped[1], "NoVersion.dlu: skipped: has no entry point LibVersion");
+  EXPECT_EQ(set.skipped[2],
+            "OldVersion.dlu: skipped: version 0x0bb80600 is release 3000, interface 6; this "
+            "host takes release 3000, interface 7");
+  UnloadPlugins(set);
+  PluginSet none = LoadPlugins(ProbeFolder("missing"));
+  EXPECT_TRUE(none.plugins.empty());
+  ASSERT_EQ(none.skipped.size(), 1u);
+  EXPECT_NE(none.skipped[0].find("no such plug-in folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace minihost

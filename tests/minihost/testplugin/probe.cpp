@@ -1,0 +1,189 @@
+// A utility plug-in for MiniHost's own tests: a panel with a check-type CustButton that opens
+// the select-by-name dialog, a CustEdit that switches the accelerators off while it has the
+// focus, a check box, a combo box, and labels that show what the host did to the utility.
+
+#include <windows.h>
+
+#include <string>
+
+#include "host/plugin.h"
+#include "probe_resource.h"
+
+#ifndef PROBE_VERSION
+#define PROBE_VERSION VERSION_3DSMAX
+#endif
+
+#define PROBE_EXPORT extern "C" __declspec(dllexport)
+
+namespace {
+
+HINSTANCE instance = nullptr;
+
+struct Life {
+  int begun = 0;
+  int ended = 0;
+  int changes = 0;
+};
+
+Life life;
+
+std::string SelectionNames(Interface* ip) {
+  std::string names;
+  for (int i = 0; i < ip->GetSelNodeCount(); ++i)
+    names += std::string(i ? "," : "") + ip->GetSelNode(i)->GetName();
+  return names;
+}
+
+class ProbeUtil final : public UtilityObj {
+ public:
+  void BeginEditParams(Interface* ip, IUtil* iu) override;
+  void EndEditParams(Interface* ip, IUtil* iu) override;
+  void SelectionSetChanged(Interface* ip, IUtil*) override;
+  void DeleteThis() override {}
+
+  void ShowLife() const;
+  void Pick();
+
+  Interface* ip = nullptr;
+  IUtil* iu = nullptr;
+  HWND panel = nullptr;
+  HWND about = nullptr;
+  ICustButton* pick = nullptr;
+};
+
+ProbeUtil probe;
+
+void ProbeUtil::ShowLife() const {
+  std::string text =
+      "opened " + std::to_string(life.begun) + " closed " + std::to_string(life.ended);
+  SetDlgItemTextA(panel, IDC_PROBE_LIFE, text.c_str());
+}
+
+// The button stays pressed while the dialog is up and is released afterwards.
+void ProbeUtil::Pick() {
+  std::string text = std::string(pick->IsChecked() ? "pressed, " : "not pressed, ") +
+                     (ip->DoHitByNameDialog() ? "picked " + SelectionNames(ip) : "cancelled");
+  SetDlgItemTextA(panel, IDC_PROBE_PICKED, text.c_str());
+  pick->SetCheck(FALSE);
+}
+
+INT_PTR CALLBACK PanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      probe.pick = GetICustButton(GetDlgItem(hWnd, IDC_PROBE_PICK));
+      probe.pick->SetType(CBT_CHECK);
+      probe.pick->SetHighlightColor(RGB(192, 255, 192));
+      for (const char* item : {"Alpha", "Beta", "Gamma"})
+        SendDlgItemMessageA(hWnd, IDC_PROBE_CHOICE, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(item));
+      return TRUE;
+    case WM_DESTROY:
+      ReleaseICustButton(probe.pick);
+      probe.pick = nullptr;
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_PROBE_PICK:
+          probe.Pick();
+          break;
+        case IDC_PROBE_FIELD:
+          if (HIWORD(wParam) == EN_SETFOCUS) DisableAccelerators();
+          if (HIWORD(wParam) == EN_KILLFOCUS) EnableAccelerators();
+          break;
+        case IDOK:
+          probe.iu->CloseUtility();
+          break;
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+INT_PTR CALLBACK AboutProc(HWND, UINT msg, WPARAM, LPARAM) {
+  return msg == WM_INITDIALOG;
+}
+
+void ProbeUtil::BeginEditParams(Interface* ip, IUtil* iu) {
+  this->ip = ip;
+  this->iu = iu;
+  ++life.begun;
+  panel = ip->AddRollupPage(instance, MAKEINTRESOURCEA(IDD_PROBE_PANEL), PanelProc, "Probe");
+  about = ip->AddRollupPage(instance, MAKEINTRESOURCEA(IDD_PROBE_ABOUT), AboutProc, "About", 0,
+                            APPENDROLL_CLOSED);
+  ShowLife();
+}
+
+void ProbeUtil::EndEditParams(Interface* ip, IUtil*) {
+  ++life.ended;
+  ip->DeleteRollupPage(panel);
+  ip->DeleteRollupPage(about);
+  panel = about = nullptr;
+  this->ip = nullptr;
+  this->iu = nullptr;
+}
+
+void ProbeUtil::SelectionSetChanged(Interface* ip, IUtil*) {
+  ++life.changes;
+  std::string text = "changes " + std::to_string(life.changes) + ": " + SelectionNames(ip);
+  SetDlgItemTextA(panel, IDC_PROBE_CHANGES, text.c_str());
+}
+
+class Desc final : public ClassDesc {
+ public:
+  Desc(const char* name, SClass_ID super, int isPublic, Class_ID id)
+      : name_(name), super_(super), public_(isPublic), id_(id) {}
+  int IsPublic() override { return public_; }
+  void* Create(BOOL) override { return super_ == UTILITY_CLASS_ID ? &probe : nullptr; }
+  const char* ClassName() override { return name_; }
+  SClass_ID SuperClassID() override { return super_; }
+  Class_ID ClassID() override { return id_; }
+  const char* Category() override { return "MiniHost Tests"; }
+
+ private:
+  const char* name_;
+  SClass_ID super_;
+  int public_;
+  Class_ID id_;
+};
+
+// Only the first is a public utility: the others test what the Utilities page leaves out.
+Desc probeDesc("Probe", UTILITY_CLASS_ID, 1, Class_ID(0x1234abcd, 0x1));
+Desc hiddenDesc("Hidden", UTILITY_CLASS_ID, 0, Class_ID(0x1234abcd, 0x2));
+Desc otherDesc("Other", 0x10, 1, Class_ID(0x1234abcd, 0x3));
+ClassDesc* const classes[] = {&probeDesc, &hiddenDesc, &otherDesc};
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD, LPVOID) {
+  instance = hinstDLL;
+  return TRUE;
+}
+
+PROBE_EXPORT const char* LibDescription() {
+  return "MiniHost probe";
+}
+
+PROBE_EXPORT int LibNumberClasses() {
+  return 3;
+}
+
+PROBE_EXPORT ClassDesc* LibClassDesc(int i) {
+  return i >= 0 && i < 3 ? classes[i] : nullptr;
+}
+
+#ifndef PROBE_WITHOUT_LIBVERSION
+PROBE_EXPORT ULONG LibVersion() {
+  return PROBE_VERSION;
+}
+#endif
+
+PROBE_EXPORT ULONG CanAutoDefer() {
+  return 0;
+}
+
+// How often the host has begun and ended the utility and reported a selection change.
+PROBE_EXPORT void ProbeCounts(int* begun, int* ended, int* changes) {
+  *begun = life.begun;
+  *ended = life.ended;
+  *changes = life.changes;
+}
