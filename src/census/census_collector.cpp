@@ -1,6 +1,7 @@
 #include "census/census_collector.h"
 
-#include <functional>
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -9,30 +10,88 @@ std::int32_t MatchKey(bool head, std::int32_t group) {
   return head ? 0 : group;
 }
 
-}  // namespace
-
-std::size_t CensusCollector::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<std::string>()(k.name);
-  return h ^ (std::hash<std::int32_t>()(k.matchKey) + 0x9e3779b9 + (h << 6) + (h >> 2));
+std::int32_t MatchKey(const CensusEntry& e) {
+  return MatchKey(e.isGroupHead != 0, e.group);
 }
 
+// FNV-1a over the name, then the match key mixed in; names are short, so this beats a
+// general-purpose string hash.
+std::uint32_t Hash(std::string_view name, std::int32_t matchKey) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(matchKey)) * 0x9e3779b97f4a7c15ull;
+  h ^= h >> 29;
+  h *= 0xbf58476d1ce4e5b9ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+// How many nodes ahead the index is looked up: enough to cover a memory access.
+constexpr int kLookAhead = 8;
+// Below this many slots the index stays in cache and looking ahead costs more than it saves.
+constexpr std::size_t kLookAheadSlots = std::size_t{1} << 15;
+
+}  // namespace
+
 void CensusCollector::Reset() {
+  // Table and index keep their room: the next census is likely of the same size.
   table.clear();
-  first_.clear();
+  std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
   indexed_ = 0;
   groupCounter = 0;
   startDepth = 0;
   currentGroupDepth = 0;
 }
 
+CensusCollector::Slot& CensusCollector::Find(std::string_view name, std::int32_t matchKey,
+                                             std::uint32_t hash) {
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t pos = hash & mask;; pos = (pos + 1) & mask) {
+    Slot& slot = slots_[pos];
+    if (slot.entry == 0) return slot;
+    if (slot.hash == hash) {
+      const CensusEntry& e = table[slot.entry - 1];
+      if (MatchKey(e) == matchKey && e.name == name) return slot;
+    }
+  }
+}
+
+void CensusCollector::Reserve(std::size_t entries) {
+  if (2 * entries <= slots_.size()) return;
+  std::size_t size = 16;
+  while (size < 2 * entries) size *= 2;
+  std::vector<Slot> old(size, Slot{0, 0});
+  old.swap(slots_);
+  std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t pos = slot.hash & mask;
+    while (slots_[pos].entry != 0) pos = (pos + 1) & mask;
+    slots_[pos] = slot;
+  }
+}
+
 void CensusCollector::SyncIndex() {
   if (indexed_ == table.size()) return;
-  first_.clear();
+  slots_.clear();
+  Reserve(table.size() + 1);
   for (std::size_t i = 0; i < table.size(); ++i) {
     const CensusEntry& e = table[i];
-    first_.emplace(Key{e.name, MatchKey(e.isGroupHead != 0, e.group)}, i);
+    std::uint32_t hash = Hash(e.name, MatchKey(e));
+    Slot& slot = Find(e.name, MatchKey(e), hash);
+    // A repeated name and key keeps pointing at its first entry.
+    if (slot.entry == 0) slot = Slot{hash, static_cast<std::uint32_t>(i + 1)};
   }
   indexed_ = table.size();
+}
+
+void CensusCollector::Prefetch(INode* node, std::int32_t memberGroup, std::int32_t depth) {
+  if (node == nullptr || slots_.size() < kLookAheadSlots) return;
+  bool head = node->IsGroupHead();
+  // Members that Count will skip need no slot.
+  if (node->IsGroupMember() && (depth == currentGroupDepth || !explodeGroups)) return;
+  std::int32_t matchKey = head ? 0 : memberGroup;
+  std::uint32_t hash = Hash(BaseNameView(node->GetName()), matchKey);
+  __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
 bool CensusCollector::Count(INode* node, std::int32_t depth) {
@@ -47,13 +106,17 @@ bool CensusCollector::Count(INode* node, std::int32_t depth) {
   std::int32_t group = (explodeGroups && member) || head ? groupCounter : 0;
 
   SyncIndex();
-  Key key{BaseName(node->GetName()), MatchKey(head, group)};
-  auto [it, added] = first_.try_emplace(std::move(key), table.size());
-  if (!added) {
-    ++table[it->second].count;
+  Reserve(table.size() + 1);
+  std::string_view name = BaseNameView(node->GetName());
+  std::int32_t matchKey = MatchKey(head, group);
+  std::uint32_t hash = Hash(name, matchKey);
+  Slot& slot = Find(name, matchKey, hash);
+  if (slot.entry != 0) {
+    ++table[slot.entry - 1].count;
     return false;
   }
-  table.push_back(CensusEntry{node, it->first.name, 1, head ? 1 : 0, group, depth});
+  slot = Slot{hash, static_cast<std::uint32_t>(table.size() + 1)};
+  table.push_back(CensusEntry{node, std::string(name), 1, head ? 1 : 0, group, depth});
   indexed_ = table.size();
   return head;
 }
@@ -70,6 +133,7 @@ void CensusCollector::VisitNode(INode* node, int depth) {
   std::vector<Frame> open;
   auto visit = [&](INode* n, std::int32_t d) {
     if (!Count(n, d)) return;
+    for (int j = 0; j < kLookAhead; ++j) Prefetch(n->GetChildNode(j), groupCounter, d + 1);
     open.push_back(Frame{n, d, 0, currentGroupDepth});
     currentGroupDepth = d;
   };
@@ -79,11 +143,19 @@ void CensusCollector::VisitNode(INode* node, int depth) {
     Frame& top = open.back();
     // The member count is read again at every step.
     if (top.next < top.head->NumberOfChildren()) {
+      Prefetch(top.head->GetChildNode(top.next + kLookAhead), groupCounter, top.depth + 1);
       INode* child = top.head->GetChildNode(top.next++);
       visit(child, top.depth + 1);
     } else {
       currentGroupDepth = top.savedGroupDepth;
       open.pop_back();
     }
+  }
+}
+
+void CensusCollector::VisitNodes(INode* const* nodes, std::size_t count, int depth) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kLookAhead < count) Prefetch(nodes[i + kLookAhead], 0, depth);
+    VisitNode(nodes[i], depth);
   }
 }

@@ -1,10 +1,14 @@
 #include "census/census_table.h"
 
-std::string BaseName(const std::string& name) {
+std::string_view BaseNameView(std::string_view name) {
   std::size_t end = name.size();
   while (end > 1 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
   // Digits all the way down to the first character leave the name whole.
   return end == 1 ? name : name.substr(0, end);
+}
+
+std::string BaseName(const std::string& name) {
+  return std::string(BaseNameView(name));
 }
 
 std::string IndentedName(const CensusEntry& entry) {

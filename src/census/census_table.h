@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/scene.h"
@@ -21,6 +22,8 @@ using CensusTable = std::vector<CensusEntry>;
 
 // The name without its trailing digits; the first character always stays.
 std::string BaseName(const std::string& name);
+// BaseName as a view into `name`, for lookups that need no copy.
+std::string_view BaseNameView(std::string_view name);
 
 // Two spaces per level of depth, then the name.
 std::string IndentedName(const CensusEntry& entry);

@@ -14,10 +14,12 @@ namespace {
 using minihost::Scene;
 using minihost::SceneNode;
 
-// Few base names, differing case and digits, so that merges of every kind happen.
-std::string RandomName(std::mt19937& rng) {
+// Few base names, differing case and digits, so that merges of every kind happen; with
+// `spread`, also many more names, so that the index grows large.
+std::string RandomName(std::mt19937& rng, unsigned spread) {
   static const char* const kBases[] = {"Box", "box", "Leg", "Seat", "A", "7", "", "Box "};
   std::string name = kBases[rng() % std::size(kBases)];
+  if (spread > 0) name += "_" + std::to_string(rng() % spread) + "x";
   for (unsigned digits = rng() % 3; digits > 0; --digits)
     name += static_cast<char>('0' + rng() % 10);
   return name;
@@ -25,44 +27,62 @@ std::string RandomName(std::mt19937& rng) {
 
 // A random forest with group heads at every level, and a selection of random nodes in
 // random order, repeats allowed: heads, members, nested heads and loose objects alike.
-std::vector<INode*> RandomSceneAndSelection(Scene& scene, std::mt19937& rng) {
+std::vector<INode*> RandomSceneAndSelection(Scene& scene, std::mt19937& rng, int maxNodes,
+                                            unsigned spread) {
   std::vector<SceneNode*> nodes;
-  int count = 1 + static_cast<int>(rng() % 60);
+  // A large scene is mostly loose objects and shallow groups, so that most of it counts.
+  bool large = spread > 0;
+  int count = large ? maxNodes : 1 + static_cast<int>(rng() % static_cast<unsigned>(maxNodes));
   for (int i = 0; i < count; ++i) {
-    SceneNode* parent = nodes.empty() || rng() % 3 == 0 ? nullptr : nodes[rng() % nodes.size()];
-    SceneNode* node = scene.AddNode(RandomName(rng), parent);
+    bool top = nodes.empty() || rng() % 3 < (large ? 2u : 1u);
+    SceneNode* parent = top ? nullptr : nodes[rng() % nodes.size()];
+    SceneNode* node = scene.AddNode(RandomName(rng, spread), parent);
     node->SetGroupHead(rng() % 3 == 0);
     nodes.push_back(node);
   }
   std::vector<INode*> picks;
-  int picked = static_cast<int>(rng() % (nodes.size() + 5));
+  int picked = large ? count : static_cast<int>(rng() % (nodes.size() + 5));
   for (int i = 0; i < picked; ++i) picks.push_back(nodes[rng() % nodes.size()]);
   return picks;
 }
 
-TEST(CensusDifferential, IndexedCollectorGivesTheLinearSearchTable) {
-  for (unsigned seed = 1; seed <= 3000; ++seed) {
-    std::mt19937 rng(seed);
-    Scene scene;
-    std::vector<INode*> picks = RandomSceneAndSelection(scene, rng);
-    int explode = static_cast<int>(seed % 2);
+// Visits the selection one node at a time or all at once, and compares with the reference;
+// gives the number of entries.
+std::size_t ExpectLinearTable(unsigned seed, int maxNodes, unsigned spread, bool batch) {
+  std::mt19937 rng(seed);
+  Scene scene;
+  std::vector<INode*> picks = RandomSceneAndSelection(scene, rng, maxNodes, spread);
+  int explode = static_cast<int>(seed % 2);
 
-    CensusCollector indexed;
-    indexed.explodeGroups = explode;
-    indexed.Reset();
-    testsupport::LinearCensus linear;
-    linear.explodeGroups = explode;
-    linear.Reset();
-    for (INode* node : picks) {
-      indexed.VisitNode(node, indexed.startDepth);
-      linear.VisitNode(node, linear.startDepth);
-    }
-    ASSERT_EQ(testsupport::Rows(indexed.table), testsupport::Rows(linear.table)) << "seed " << seed;
-    for (std::size_t i = 0; i < linear.table.size(); ++i)
-      ASSERT_EQ(indexed.table[i].node, linear.table[i].node) << "seed " << seed << " row " << i;
-    ASSERT_EQ(indexed.groupCounter, linear.groupCounter) << "seed " << seed;
-    ASSERT_EQ(indexed.currentGroupDepth, linear.currentGroupDepth) << "seed " << seed;
+  CensusCollector indexed;
+  indexed.explodeGroups = explode;
+  indexed.Reset();
+  testsupport::LinearCensus linear;
+  linear.explodeGroups = explode;
+  linear.Reset();
+  if (batch) indexed.VisitNodes(picks.data(), picks.size(), indexed.startDepth);
+  for (INode* node : picks) {
+    if (!batch) indexed.VisitNode(node, indexed.startDepth);
+    linear.VisitNode(node, linear.startDepth);
   }
+  EXPECT_EQ(testsupport::Rows(indexed.table), testsupport::Rows(linear.table)) << "seed " << seed;
+  bool sameNodes = indexed.table.size() == linear.table.size();
+  for (std::size_t i = 0; sameNodes && i < linear.table.size(); ++i)
+    sameNodes = indexed.table[i].node == linear.table[i].node;
+  EXPECT_TRUE(sameNodes) << "seed " << seed;
+  EXPECT_EQ(indexed.groupCounter, linear.groupCounter) << "seed " << seed;
+  EXPECT_EQ(indexed.currentGroupDepth, linear.currentGroupDepth) << "seed " << seed;
+  return linear.table.size();
+}
+
+TEST(CensusDifferential, IndexedCollectorGivesTheLinearSearchTable) {
+  for (unsigned seed = 1; seed <= 3000 && !HasFailure(); ++seed)
+    ExpectLinearTable(seed, 60, 0, seed % 3 == 0);
+}
+
+// Large enough for the index to look ahead, which must not change a thing.
+TEST(CensusDifferential, LargeSelectionsGiveTheLinearSearchTable) {
+  EXPECT_GT(ExpectLinearTable(1, 16000, 40000, true), 8200u);
 }
 
 }  // namespace

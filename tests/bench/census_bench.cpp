@@ -1,0 +1,228 @@
+// Speed of the census core on synthetic scenes: the collector against the plain linear
+// lookup, the writer against one fwrite of the same bytes, and the attribute reader.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attrib/attrib_store.h"
+#include "attrib/attrib_table.h"
+#include "census/census_collector.h"
+#include "census/census_writer.h"
+#include "linear_census.h"
+#include "scene/scene.h"
+
+namespace {
+
+using minihost::Scene;
+using minihost::SceneNode;
+
+enum SceneKind { kFewNames, kUniqueNames, kGroups };
+
+// A name of letters only, unique for each n, so that no base name merges.
+std::string Letters(long n) {
+  std::string name;
+  do {
+    name += static_cast<char>('a' + n % 26);
+    n /= 26;
+  } while (n > 0);
+  return name;
+}
+
+struct SelectedScene {
+  Scene scene;
+  std::vector<INode*> selection;
+};
+
+// Adds a group of 15 nodes: a head with three loose members and a nested head, nested
+// again the same way, three levels in all; every node of it is selected, as picking a
+// closed group picks its members.
+void AddGroup(SelectedScene& s, long serial) {
+  static const char* const kMembers[] = {"Leg01", "Leg02", "Bolt07"};
+  SceneNode* parent = nullptr;
+  for (int level = 0; level < 3; ++level) {
+    SceneNode* head = s.scene.AddNode(Letters(serial * 3 + level), parent);
+    head->SetGroupHead(true);
+    s.selection.push_back(head);
+    for (const char* member : kMembers) s.selection.push_back(s.scene.AddNode(member, head));
+    if (level == 2) s.selection.push_back(s.scene.AddNode("Seat", head));
+    parent = head;
+  }
+}
+
+std::unique_ptr<SelectedScene> MakeScene(SceneKind kind, long nodes) {
+  static const char* const kFew[] = {"Box",  "Leg",   "Seat",  "Bolt",  "Panel",
+                                     "Door", "Hinge", "Glass", "Frame", "Screw"};
+  auto s = std::make_unique<SelectedScene>();
+  s->selection.reserve(static_cast<std::size_t>(nodes));
+  for (long i = 0; static_cast<long>(s->selection.size()) < nodes; ++i) {
+    switch (kind) {
+      case kFewNames:
+        s->selection.push_back(s->scene.AddNode(kFew[i % 10] + std::to_string(i)));
+        break;
+      case kUniqueNames:
+        s->selection.push_back(s->scene.AddNode(Letters(i) + "01"));
+        break;
+      case kGroups:
+        AddGroup(*s, i);
+        break;
+    }
+  }
+  s->selection.resize(static_cast<std::size_t>(nodes));
+  return s;
+}
+
+// Each collector as the census runs it over a selection.
+void Visit(CensusCollector& census, const std::vector<INode*>& selection) {
+  census.VisitNodes(selection.data(), selection.size(), census.startDepth);
+}
+
+void Visit(testsupport::LinearCensus& census, const std::vector<INode*>& selection) {
+  for (INode* node : selection) census.VisitNode(node, census.startDepth);
+}
+
+template <class Collector>
+void Collect(benchmark::State& state) {
+  auto s = MakeScene(static_cast<SceneKind>(state.range(0)), state.range(1));
+  std::size_t entries = 0;
+  // One collector for every run, as the census utility keeps its own for the module's life.
+  Collector census;
+  for (auto _ : state) {
+    census.Reset();
+    Visit(census, s->selection);
+    entries = census.table.size();
+    benchmark::DoNotOptimize(census.table.data());
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+void Indexed(benchmark::State& state) {
+  Collect<CensusCollector>(state);
+}
+
+void Linear(benchmark::State& state) {
+  Collect<testsupport::LinearCensus>(state);
+}
+
+void CollectorArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "nodes"})->Unit(benchmark::kMillisecond);
+  for (long kind : {kFewNames, kUniqueNames, kGroups})
+    for (long nodes : {10000L, 100000L, 1000000L}) b->Args({kind, nodes});
+}
+
+// The quadratic baseline takes seconds at 100k; one run tells enough.
+void LinearArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "nodes"})->Unit(benchmark::kMillisecond)->Iterations(1);
+  for (long kind : {kFewNames, kUniqueNames, kGroups})
+    for (long nodes : {10000L, 100000L}) b->Args({kind, nodes});
+}
+
+BENCHMARK(Indexed)->Apply(CollectorArgs);
+BENCHMARK(Linear)->Apply(LinearArgs);
+
+// A million entries, each on its own node with texts for two attributes, in every third
+// entry the second one missing.
+struct WriterInput {
+  Scene scene;
+  CensusTable table;
+  AttribTable attribs{{"Wood", 1}, {"Finish", 2}};
+  std::string bytes;  // what the writer writes, for the single-fwrite baseline
+};
+
+void PutText(INode* node, const std::string& text, std::int32_t id) {
+  auto* data = static_cast<char*>(HostMalloc(text.size() + 1));
+  std::memcpy(data, text.c_str(), text.size() + 1);
+  PutAttribText(node, data, static_cast<std::uint32_t>(text.size() + 1), id);
+}
+
+const std::string kCensusPath = "/tmp/kit_census_bench.txt";
+
+WriterInput& Writer() {
+  static WriterInput* input = [] {
+    auto* in = new WriterInput;
+    for (long i = 0; i < 1000000; ++i) {
+      SceneNode* node = in->scene.AddNode("Part");
+      PutText(node, i % 2 ? "oak" : "pine, oiled", 1);
+      if (i % 3 != 0) PutText(node, "matt varnish", 2);
+      in->table.push_back(CensusEntry{node, "Part" + Letters(i),
+                                      static_cast<std::int32_t>(i % 97 + 1), 0, 0,
+                                      static_cast<std::int32_t>(i % 3)});
+    }
+    std::FILE* file = std::fopen(kCensusPath.c_str(), "w");
+    WriteCensus(file, in->table, in->attribs, false, true);
+    std::fclose(file);
+    file = std::fopen(kCensusPath.c_str(), "rb");
+    char block[1 << 16];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+      in->bytes.append(block, n);
+    std::fclose(file);
+    return in;
+  }();
+  return *input;
+}
+
+void WriteCensusFile(benchmark::State& state) {
+  WriterInput& in = Writer();
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(kCensusPath.c_str(), "w");
+    if (!WriteCensus(file, in.table, in.attribs, false, true)) state.SkipWithError("write failed");
+    std::fclose(file);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(in.bytes.size()));
+}
+
+void FwriteSameBytes(benchmark::State& state) {
+  WriterInput& in = Writer();
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(kCensusPath.c_str(), "w");
+    if (std::fwrite(in.bytes.data(), 1, in.bytes.size(), file) != in.bytes.size())
+      state.SkipWithError("write failed");
+    std::fclose(file);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(in.bytes.size()));
+}
+
+BENCHMARK(WriteCensusFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(FwriteSameBytes)->Unit(benchmark::kMillisecond);
+
+// 100k lines of every sort: definitions, long lines, words without numbers, blanks.
+void ReadAttribLines(benchmark::State& state) {
+  const std::string path = "/tmp/kit_attrib_bench.att";
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  for (int i = 0; i < 100000; ++i) {
+    switch (i % 4) {
+      case 0:
+        std::fprintf(out, "%d Material%d\n", i % 100000, i);
+        break;
+      case 1:
+        std::fprintf(out, "  -%d   Colour code %s\n", i % 10000, std::string(80, 'x').c_str());
+        break;
+      case 2:
+        std::fprintf(out, "Notes on line %d\n", i);
+        break;
+      default:
+        std::fprintf(out, "\n");
+        break;
+    }
+  }
+  std::fclose(out);
+  for (auto _ : state) {
+    AttribTable table;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ReadAttribFile(file, table);
+    std::fclose(file);
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+
+BENCHMARK(ReadAttribLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
