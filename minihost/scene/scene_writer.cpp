@@ -13,10 +13,10 @@ namespace {
 
 using NodeList = std::vector<std::unique_ptr<SceneNode>>;
 
-// Indentation stops growing past the deepest loadable level, so that the text of a
-// deeper scene stays proportional to its size.
+// Indentation stops growing 32 levels down, so that the text of a deep scene stays
+// proportional to its number of nodes.
 std::string Indent(int columns) {
-  return std::string(static_cast<std::size_t>(std::min(columns, 4 * kMaxSceneDepth + 4)), ' ');
+  return std::string(static_cast<std::size_t>(std::min(columns, 128)), ' ');
 }
 
 std::string Quoted(const std::string& bytes) {

@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 #endif
 
+#include <nlohmann/json.hpp>
+
 #include "scene/byte_text.h"
 #include "scene/scene_file.h"
 
@@ -160,6 +162,23 @@ TEST(SceneFileRoundTrip, WriterProducesTheDocumentedLayout) {
             "}\n");
   Scene empty;
   EXPECT_EQ(SerializeScene(empty), "{\n  \"nodes\": []\n}\n");
+}
+
+TEST(SceneFileRoundTrip, ScenesDeeperThanTheReaderTakesStillSerialiseToValidJson) {
+  Scene scene;
+  SceneNode* n = scene.AddNode("N0");
+  for (int i = 1; i < 5000; ++i) n = scene.AddNode("N" + std::to_string(i), n);
+  AddChunk(n, kAttribCid, 1, std::string("end\0", 4));
+  const nlohmann::json doc = nlohmann::json::parse(SerializeScene(scene));
+  const nlohmann::json* node = &doc["nodes"][0];
+  int depth = 1;
+  while (node->contains("children")) {
+    node = &(*node)["children"][0];
+    ++depth;
+  }
+  EXPECT_EQ(depth, 5000);
+  EXPECT_EQ((*node)["name"], "N4999");
+  EXPECT_EQ((*node)["appData"][0]["text"], "end");
 }
 
 TEST(SceneFileParse, HandWrittenFileGivesNodesFlagsAndChunkBytes) {
