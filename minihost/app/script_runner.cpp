@@ -223,6 +223,11 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     add([this, n = w[1]] { return ClickUtility(n); });
   } else if (c == "select") {
     add([this, names = Words(w.begin() + 1, w.end())] { return ClickNodes(names); });
+  } else if (c == "group") {
+    // Selects the group and uses Group > Open or Close on it.
+    if (args != 2 || (w[1] != "open" && w[1] != "close")) return usage("group open|close NAME");
+    add([this, n = w[2]] { return ClickNodes({n}); });
+    add([this, id = w[1] == "open" ? ID_GROUP_OPEN : ID_GROUP_CLOSE] { return PostMenu(id); });
   } else if (c == "delete") {
     if (args != 1) return usage("delete NAME");
     add([this, n = w[1]] { return ClickNodes({n}); });
@@ -339,7 +344,8 @@ ScriptRunner::Result ScriptRunner::PostMenu(int id) {
 
 ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& path, bool cancel) {
   HWND up = uidrive::ActiveModalDialog();
-  if (!up || !IsFileDialog(up)) return {Status::Wait, ""};
+  if (!up) return {Status::Fail, "no open or save dialog is up"};
+  if (!IsFileDialog(up)) return {Status::Wait, ""};
   dialog = up;
   std::string error;
   if (cancel) {
@@ -433,7 +439,8 @@ ScriptRunner::Result ScriptRunner::Type(int id, const std::string& text) {
 ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::string>& names,
                                         bool cancel) {
   HWND up = uidrive::ActiveModalDialog();
-  HWND list = up ? GetDlgItem(up, IDC_NAME_LIST) : nullptr;
+  if (!up) return {Status::Fail, "the select-by-name dialog is not open"};
+  HWND list = GetDlgItem(up, IDC_NAME_LIST);
   if (!list || uidrive::ClassOf(list) != "ListBox") return {Status::Wait, ""};
   dialog = up;
   if (cancel) {
