@@ -74,8 +74,9 @@ void SceneView::ShowSelection() {
     SceneNode* node = scene_->Find(static_cast<NodeHandle>(it.lParam));
     bool selected = std::find(selection.begin(), selection.end(), node) != selection.end();
     it.mask = TVIF_STATE | TVIF_HANDLE;
-    it.stateMask = TVIS_SELECTED;
-    it.state = selected ? TVIS_SELECTED : 0;
+    // Bold as well, so that the selection shows while the tree has no focus.
+    it.stateMask = TVIS_SELECTED | TVIS_BOLD;
+    it.state = selected ? TVIS_SELECTED | TVIS_BOLD : 0;
     SendMessageA(tree_, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it));
   });
   InvalidateRect(tree_, nullptr, TRUE);

@@ -3,6 +3,7 @@
 // focus, a check box, a combo box, and labels that show what the host did to the utility.
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <string>
 
@@ -67,6 +68,21 @@ void ProbeUtil::Pick() {
   pick->SetCheck(FALSE);
 }
 
+// Shows the file the user chose in an open dialog, or that it was cancelled.
+void Browse(HWND panel) {
+  char file[MAX_PATH] = "";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = panel;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  bool chosen = GetOpenFileNameA(&ofn) != FALSE;
+  std::string name = file;
+  name = name.substr(name.find_last_of("\\/") + 1);
+  SetDlgItemTextA(panel, IDC_PROBE_PICKED, chosen ? ("chose " + name).c_str() : "no file");
+}
+
 INT_PTR CALLBACK PanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -89,6 +105,9 @@ INT_PTR CALLBACK PanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
         case IDC_PROBE_FIELD:
           if (HIWORD(wParam) == EN_SETFOCUS) DisableAccelerators();
           if (HIWORD(wParam) == EN_KILLFOCUS) EnableAccelerators();
+          break;
+        case IDC_PROBE_BROWSE:
+          Browse(hWnd);
           break;
         case IDOK:
           probe.iu->CloseUtility();
