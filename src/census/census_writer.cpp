@@ -1,42 +1,69 @@
 #include "census/census_writer.h"
 
+#include <algorithm>
 #include <charconv>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "attrib/attrib_store.h"
 
 namespace {
 
-// Lines are gathered and handed to stdio in blocks of about this size.
+// Lines are gathered and handed to stdio in blocks of this size.
 constexpr std::size_t kBlockBytes = 64 * 1024;
+// Room for a count in decimal, sign included.
+constexpr std::size_t kCountChars = 11;
 
+// Gathers whole lines in a block and passes full blocks on; a line longer than a block
+// goes out in pieces.
 class BlockWriter {
  public:
-  explicit BlockWriter(std::FILE* file) : file_(file) { buffer_.reserve(2 * kBlockBytes); }
+  explicit BlockWriter(std::FILE* file) : file_(file), block_(new char[kBlockBytes]) {}
 
-  void Put(std::string_view text) { buffer_.append(text); }
-  void Put(char c) { buffer_.push_back(c); }
-  void Spaces(std::size_t n) { buffer_.append(n, ' '); }
-  void Number(std::int32_t value) {
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    buffer_.append(digits, result.ptr);
+  // Makes room for `size` bytes in the block; false when they cannot fit even in an empty
+  // one, and the caller must go piece by piece.
+  bool Room(std::size_t size) {
+    if (size > kBlockBytes - used_) Flush();
+    return size <= kBlockBytes - used_;
   }
-  // Passes full blocks on; false once a write has failed.
-  bool EndLine() {
-    buffer_.push_back('\n');
-    return buffer_.size() < kBlockBytes || Flush();
+  // Unchecked appends, after Room.
+  void Append(std::string_view text) {
+    std::memcpy(block_.get() + used_, text.data(), text.size());
+    used_ += text.size();
   }
+  void Append(char c) { block_[used_++] = c; }
+  void AppendSpaces(std::size_t n) {
+    std::memset(block_.get() + used_, ' ', n);
+    used_ += n;
+  }
+  void AppendNumber(std::int32_t value) {
+    char* at = block_.get() + used_;
+    used_ += static_cast<std::size_t>(std::to_chars(at, at + kCountChars, value).ptr - at);
+  }
+  // Checked append of any length.
+  void Put(std::string_view text) {
+    while (!text.empty()) {
+      if (used_ == kBlockBytes) Flush();
+      std::size_t n = std::min(text.size(), kBlockBytes - used_);
+      Append(text.substr(0, n));
+      text.remove_prefix(n);
+    }
+  }
+
+  bool ok() const { return ok_; }
+  // False once a write has failed.
   bool Flush() {
-    ok_ = ok_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-    buffer_.clear();
+    ok_ = ok_ && std::fwrite(block_.get(), 1, used_, file_) == used_;
+    used_ = 0;
     return ok_;
   }
 
  private:
   std::FILE* file_;
-  std::string buffer_;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
   bool ok_ = true;
 };
 
@@ -45,20 +72,36 @@ class BlockWriter {
 bool WriteCensus(std::FILE* file, const CensusTable& table, const AttribTable& attribs,
                  bool ignoreAttributes, bool showSubgroups) {
   BlockWriter out(file);
+  std::size_t columns = ignoreAttributes ? 0 : attribs.size();
+  std::vector<std::string_view> texts(columns);
   for (const CensusEntry& entry : table) {
     if (!showSubgroups && entry.depth != 0) continue;
-    // The same text as IndentedName, without building it.
-    if (entry.depth > 0) out.Spaces(2 * static_cast<std::size_t>(entry.depth));
-    out.Put(entry.name);
-    out.Put('\t');
-    out.Number(entry.count);
-    if (!ignoreAttributes) {
-      for (const AttribDef& def : attribs) {
-        out.Put('\t');
-        out.Put(ViewAttribText(entry.node, def.id).value_or(" "));
-      }
+    std::size_t indent = entry.depth > 0 ? 2 * static_cast<std::size_t>(entry.depth) : 0;
+    std::size_t size = indent + entry.name.size() + 1 + kCountChars + columns + 1;
+    for (std::size_t a = 0; a < columns; ++a) {
+      texts[a] = ViewAttribText(entry.node, attribs[a].id).value_or(" ");
+      size += texts[a].size();
     }
-    if (!out.EndLine()) return false;
+    // The same text as IndentedName, then the fields.
+    if (out.Room(size)) {
+      out.AppendSpaces(indent);
+      out.Append(entry.name);
+      out.Append('\t');
+      out.AppendNumber(entry.count);
+      for (std::string_view text : texts) {
+        out.Append('\t');
+        out.Append(text);
+      }
+      out.Append('\n');
+    } else {
+      out.Put(std::string(indent, ' ') + entry.name + '\t' + std::to_string(entry.count));
+      for (std::string_view text : texts) {
+        out.Put("\t");
+        out.Put(text);
+      }
+      out.Put("\n");
+    }
+    if (!out.ok()) return false;
   }
-  return out.Flush() && std::fflush(file) == 0;
+  return out.Flush() && std::fflush(file) == 0 && !std::ferror(file);
 }
