@@ -1,6 +1,7 @@
 // minihost [--plugins DIR] [SCENE]            opens the host window
 // minihost [--plugins DIR] --list-plugins     prints the plug-ins and their classes
 // minihost [--plugins DIR] --script FILE [SCENE]   runs a script of user actions
+// Exit codes: 0 done, 1 a failure (reported on stderr), 2 bad arguments, 3 a crash.
 
 #include <fcntl.h>
 #include <io.h>
@@ -85,6 +86,26 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
+// A fault in the host or a plug-in ends the process at once with a message, rather than
+// waiting on a debugger that nobody attends in a script run.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+  void* address = info->ExceptionRecord->ExceptionAddress;
+  HMODULE module = nullptr;
+  char name[MAX_PATH] = "?";
+  if (GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(address), &module))
+    GetModuleFileNameA(module, name, sizeof name);
+  std::string file = name;
+  file = file.substr(file.find_last_of("\\/") + 1);
+  std::fprintf(stderr, "minihost: crashed: exception 0x%08lx in %s at offset 0x%lx\n",
+               info->ExceptionRecord->ExceptionCode, file.c_str(),
+               static_cast<unsigned long>(reinterpret_cast<const char*>(address) -
+                                          reinterpret_cast<const char*>(module)));
+  std::fflush(stderr);
+  ExitProcess(3);
+}
+
 int RunHost(const Options& o, const minihost::PluginSet& plugins) {
   std::vector<std::string> lines;
   if (!o.script.empty() && !ReadLines(o.script, lines)) {
@@ -120,6 +141,8 @@ int main(int argc, char** argv) {
   // Lines end in '\n' alone, so that what MiniHost prints compares the same everywhere.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter(ReportCrash);
   Options o;
   if (!ParseArgs(argc, argv, o) || (o.list && !o.script.empty())) {
     std::fputs(kUsage, stderr);

@@ -356,13 +356,15 @@ ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& p
   return {Status::Done, ""};
 }
 
-// Done once the dialog has closed, or when a box of its own other than the overwrite
-// question (which is answered by itself) stands over it.
+// Done once the dialog has closed. A box of its own other than the overwrite question
+// (which is answered by itself) means it refused the answer, as "File does not exist".
 ScriptRunner::Result ScriptRunner::Gone(HWND dialog) {
   if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return {Status::Done, ""};
   HWND up = uidrive::ActiveModalDialog();
-  if (up && up != dialog && GetWindow(up, GW_OWNER) == dialog && !GetDlgItem(up, IDYES))
-    return {Status::Done, ""};
+  if (up && up != dialog && GetWindow(up, GW_OWNER) == dialog && !GetDlgItem(up, IDYES)) {
+    HWND text = uidrive::FindControl({up}, 0xFFFF);
+    return {Status::Fail, "the dialog refused it: " + uidrive::TextOf(text ? text : up)};
+  }
   return {Status::Wait, ""};
 }
 

@@ -172,6 +172,11 @@ TEST_F(CoreControls, GetTextWritesAtMostSizeMinusOneAndNul) {
     EXPECT_STREQ(buf, k.expected) << "size " << k.size;
     EXPECT_EQ(buf[k.size], 'x') << "wrote past size " << k.size;
   }
+  // No room at all: nothing is written, not even the NUL.
+  char untouched[2] = {'x', 'x'};
+  e->GetText(untouched, 0);
+  e->GetText(untouched, -5);
+  EXPECT_EQ(untouched[0], 'x');
   ReleaseICustEdit(e);
 }
 

@@ -215,15 +215,49 @@ TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
   EXPECT_EQ(PageText(IDC_PROBE_CHANGES), "changes " + std::to_string(Changes()) + ": ");
 }
 
-TEST_F(HostWithProbe, DeletedNodeNoLongerResolves) {
+TEST_F(HostWithProbe, DeletedNodesNoLongerResolve) {
   SceneNode* box = app->GetScene().FindByName("Box02");
-  NodeHandle handle = box->Handle();
-  EXPECT_EQ(app->GetINodeByHandle(handle), box);
+  NodeHandle boxHandle = box->Handle();
+  NodeHandle legHandle = app->GetScene().FindByName("Leg01")->Handle();
+  NodeHandle coneHandle = app->GetScene().FindByName("Cone01")->Handle();
+  EXPECT_EQ(app->GetINodeByHandle(boxHandle), box);
   Click("Box02");
   PostKey(app->SceneWindow(), VK_DELETE);
   Pump(*app);
-  EXPECT_EQ(app->GetINodeByHandle(handle), nullptr);
-  EXPECT_EQ(app->GetScene().FindByName("Box02"), nullptr);
+  Click("[Chair01]");
+  PostKey(app->SceneWindow(), VK_DELETE);
+  Pump(*app);
+  EXPECT_EQ(app->GetINodeByHandle(boxHandle), nullptr);
+  EXPECT_EQ(app->GetINodeByHandle(legHandle), nullptr);
+  EXPECT_EQ(app->GetScene().FindByName("Seat01"), nullptr);
+  ASSERT_NE(app->GetINodeByHandle(coneHandle), nullptr);
+
+  // A scene loaded afterwards gives its nodes new handles: old ones stay dead.
+  std::string error;
+  ASSERT_TRUE(app->LoadScene(scenePath, error)) << error;
+  EXPECT_EQ(app->GetINodeByHandle(coneHandle), nullptr);
+  EXPECT_EQ(app->GetINodeByHandle(boxHandle), nullptr);
+  EXPECT_NE(app->GetScene().FindByName("Box02"), nullptr);
+}
+
+TEST_F(HostWithProbe, GroupMenuOpensAndClosesTheSelectedGroup) {
+  OpenProbe();
+  HWND main = app->GetMAXHWnd();
+  auto menu = [&](int id) {
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Pump(*app);
+  };
+  Click("[Chair01]");
+  EXPECT_EQ(uidrive::FindTreeItem(app->SceneWindow(), "Leg01"), nullptr);
+  menu(ID_GROUP_OPEN);
+  Click("Leg01");
+  EXPECT_EQ(Selection(), (Names{"Leg01"}));
+  int before = Changes();
+  // Closing from a member closes its group and selects the group whole.
+  menu(ID_GROUP_CLOSE);
+  EXPECT_EQ(uidrive::FindTreeItem(app->SceneWindow(), "Leg01"), nullptr);
+  EXPECT_EQ(Selection(), (Names{"Chair01", "Leg01", "Seat01"}));
+  EXPECT_EQ(Changes(), before + 1);
 }
 
 TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {

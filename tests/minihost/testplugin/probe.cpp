@@ -19,6 +19,7 @@
 namespace {
 
 HINSTANCE instance = nullptr;
+volatile int* volatile crashTarget = nullptr;
 
 struct Life {
   int begun = 0;
@@ -108,6 +109,10 @@ INT_PTR CALLBACK PanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
           break;
         case IDC_PROBE_BROWSE:
           Browse(hWnd);
+          break;
+        case IDC_PROBE_CRASH:
+          // A faulty plug-in, for the host's crash report.
+          *crashTarget = 1;
           break;
         case IDOK:
           probe.iu->CloseUtility();
