@@ -5,6 +5,12 @@
 
 namespace minihost {
 
+Scene Scene::Successor() const {
+  Scene next;
+  next.nextHandle_ = nextHandle_;
+  return next;
+}
+
 SceneNode* Scene::AddNode(std::string name, SceneNode* parent) {
   auto node = std::make_unique<SceneNode>(std::move(name), nextHandle_++, parent);
   SceneNode* raw = node.get();

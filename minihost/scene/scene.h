@@ -23,6 +23,10 @@ class Scene {
   Scene& operator=(Scene&& other);
   ~Scene() { Clear(); }
 
+  // An empty scene whose handles continue after every handle this one has given out, to
+  // be filled and then moved over this one.
+  Scene Successor() const;
+
   // Appends a new node under `parent`, or at top level when it is null.
   SceneNode* AddNode(std::string name, SceneNode* parent = nullptr);
   // Deletes the node with its whole subtree; its handles stop resolving and it leaves

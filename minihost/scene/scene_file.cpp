@@ -271,8 +271,10 @@ bool ParseScene(const std::string& text, const std::string& fileNameForMessages,
       error = fileNameForMessages + ": " + fault;
       return false;
     }
-    scene.Clear();
-    AddNodes(nodes, scene, nullptr);
+    // Filled aside, so that running out of memory half-way leaves `scene` as it was.
+    Scene loaded = scene.Successor();
+    AddNodes(nodes, loaded, nullptr);
+    scene = std::move(loaded);
     return true;
   } catch (const std::bad_alloc&) {
     error = fileNameForMessages + ": too large to load (out of memory)";
