@@ -1,0 +1,110 @@
+// The real Kitnote panel in MiniHost, in this process: while its Data field has the
+// keyboard focus the host's shortcuts are off, so Delete edits the field instead of
+// deleting the selected object; once the focus moves on, Delete is the host's again.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "host_app.h"
+#include "plugin_loader.h"
+#include "resource.h"
+#include "uidrive/controls.h"
+#include "uidrive/tree_click.h"
+
+namespace {
+
+std::string ExeFolder() {
+  char path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string exe(path, n);
+  return exe.substr(0, exe.find_last_of("\\/"));
+}
+
+// Dispatches what is queued, as the host's loop does, until nothing is left.
+void Pump(minihost::HostApp& app) {
+  for (int round = 0; round < 5; ++round) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT || app.PreTranslate(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void PostKey(HWND target, UINT vk) {
+  UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  PostMessageA(target, WM_KEYDOWN, vk, down);
+  PostMessageA(target, WM_KEYUP, vk, down | (1 << 30) | (1u << 31));
+}
+
+class KitnoteInHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plugins = minihost::LoadPlugins(ExeFolder() + "\\plugins");
+    ASSERT_EQ(plugins.plugins.size(), 1u) << (plugins.skipped.empty() ? "" : plugins.skipped[0]);
+    app = std::make_unique<minihost::HostApp>(GetModuleHandleA(nullptr), plugins);
+    ASSERT_TRUE(app->Create(SW_SHOWNORMAL));
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    scenePath = std::string(temp) + "kitnote_keys_test.json";
+    std::FILE* f = std::fopen(scenePath.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"nodes": [{"name": "Box01"}, {"name": "Box02"}]})", f);
+    std::fclose(f);
+    std::string error;
+    ASSERT_TRUE(app->LoadScene(scenePath, error)) << error;
+    uidrive::Click(uidrive::FindButton({app->UtilitiesPage()}, "Kitnote"));
+    Pump(*app);
+    ASSERT_NE(Control(IDC_DATA), nullptr);
+  }
+  void TearDown() override {
+    app.reset();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    minihost::UnloadPlugins(plugins);
+    DeleteFileA(scenePath.c_str());
+  }
+
+  HWND Control(int id) { return uidrive::FindControl(app->UtilityPages(), id); }
+  void Click(const std::string& name) {
+    HTREEITEM item = uidrive::FindTreeItem(app->SceneWindow(), name);
+    ASSERT_NE(item, nullptr) << name;
+    uidrive::ClickTreeItem(app->SceneWindow(), item, false);
+    Pump(*app);
+  }
+  bool InScene(const char* name) { return app->GetScene().FindByName(name) != nullptr; }
+
+  minihost::PluginSet plugins;
+  std::unique_ptr<minihost::HostApp> app;
+  std::string scenePath;
+};
+
+TEST_F(KitnoteInHost, DeleteEditsTheFocusedDataFieldAndDeletesOnceTheFocusMovesOn) {
+  Click("Box01");
+  HWND data = Control(IDC_DATA);
+  SetFocus(data);
+  Pump(*app);
+  EXPECT_FALSE(AcceleratorsEnabled());
+  SetWindowTextA(data, "oak");
+  SendMessageA(GetFocus(), EM_SETSEL, 0, 0);
+  PostKey(GetFocus(), VK_DELETE);
+  Pump(*app);
+  EXPECT_EQ(uidrive::TextOf(data), "ak");
+  EXPECT_TRUE(InScene("Box01"));
+
+  SetFocus(Control(IDC_GET));
+  Pump(*app);
+  EXPECT_TRUE(AcceleratorsEnabled());
+  PostKey(app->SceneWindow(), VK_DELETE);
+  Pump(*app);
+  EXPECT_FALSE(InScene("Box01"));
+  EXPECT_EQ(uidrive::TextOf(data), "ak");
+}
+
+}  // namespace
