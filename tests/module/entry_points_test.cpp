@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,26 @@ TEST(ExportTable, NamesTheModuleAndGivesEachEntryItsFixedOrdinal) {
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(ordinal)),
               GetProcAddress(module, name.c_str()))
         << name;
+}
+
+// A host has no MinGW runtime beside its plug-ins: the module needs only Windows' own
+// libraries and the host's core library.
+TEST(ImportTable, NamesOnlySystemLibrariesAndTheHostCore) {
+  HMODULE module = KitrollModule();
+  ASSERT_NE(module, nullptr);
+  const std::set<std::string> allowed = {"comctl32.dll", "comdlg32.dll", "gdi32.dll",
+                                         "kernel32.dll", "msvcrt.dll",   "user32.dll",
+                                         "core.dll"};
+  const IMAGE_DATA_DIRECTORY& imports = Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT);
+  std::set<std::string> found;
+  for (const auto* desc = AtRva<IMAGE_IMPORT_DESCRIPTOR>(module, imports.VirtualAddress);
+       desc->Name != 0; ++desc) {
+    std::string name = AtRva<char>(module, desc->Name);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    found.insert(name);
+  }
+  EXPECT_TRUE(found.count("core.dll"));
+  for (const std::string& name : found) EXPECT_TRUE(allowed.count(name)) << name;
 }
 
 TEST(EntryPoints, AnswerTheHostsFirstQuestions) {
