@@ -331,6 +331,7 @@ bool HostApp::PreTranslate(MSG& msg) {
 }
 
 int HostApp::Run() {
+  running_ = true;
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (PreTranslate(msg)) continue;
@@ -367,7 +368,9 @@ LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
       self->CloseUtility();
       self->main_ = nullptr;
-      PostQuitMessage(self->exitCode_);
+      // Only the host's own loop is ended: a test that runs the window in its own thread
+      // must not find a quit message left behind for its next modal loop.
+      if (self->running_) PostQuitMessage(self->exitCode_);
       return 0;
   }
   return DefWindowProcA(hWnd, msg, wParam, lParam);

@@ -87,6 +87,7 @@ class HostApp final : public Interface, public IUtil {
   UtilityObj* openUtility_ = nullptr;
   std::string scenePath_;
   int exitCode_ = 0;
+  bool running_ = false;
 };
 
 }  // namespace minihost
