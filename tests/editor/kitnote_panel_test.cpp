@@ -1,6 +1,5 @@
-// The real Kitnote panel in MiniHost, in this process: while its Data field has the
-// keyboard focus the host's shortcuts are off, so Delete edits the field instead of
-// deleting the selected object; once the focus moves on, Delete is the host's again.
+// The real Kitnote panel in MiniHost, in this process, for what a script cannot reach:
+// keys while the Data field has the focus, and a list notification without a selection.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +51,7 @@ class KitnoteInHost : public ::testing::Test {
     ASSERT_TRUE(app->Create(SW_SHOWNORMAL));
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    scenePath = std::string(temp) + "kitnote_keys_test.json";
+    scenePath = std::string(temp) + "kitnote_panel_test.json";
     std::FILE* f = std::fopen(scenePath.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs(R"({"nodes": [{"name": "Box01"}, {"name": "Box02"}]})", f);
@@ -105,6 +104,19 @@ TEST_F(KitnoteInHost, DeleteEditsTheFocusedDataFieldAndDeletesOnceTheFocusMovesO
   Pump(*app);
   EXPECT_FALSE(InScene("Box01"));
   EXPECT_EQ(uidrive::TextOf(data), "ak");
+}
+
+// The attribute list reports a change while no entry is selected (no file loaded): no
+// attribute is chosen and the Data field stays as it is.
+TEST_F(KitnoteInHost, ListChangeWithoutASelectedEntryChangesNothing) {
+  Click("Box01");
+  HWND list = Control(IDC_ATTRIB_LIST);
+  ASSERT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), CB_ERR);
+  SetWindowTextA(Control(IDC_DATA), "draft");
+  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(IDC_ATTRIB_LIST, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list));
+  Pump(*app);
+  EXPECT_EQ(uidrive::TextOf(Control(IDC_DATA)), "draft");
 }
 
 }  // namespace
