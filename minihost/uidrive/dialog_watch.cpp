@@ -107,6 +107,15 @@ void OnNextOwnedDialog(HWND owner, std::function<bool(HWND dialog)> accept,
   UpdateHook();
 }
 
+std::size_t DropPendingWatches() {
+  std::size_t dropped = state.watches.size() + state.due.size();
+  state.watches.clear();
+  for (const auto& due : state.due) KillTimer(nullptr, due.first);
+  state.due.clear();
+  UpdateHook();
+  return dropped;
+}
+
 bool PressDialogButton(HWND dialog, int id) {
   if (!IsWindow(dialog)) return false;
   HWND button = GetDlgItem(dialog, id);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace uidrive {
@@ -17,6 +18,10 @@ void OnNextDialog(std::function<void(HWND dialog)> onDialog);
 // dialogs pass it by. The watch ends without a call when `owner` is destroyed.
 void OnNextOwnedDialog(HWND owner, std::function<bool(HWND dialog)> accept,
                        std::function<void(HWND dialog)> onDialog);
+
+// Drops the watches still waiting for a dialog, so that one left over cannot answer a later
+// dialog; gives how many there were.
+std::size_t DropPendingWatches();
 
 // Answers `dialog` as a click on the button `id` would, posted so that whatever the click
 // opens runs in the dialog's own message loop. False when `dialog` is no window.

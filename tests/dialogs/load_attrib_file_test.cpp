@@ -49,7 +49,10 @@ class LoadAttribFileDialog : public ::testing::Test {
   }
 
   testsupport::OwnerWindow owner;
-  void TearDown() override { EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box"; }
+  void TearDown() override {
+    EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box";
+    EXPECT_EQ(uidrive::DropPendingWatches(), 0u) << "an expected dialog never opened";
+  }
 
   FileDialogSeen seen;
   std::string strayBox;

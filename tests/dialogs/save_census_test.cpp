@@ -66,7 +66,10 @@ class SaveCensusDialog : public ::testing::Test {
   CensusCollector census;
   AttribTable attribs{{"Wood", 20}, {"Finish", 21}};
   testsupport::OwnerWindow owner;
-  void TearDown() override { EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box"; }
+  void TearDown() override {
+    EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box";
+    EXPECT_EQ(uidrive::DropPendingWatches(), 0u) << "an expected dialog never opened";
+  }
 
   FileDialogSeen seen;
   std::string strayBox;

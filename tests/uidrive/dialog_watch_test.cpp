@@ -51,3 +51,13 @@ TEST(FileDialogAnswer, RefusesADialogWithoutFileNameField) {
   EXPECT_NE(error.find("not a file dialog"), std::string::npos) << error;
   EXPECT_FALSE(AnswerFileDialog(nullptr, "C:\\nowhere.txt", &error));
 }
+
+TEST(DialogWatch, DroppedWatchAnswersNoLaterDialog) {
+  bool called = false;
+  OnNextDialog([&](HWND) { called = true; });
+  EXPECT_EQ(uidrive::DropPendingWatches(), 1u);
+  OnNextDialog([](HWND box) { CancelDialog(box); });
+  EXPECT_EQ(MessageBoxA(nullptr, "later", "uidrive", MB_OKCANCEL), IDCANCEL);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(uidrive::DropPendingWatches(), 0u);
+}
