@@ -169,6 +169,38 @@ TEST_F(HostWithProbe, OpenCloseAndReopenGiveFreshPagesWithAboutClosed) {
   EXPECT_EQ(app->UtilityPages().size(), 2u);
 }
 
+TEST_F(HostWithProbe, PagesThatDoNotFitScroll) {
+  OpenProbe();
+  std::vector<HWND> pages = app->UtilityPages();
+  app->Panel().SetOpen(pages[1], true);
+  HWND panel = app->Panel().Window();
+  auto top = [&](HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(HWND_DESKTOP, panel, reinterpret_cast<POINT*>(&r), 2);
+    return r.top;
+  };
+  // Stacked in order under their title bars.
+  EXPECT_LT(top(app->UtilitiesPage()), top(pages[0]));
+  EXPECT_LT(top(pages[0]), top(app->Panel().TitleBar(pages[1])));
+  EXPECT_LT(top(app->Panel().TitleBar(pages[1])), top(pages[1]));
+
+  SetWindowPos(app->GetMAXHWnd(), nullptr, 0, 0, 600, 220, SWP_NOMOVE | SWP_NOZORDER);
+  Pump(*app);
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(panel, SB_VERT, &si);
+  RECT client;
+  GetClientRect(panel, &client);
+  EXPECT_GT(si.nMax + 1, client.bottom);
+  int before = top(pages[1]);
+  SendMessageA(panel, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_LT(top(pages[1]), before);
+  SendMessageA(panel, WM_VSCROLL, SB_PAGEUP, 0);
+  EXPECT_EQ(top(pages[1]), before);
+}
+
 TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
   OpenProbe();
   struct Step {
