@@ -1,7 +1,5 @@
 #include "cust_edit.h"
 
-#include "cust_messages.h"
-
 const char kCustEditClass[] = "CustEdit";
 
 namespace {
@@ -52,8 +50,6 @@ LRESULT CALLBACK CustEditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
     case WM_GETFONT:
       return field ? SendMessageA(field, msg, wParam, lParam) : 0;
-    case CEM_GETFIELD:
-      return reinterpret_cast<LRESULT>(field);
   }
   return DefWindowProcA(hWnd, msg, wParam, lParam);
 }

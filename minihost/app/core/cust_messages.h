@@ -11,5 +11,3 @@ constexpr UINT CBM_GETTYPE = WM_USER + 0x300;
 constexpr UINT CBM_SETTYPE = WM_USER + 0x301;
 // CustButton: wParam is the COLORREF drawn while the button is pressed.
 constexpr UINT CBM_SETHIGHLIGHT = WM_USER + 0x302;
-// CustEdit: the window of the edit field inside it.
-constexpr UINT CEM_GETFIELD = WM_USER + 0x310;
