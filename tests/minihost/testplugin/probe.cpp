@@ -3,6 +3,7 @@
 // focus, a check box, a combo box, and labels that show what the host did to the utility.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <string>
@@ -84,6 +85,44 @@ void Browse(HWND panel) {
   SetDlgItemTextA(panel, IDC_PROBE_PICKED, chosen ? ("chose " + name).c_str() : "no file");
 }
 
+// Two columns, the selected nodes as rows with their position as image index.
+void FillRows(HWND list, Interface* ip) {
+  const char* titles[] = {"Name", "Children"};
+  for (int c = 0; c < 2; ++c) {
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 80;
+    col.pszText = const_cast<char*>(titles[c]);
+    SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&col));
+  }
+  for (int i = 0; i < ip->GetSelNodeCount(); ++i) {
+    INode* node = ip->GetSelNode(i);
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = i;
+    item.iImage = i % 2;
+    item.pszText = const_cast<char*>(node->GetName());
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    std::string children = std::to_string(node->NumberOfChildren());
+    item.mask = LVIF_TEXT;
+    item.iSubItem = 1;
+    item.pszText = children.data();
+    SendMessageA(list, LVM_SETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+INT_PTR CALLBACK ListProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      FillRows(GetDlgItem(hWnd, IDC_PROBE_ROWS), probe.ip);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDCANCEL) EndDialog(hWnd, IDCANCEL);
+      return TRUE;
+  }
+  return FALSE;
+}
+
 INT_PTR CALLBACK PanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -109,6 +148,9 @@ INT_PTR CALLBACK PanelProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
           break;
         case IDC_PROBE_BROWSE:
           Browse(hWnd);
+          break;
+        case IDC_PROBE_SHOW:
+          DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PROBE_LIST), hWnd, ListProc, 0);
           break;
         case IDC_PROBE_CRASH:
           // A faulty plug-in, for the host's crash report.
