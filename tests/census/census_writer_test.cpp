@@ -134,6 +134,20 @@ TEST(CensusWriter, ManyBlocksGiveTheSameBytesAsPrintingEachField) {
       << "sizes " << w.bytes.size() << " and " << Lines(expected).size();
 }
 
+TEST(CensusWriter, LinesLongerThanABlockAreWrittenWhole) {
+  Scene scene;
+  INode* node = scene.AddNode("Big01");
+  std::string text(70000, 't');
+  Put(node, text, 1);
+  std::string name(150000, 'n');
+  CensusTable table{CensusEntry{nullptr, "Small", 1, 0, 0, 0}, CensusEntry{node, name, 3, 0, 0, 2},
+                    CensusEntry{node, "After", 2, 0, 0, 1}};
+  Written w = Write(table, AttribTable{{"One", 1}}, false, true);
+  EXPECT_TRUE(w.ok);
+  EXPECT_TRUE(w.bytes ==
+              Lines("Small\t1\t \n    " + name + "\t3\t" + text + "\n  After\t2\t" + text + "\n"));
+}
+
 #ifndef _WIN32
 TEST(CensusWriter, FullDeviceIsAFailure) {
   CensusTable table{CensusEntry{nullptr, "Box", 1, 0, 0, 0}};
