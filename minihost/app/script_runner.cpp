@@ -72,13 +72,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM out) {
   return TRUE;
 }
 
-// A key as the keyboard sends it, through the message loop.
-void PostKey(HWND target, UINT vk, UINT scan, bool extended) {
-  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (extended ? (1 << 24) : 0);
-  PostMessageA(target, WM_KEYDOWN, vk, down);
-  PostMessageA(target, WM_KEYUP, vk, down | (1 << 30) | (1u << 31));
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
@@ -397,7 +390,7 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
 }
 
 ScriptRunner::Result ScriptRunner::PressDelete() {
-  PostKey(app_.SceneWindow(), VK_DELETE, 0x53, true);
+  uidrive::PostKeyPress(app_.SceneWindow(), VK_DELETE);
   return {Status::Done, ""};
 }
 

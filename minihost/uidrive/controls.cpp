@@ -142,6 +142,15 @@ bool ChooseComboItem(HWND combo, const std::string& item, std::string* error) {
   return true;
 }
 
+void PostKeyPress(HWND target, UINT vk) {
+  UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+  bool extended = vk == VK_DELETE || vk == VK_INSERT || vk == VK_HOME || vk == VK_END ||
+                  vk == VK_PRIOR || vk == VK_NEXT || (vk >= VK_LEFT && vk <= VK_DOWN);
+  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (extended ? (1 << 24) : 0);
+  PostMessageA(target, WM_KEYDOWN, vk, down);
+  PostMessageA(target, WM_KEYUP, vk, down | (1 << 30) | (1u << 31));
+}
+
 void TypeText(HWND control, const std::string& text) {
   SetFocus(control);
   SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

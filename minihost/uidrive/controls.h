@@ -40,6 +40,9 @@ bool IsChecked(HWND control);
 bool Click(HWND control);
 // Selects the item with exactly this text and notifies the parent (CBN_SELCHANGE, posted).
 bool ChooseComboItem(HWND combo, const std::string& item, std::string* error);
+// Posts a key's press and release to the window, as the keyboard would, so that the
+// message loop's accelerators and TranslateMessage see it.
+void PostKeyPress(HWND target, UINT vk);
 // Focus in, the text replacing what the field held, focus out.
 void TypeText(HWND control, const std::string& text);
 

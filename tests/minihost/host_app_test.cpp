@@ -57,13 +57,6 @@ void Pump(HostApp& app) {
   }
 }
 
-void PostKey(HWND target, UINT vk) {
-  UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
-  PostMessageA(target, WM_KEYDOWN, vk, down);
-  PostMessageA(target, WM_KEYUP, vk, down | (1 << 30) | (1u << 31));
-}
-
 class HostWithProbe : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -230,7 +223,7 @@ TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
       {"Delete key",
        [&] {
          SetFocus(tree);
-         PostKey(tree, VK_DELETE);
+         uidrive::PostKeyPress(tree, VK_DELETE);
          Pump(*app);
        },
        {},
@@ -254,10 +247,10 @@ TEST_F(HostWithProbe, DeletedNodesNoLongerResolve) {
   NodeHandle coneHandle = app->GetScene().FindByName("Cone01")->Handle();
   EXPECT_EQ(app->GetINodeByHandle(boxHandle), box);
   Click("Box02");
-  PostKey(app->SceneWindow(), VK_DELETE);
+  uidrive::PostKeyPress(app->SceneWindow(), VK_DELETE);
   Pump(*app);
   Click("[Chair01]");
-  PostKey(app->SceneWindow(), VK_DELETE);
+  uidrive::PostKeyPress(app->SceneWindow(), VK_DELETE);
   Pump(*app);
   EXPECT_EQ(app->GetINodeByHandle(boxHandle), nullptr);
   EXPECT_EQ(app->GetINodeByHandle(legHandle), nullptr);
@@ -305,7 +298,7 @@ TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   HWND edit = PageControl(IDC_PROBE_FIELD);
   SetFocus(edit);
   EXPECT_FALSE(AcceleratorsEnabled());
-  PostKey(GetFocus(), 'H');
+  uidrive::PostKeyPress(GetFocus(), 'H');
   Pump(*app);
   EXPECT_EQ(uidrive::TextOf(edit), "h");
   EXPECT_EQ(dialogs, 0);
@@ -313,7 +306,7 @@ TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   // Back in the scene view the same key opens the select-by-name dialog.
   SetFocus(app->SceneWindow());
   EXPECT_TRUE(AcceleratorsEnabled());
-  PostKey(app->SceneWindow(), 'H');
+  uidrive::PostKeyPress(app->SceneWindow(), 'H');
   Pump(*app);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(uidrive::TextOf(edit), "h");
