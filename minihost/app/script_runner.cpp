@@ -1,21 +1,12 @@
 #include "script_runner.h"
 
-#include <commctrl.h>
-#include <dlgs.h>
-
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "app_resource.h"
-#include "logic/name_list.h"
 #include "logic/script_line.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
-#include "uidrive/dumps.h"
-#include "uidrive/file_dialog.h"
-#include "uidrive/screenshot.h"
-#include "uidrive/tree_click.h"
 
 namespace minihost {
 
@@ -32,31 +23,6 @@ constexpr int kMaxCancelTries = 100;
 
 using Words = std::vector<std::string>;
 
-std::string DialogTitle(HWND dialog) {
-  return "\"" + uidrive::TextOf(dialog) + "\"";
-}
-
-bool IsFileDialog(HWND dialog) {
-  return GetDlgItem(dialog, cmb13) != nullptr || GetDlgItem(dialog, edt1) != nullptr;
-}
-
-std::string Hex(const void* data, std::uint32_t length) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::uint32_t i = 0; bytes && i < length; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 15];
-  }
-  return out;
-}
-
-std::string Hex8(std::uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(v));
-  return buf;
-}
-
 bool ParseId(const std::string& text, int& id) {
   try {
     std::size_t used = 0;
@@ -65,11 +31,6 @@ bool ParseId(const std::string& text, int& id) {
   } catch (...) {
     return false;
   }
-}
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM out) {
-  reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
-  return TRUE;
 }
 
 }  // namespace
@@ -306,213 +267,6 @@ void ScriptRunner::FinishStep() {
   }
   app_.SetExitCode(exitCode_);
   DestroyWindow(app_.GetMAXHWnd());
-}
-
-std::string ScriptRunner::Resolve(const std::string& path) const {
-  bool absolute = (path.size() >= 2 && path[1] == ':') ||
-                  (!path.empty() && (path[0] == '\\' || path[0] == '/'));
-  std::string joined = absolute ? path : startFolder_ + "\\" + path;
-  char full[MAX_PATH * 4];
-  DWORD n = GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? std::string(full, n) : joined;
-}
-
-std::vector<HWND> ScriptRunner::ControlRoots() const {
-  if (HWND dialog = uidrive::ActiveModalDialog()) return {dialog};
-  return app_.UtilityPages();
-}
-
-ScriptRunner::Result ScriptRunner::NoDialog() const {
-  if (HWND dialog = uidrive::ActiveModalDialog())
-    return {Status::Fail, "the dialog " + DialogTitle(dialog) + " is open"};
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::PostMenu(int id) {
-  Result free = NoDialog();
-  if (free.status != Status::Done) return free;
-  PostMessageA(app_.GetMAXHWnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& path, bool cancel) {
-  HWND up = uidrive::ActiveModalDialog();
-  if (!up) return {Status::Fail, "no open or save dialog is up"};
-  if (!IsFileDialog(up)) return {Status::Wait, ""};
-  dialog = up;
-  std::string error;
-  if (cancel) {
-    uidrive::CancelDialog(up);
-  } else if (!uidrive::AnswerFileDialog(up, path, &error)) {
-    return {Status::Fail, error};
-  }
-  return {Status::Done, ""};
-}
-
-// Done once the dialog has closed. A box of its own other than the overwrite question
-// (which is answered by itself) means it refused the answer, as "File does not exist".
-ScriptRunner::Result ScriptRunner::Gone(HWND dialog) {
-  if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return {Status::Done, ""};
-  HWND up = uidrive::ActiveModalDialog();
-  if (up && up != dialog && GetWindow(up, GW_OWNER) == dialog && !GetDlgItem(up, IDYES)) {
-    HWND text = uidrive::FindControl({up}, 0xFFFF);
-    return {Status::Fail, "the dialog refused it: " + uidrive::TextOf(text ? text : up)};
-  }
-  return {Status::Wait, ""};
-}
-
-ScriptRunner::Result ScriptRunner::ClickUtility(const std::string& name) {
-  Result free = NoDialog();
-  if (free.status != Status::Done) return free;
-  HWND button = uidrive::FindButton({app_.UtilitiesPage()}, name);
-  if (!button) return {Status::Fail, "no utility \"" + name + "\" in the Utilities page"};
-  uidrive::Click(button);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& names) {
-  Result free = NoDialog();
-  if (free.status != Status::Done) return free;
-  HWND tree = app_.SceneWindow();
-  std::vector<HTREEITEM> items;
-  for (const std::string& name : names) {
-    SceneNode* node = app_.GetScene().FindByName(name);
-    if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
-    HTREEITEM item = uidrive::FindTreeItem(tree, node->GroupHead() ? "[" + name + "]" : name);
-    if (!item)
-      return {Status::Fail,
-              "\"" + name + "\" is not shown in the scene view (its group is closed)"};
-    items.push_back(item);
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) uidrive::ClickTreeItem(tree, items[i], i > 0);
-  if (items.empty()) uidrive::ClickTreeSpace(tree);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::PressDelete() {
-  uidrive::PostKeyPress(app_.SceneWindow(), VK_DELETE);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::Press(const std::string& label) {
-  HWND dialog = uidrive::ActiveModalDialog();
-  std::vector<HWND> roots = ControlRoots();
-  HWND button = uidrive::FindButton(roots, label);
-  std::string where = dialog ? "the dialog " + DialogTitle(dialog) : "the utility's pages";
-  if (!button) return {Status::Fail, "no button or check box \"" + label + "\" in " + where};
-  if (!IsWindowEnabled(button)) return {Status::Fail, "\"" + label + "\" is disabled"};
-  uidrive::Click(button);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::Check(const std::string& label, bool on) {
-  HWND box = uidrive::FindButton(ControlRoots(), label);
-  if (!box || !uidrive::IsCheckable(box)) return {Status::Fail, "no check box \"" + label + "\""};
-  if (!IsWindowEnabled(box)) return {Status::Fail, "\"" + label + "\" is disabled"};
-  if (uidrive::IsChecked(box) != on) uidrive::Click(box);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::Choose(int id, const std::string& item) {
-  HWND combo = uidrive::FindControl(ControlRoots(), id);
-  if (!combo || uidrive::ClassOf(combo) != "ComboBox")
-    return {Status::Fail, "no combo box " + std::to_string(id)};
-  std::string error;
-  if (!uidrive::ChooseComboItem(combo, item, &error)) return {Status::Fail, error};
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::Type(int id, const std::string& text) {
-  HWND field = uidrive::FindControl(ControlRoots(), id);
-  if (!field) return {Status::Fail, "no edit field " + std::to_string(id)};
-  if (!IsWindowEnabled(field))
-    return {Status::Fail, "edit field " + std::to_string(id) + " is disabled"};
-  uidrive::TypeText(field, text);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::string>& names,
-                                        bool cancel) {
-  HWND up = uidrive::ActiveModalDialog();
-  if (!up) return {Status::Fail, "the select-by-name dialog is not open"};
-  HWND list = GetDlgItem(up, IDC_NAME_LIST);
-  if (!list || uidrive::ClassOf(list) != "ListBox") return {Status::Wait, ""};
-  dialog = up;
-  if (cancel) {
-    uidrive::CancelDialog(up);
-    return {Status::Done, ""};
-  }
-  SendMessageA(list, LB_SETSEL, FALSE, -1);
-  auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-  for (const std::string& name : names) {
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-      auto length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
-      std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-      text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-      if (NameFromListText(text, false) == name || NameFromListText(text, true) == name) {
-        SendMessageA(list, LB_SETSEL, TRUE, i);
-        found = true;
-      }
-    }
-    if (!found) return {Status::Fail, "no entry \"" + name + "\" in the select-by-name list"};
-  }
-  uidrive::PressDialogButton(up, IDOK);
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::Write(const std::string& path, const std::string& text) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) return {Status::Fail, "cannot write " + path};
-  return {Status::Done, ""};
-}
-
-ScriptRunner::Result ScriptRunner::DumpList(const std::string& path) {
-  HWND dialog = uidrive::ActiveModalDialog();
-  if (!dialog) return {Status::Fail, "no dialog is open"};
-  for (HWND c : uidrive::Descendants({dialog}))
-    if (uidrive::ClassOf(c) == WC_LISTVIEWA) return Write(path, uidrive::DumpListView(c));
-  return {Status::Fail, "the dialog " + DialogTitle(dialog) + " has no list view"};
-}
-
-ScriptRunner::Result ScriptRunner::DumpControls(const std::string& path) {
-  std::vector<HWND> roots = ControlRoots();
-  if (roots.empty()) return {Status::Fail, "no dialog is open and no utility is open"};
-  return Write(path, uidrive::DumpControls(roots));
-}
-
-ScriptRunner::Result ScriptRunner::DumpChunks(const std::string& name, const std::string& path) {
-  SceneNode* node = app_.GetScene().FindByName(name);
-  if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
-  std::string text;
-  for (const OwnedChunk& c : node->Chunks()) {
-    const AppDataChunk& k = c.chunk;
-    text += Hex8(k.classID.PartA()) + " " + Hex8(k.classID.PartB()) + "\t" + Hex8(k.superClassID) +
-            "\t" + std::to_string(k.subID) + "\t" + Hex(k.data, k.length) + "\n";
-  }
-  return Write(path, text);
-}
-
-ScriptRunner::Result ScriptRunner::Screenshot(const std::string& path) {
-  HWND main = app_.GetMAXHWnd();
-  std::vector<HWND> windows{main};
-  std::vector<HWND> above;
-  EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&above));
-  // Listed topmost first; the owned windows go on top of the main window, bottom first.
-  for (auto it = above.rbegin(); it != above.rend(); ++it) {
-    for (HWND o = GetWindow(*it, GW_OWNER); o; o = GetWindow(o, GW_OWNER)) {
-      if (o == main) {
-        if (IsWindowVisible(*it)) windows.push_back(*it);
-        break;
-      }
-    }
-  }
-  std::string error;
-  if (!uidrive::SaveScreenshot(windows, path, &error)) return {Status::Fail, error};
-  return {Status::Done, ""};
 }
 
 }  // namespace minihost

@@ -46,7 +46,8 @@ class ScriptRunner {
   void Fail(const std::string& why);
   void FinishStep();
 
-  // Command pieces.
+  // Command pieces, in script_commands.cpp.
+  static std::string DialogTitle(HWND dialog);
   std::string Resolve(const std::string& path) const;
   std::vector<HWND> ControlRoots() const;
   Result NoDialog() const;
