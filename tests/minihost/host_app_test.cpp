@@ -304,6 +304,9 @@ TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   EXPECT_EQ(dialogs, 0);
 
   // Back in the scene view the same key opens the select-by-name dialog.
+  uidrive::DropPendingWatches();
+  dialogs = 0;
+  watchForDialogs();
   SetFocus(app->SceneWindow());
   EXPECT_TRUE(AcceleratorsEnabled());
   uidrive::PostKeyPress(app->SceneWindow(), 'H');
