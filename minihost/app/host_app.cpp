@@ -35,6 +35,19 @@ HWND AddChild(HWND parent, const char* cls, const char* text, DWORD style, int x
   return child;
 }
 
+// A scene-file dialog owned by `owner` that leaves the chosen path in `file`.
+OPENFILENAMEA SceneFileDialog(HWND owner, char (&file)[MAX_PATH], const char* title, DWORD flags) {
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = kSceneFilter;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = title;
+  ofn.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  return ofn;
+}
+
 }  // namespace
 
 HostApp::HostApp(HINSTANCE instance, const PluginSet& plugins)
@@ -248,14 +261,7 @@ void HostApp::ShowError(const char* caption, const std::string& message) {
 
 void HostApp::OnFileOpen() {
   char file[MAX_PATH] = "";
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = main_;
-  ofn.lpstrFilter = kSceneFilter;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrTitle = "Open";
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  OPENFILENAMEA ofn = SceneFileDialog(main_, file, "Open", OFN_FILEMUSTEXIST);
   if (!GetOpenFileNameA(&ofn)) return;
   std::string error;
   if (!LoadScene(file, error)) ShowError("Open", error);
@@ -269,15 +275,8 @@ void HostApp::OnFileSave() {
 
 void HostApp::OnFileSaveAs() {
   char file[MAX_PATH] = "";
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = main_;
-  ofn.lpstrFilter = kSceneFilter;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrTitle = "Save As";
+  OPENFILENAMEA ofn = SceneFileDialog(main_, file, "Save As", OFN_OVERWRITEPROMPT);
   ofn.lpstrDefExt = "json";
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameA(&ofn)) return;
   std::string error;
   if (!SaveScene(file, error)) ShowError("Save As", error);
