@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "uidrive/dialog_watch.h"
+
 namespace testsupport {
 
 namespace {
@@ -60,6 +62,19 @@ LockedFile::LockedFile(const std::string& path)
 
 LockedFile::~LockedFile() {
   if (ok()) CloseHandle(handle_);
+}
+
+void WatchFileDialog(std::function<void(HWND)> answer, FileDialogSeen& seen,
+                     std::string& strayBox) {
+  uidrive::OnNextDialog([answer, &seen, &strayBox](HWND dialog) {
+    seen = CaptureFileDialog(dialog);
+    answer(dialog);
+    uidrive::OnNextOwnedDialog(dialog, nullptr, [&strayBox, dialog](HWND box) {
+      strayBox = BoxText(box);
+      uidrive::PressDialogButton(box, IDOK);
+      uidrive::CancelDialog(dialog);
+    });
+  });
 }
 
 }  // namespace testsupport

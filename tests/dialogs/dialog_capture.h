@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -20,6 +21,11 @@ FileDialogSeen CaptureFileDialog(HWND dialog);
 
 // The texts of a message box's static controls, joined by spaces.
 std::string BoxText(HWND box);
+
+// Watches for the next dialog: records what it shows in `seen`, then lets `answer` act on
+// it. Any other box that dialog raises is recorded in `strayBox` and ends the dialog, so
+// that a failing test cannot hang. `seen` and `strayBox` must outlive the dialog.
+void WatchFileDialog(std::function<void(HWND)> answer, FileDialogSeen& seen, std::string& strayBox);
 
 // A hidden top-level window to own the dialogs, destroyed with the object.
 class OwnerWindow {

@@ -16,7 +16,6 @@
 
 namespace {
 
-using testsupport::CaptureFileDialog;
 using testsupport::FileDialogSeen;
 using Defs = std::vector<std::pair<std::int32_t, std::string>>;
 
@@ -34,17 +33,7 @@ class LoadAttribFileDialog : public ::testing::Test {
  protected:
   // Runs the loader with the dialog answered by `answer`, seeing what it showed.
   int Load(std::function<void(HWND)> answer) {
-    uidrive::OnNextDialog([this, answer](HWND dialog) {
-      seen = CaptureFileDialog(dialog);
-      answer(dialog);
-      // Any other box the dialog raises is recorded and ends the dialog, so that a
-      // failing test cannot hang.
-      uidrive::OnNextOwnedDialog(dialog, nullptr, [this, dialog](HWND box) {
-        strayBox = testsupport::BoxText(box);
-        uidrive::PressDialogButton(box, IDOK);
-        uidrive::CancelDialog(dialog);
-      });
-    });
+    testsupport::WatchFileDialog(answer, seen, strayBox);
     return LoadAttribFile(owner.get(), label, table);
   }
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-using testsupport::CaptureFileDialog;
 using testsupport::FileDialogSeen;
 
 const char* const kAllLines =
@@ -41,17 +40,7 @@ class SaveCensusDialog : public ::testing::Test {
   }
 
   int Save(bool showSubgroups, std::function<void(HWND)> answer) {
-    uidrive::OnNextDialog([this, answer](HWND dialog) {
-      seen = CaptureFileDialog(dialog);
-      answer(dialog);
-      // Any other box the dialog raises is recorded and ends the dialog, so that a
-      // failing test cannot hang.
-      uidrive::OnNextOwnedDialog(dialog, nullptr, [this, dialog](HWND box) {
-        strayBox = testsupport::BoxText(box);
-        uidrive::PressDialogButton(box, IDOK);
-        uidrive::CancelDialog(dialog);
-      });
-    });
+    testsupport::WatchFileDialog(answer, seen, strayBox);
     return SaveCensus(owner.get(), showSubgroups, census, attribs);
   }
 
