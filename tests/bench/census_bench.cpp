@@ -13,6 +13,7 @@
 #include "attrib/attrib_table.h"
 #include "census/census_collector.h"
 #include "census/census_writer.h"
+#include "letter_names.h"
 #include "linear_census.h"
 #include "scene/scene.h"
 
@@ -20,18 +21,9 @@ namespace {
 
 using minihost::Scene;
 using minihost::SceneNode;
+using testsupport::Letters;
 
 enum SceneKind { kFewNames, kUniqueNames, kGroups };
-
-// A name of letters only, unique for each n, so that no base name merges.
-std::string Letters(long n) {
-  std::string name;
-  do {
-    name += static_cast<char>('a' + n % 26);
-    n /= 26;
-  } while (n > 0);
-  return name;
-}
 
 struct SelectedScene {
   Scene scene;

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "census/census_collector.h"
+#include "letter_names.h"
 #include "scene_sketch.h"
 
 namespace {
 
 using minihost::Scene;
+using testsupport::Letters;
 using testsupport::Pick;
 using testsupport::Rows;
 using testsupport::Sketch;
@@ -172,16 +174,6 @@ TEST(CensusCollector, FollowsATableChangedFromOutside) {
   census.table.push_back(CensusEntry{nodes[2], "Cup", 5, 0, 0, 0});
   census.VisitNode(nodes[2], 0);
   EXPECT_EQ(Rows(census.table), (Table{"Box 1 0 0 0 Box02", "Cup 6 0 0 0 Cup01"}));
-}
-
-// Unique letter names, so that no base name merges.
-std::string Letters(int n) {
-  std::string name;
-  do {
-    name += static_cast<char>('a' + n % 26);
-    n /= 26;
-  } while (n > 0);
-  return name;
 }
 
 TEST(CensusCollector, WalksGroupsNestedFarDeeperThanAStack) {
