@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host_app.h"
+#include "minihost_run.h"
 #include "module/rollup_utility.h"
 #include "plugin_loader.h"
 #include "uidrive/controls.h"
@@ -19,13 +20,6 @@
 #include "uidrive/file_dialog.h"
 
 namespace {
-
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 std::string PluginFolder() {
   return ExeFolder() + "plugins";

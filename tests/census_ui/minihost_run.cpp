@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
 std::string CasesRoot() {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
@@ -64,6 +57,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ExeFolder() {
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
 
 std::string MiniHostRun::Read(const std::string& name) const {
   return ReadFile(folder + name);

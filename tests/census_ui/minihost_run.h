@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+// The folder of this test executable, ending in a backslash.
+std::string ExeFolder();
+
 // One run of minihost.exe (beside this test) on a script, in a fresh folder of its own
 // that holds the census scene and the attribute files.
 struct MiniHostRun {
