@@ -64,17 +64,21 @@ LockedFile::~LockedFile() {
   if (ok()) CloseHandle(handle_);
 }
 
-void WatchFileDialog(std::function<void(HWND)> answer, FileDialogSeen& seen,
-                     std::string& strayBox) {
-  uidrive::OnNextDialog([answer, &seen, &strayBox](HWND dialog) {
+void FileDialogTest::WatchFileDialog(std::function<void(HWND)> answer) {
+  uidrive::OnNextDialog([this, answer](HWND dialog) {
     seen = CaptureFileDialog(dialog);
     answer(dialog);
-    uidrive::OnNextOwnedDialog(dialog, nullptr, [&strayBox, dialog](HWND box) {
+    uidrive::OnNextOwnedDialog(dialog, nullptr, [this, dialog](HWND box) {
       strayBox = BoxText(box);
       uidrive::PressDialogButton(box, IDOK);
       uidrive::CancelDialog(dialog);
     });
   });
+}
+
+void FileDialogTest::TearDown() {
+  EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box";
+  EXPECT_EQ(uidrive::DropPendingWatches(), 0u) << "an expected dialog never opened";
 }
 
 }  // namespace testsupport

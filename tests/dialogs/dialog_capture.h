@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -21,11 +23,6 @@ FileDialogSeen CaptureFileDialog(HWND dialog);
 
 // The texts of a message box's static controls, joined by spaces.
 std::string BoxText(HWND box);
-
-// Watches for the next dialog: records what it shows in `seen`, then lets `answer` act on
-// it. Any other box that dialog raises is recorded in `strayBox` and ends the dialog, so
-// that a failing test cannot hang. `seen` and `strayBox` must outlive the dialog.
-void WatchFileDialog(std::function<void(HWND)> answer, FileDialogSeen& seen, std::string& strayBox);
 
 // A hidden top-level window to own the dialogs, destroyed with the object.
 class OwnerWindow {
@@ -51,6 +48,21 @@ class LockedFile {
 
  private:
   HANDLE handle_;
+};
+
+// A test that answers a file dialog owned by `owner`. It fails when the dialog raised
+// any other box, or when an expected dialog never opened.
+class FileDialogTest : public ::testing::Test {
+ protected:
+  // Watches for the next dialog: records what it shows in `seen`, then lets `answer` act
+  // on it. Any other box that dialog raises is recorded in `strayBox` and ends the dialog,
+  // so that a failing test cannot hang.
+  void WatchFileDialog(std::function<void(HWND)> answer);
+  void TearDown() override;
+
+  OwnerWindow owner;
+  FileDialogSeen seen;
+  std::string strayBox;
 };
 
 }  // namespace testsupport

@@ -16,7 +16,6 @@
 
 namespace {
 
-using testsupport::FileDialogSeen;
 using Defs = std::vector<std::pair<std::int32_t, std::string>>;
 
 Defs DefsOf(const AttribTable& table) {
@@ -29,22 +28,14 @@ std::string FileNameOf(const std::string& path) {
   return path.substr(path.find_last_of("\\/") + 1);
 }
 
-class LoadAttribFileDialog : public ::testing::Test {
+class LoadAttribFileDialog : public testsupport::FileDialogTest {
  protected:
   // Runs the loader with the dialog answered by `answer`, seeing what it showed.
   int Load(std::function<void(HWND)> answer) {
-    testsupport::WatchFileDialog(answer, seen, strayBox);
+    WatchFileDialog(answer);
     return LoadAttribFile(owner.get(), label, table);
   }
 
-  testsupport::OwnerWindow owner;
-  void TearDown() override {
-    EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box";
-    EXPECT_EQ(uidrive::DropPendingWatches(), 0u) << "an expected dialog never opened";
-  }
-
-  FileDialogSeen seen;
-  std::string strayBox;
   char label[256] = "old.att";
   AttribTable table{{"Old", 1}};
 };

@@ -18,12 +18,10 @@
 
 namespace {
 
-using testsupport::FileDialogSeen;
-
 const char* const kAllLines =
     "Chair\t2\t \t \r\n  Leg\t4\toak\t \r\n  Seat\t1\t \t \r\nTable\t2\t \t \r\n";
 
-class SaveCensusDialog : public ::testing::Test {
+class SaveCensusDialog : public testsupport::FileDialogTest {
  protected:
   void SetUp() override {
     testsupport::Sketch(scene,
@@ -40,7 +38,7 @@ class SaveCensusDialog : public ::testing::Test {
   }
 
   int Save(bool showSubgroups, std::function<void(HWND)> answer) {
-    testsupport::WatchFileDialog(answer, seen, strayBox);
+    WatchFileDialog(answer);
     return SaveCensus(owner.get(), showSubgroups, census, attribs);
   }
 
@@ -54,14 +52,6 @@ class SaveCensusDialog : public ::testing::Test {
   minihost::Scene scene;
   CensusCollector census;
   AttribTable attribs{{"Wood", 20}, {"Finish", 21}};
-  testsupport::OwnerWindow owner;
-  void TearDown() override {
-    EXPECT_EQ(strayBox, "") << "the dialog raised an unexpected box";
-    EXPECT_EQ(uidrive::DropPendingWatches(), 0u) << "an expected dialog never opened";
-  }
-
-  FileDialogSeen seen;
-  std::string strayBox;
 };
 
 TEST_F(SaveCensusDialog, WritesTheCensusWithCrLfLines) {
