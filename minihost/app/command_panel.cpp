@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "window_self.h"
+
 namespace minihost {
 
 namespace {
@@ -158,13 +160,8 @@ void CommandPanel::OnScroll(int code, int track) {
 }
 
 LRESULT CALLBACK CommandPanel::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CommandPanel*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  auto* self = WindowSelf<CommandPanel>(hWnd, msg, lParam);
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-      break;
-    }
     case WM_SIZE:
       if (self) self->Layout();
       return 0;

@@ -9,6 +9,7 @@
 #include "logic/selection_rules.h"
 #include "scene/scene_file.h"
 #include "select_by_name.h"
+#include "window_self.h"
 
 namespace minihost {
 
@@ -341,13 +342,8 @@ int HostApp::Run() {
 }
 
 LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<HostApp*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  auto* self = WindowSelf<HostApp>(hWnd, msg, lParam);
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-      break;
-    }
     case WM_CREATE:
       return self->OnCreate(hWnd) ? 0 : -1;
     case WM_SIZE:
@@ -376,13 +372,8 @@ LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 LRESULT CALLBACK HostApp::UtilitiesProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<HostApp*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  auto* self = WindowSelf<HostApp>(hWnd, msg, lParam);
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-      break;
-    }
     case WM_COMMAND: {
       int index = LOWORD(wParam) - kUtilityButtonBase;
       if (HIWORD(wParam) == BN_CLICKED && index >= 0 &&

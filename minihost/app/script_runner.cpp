@@ -7,6 +7,7 @@
 #include "logic/script_line.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
+#include "window_self.h"
 
 namespace minihost {
 
@@ -60,13 +61,8 @@ bool ScriptRunner::Start() {
 }
 
 LRESULT CALLBACK ScriptRunner::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<ScriptRunner*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  auto* self = WindowSelf<ScriptRunner>(hWnd, msg, lParam);
   switch (msg) {
-    case WM_NCCREATE: {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-      break;
-    }
     case WM_RUNNER_STEP:
       self->Step();
       return 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host_app.h"
+#include "host_pump.h"
 #include "plugin_loader.h"
 #include "resource.h"
 #include "uidrive/controls.h"
@@ -20,26 +21,6 @@ std::string ExeFolder() {
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
   std::string exe(path, n);
   return exe.substr(0, exe.find_last_of("\\/"));
-}
-
-// Dispatches what is queued, as the host's loop does, until nothing is left.
-void Pump(minihost::HostApp& app) {
-  for (int round = 0; round < 5; ++round) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT || app.PreTranslate(msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  }
-}
-
-void PostKey(HWND target, UINT vk) {
-  UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
-  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
-  PostMessageA(target, WM_KEYDOWN, vk, down);
-  PostMessageA(target, WM_KEYUP, vk, down | (1 << 30) | (1u << 31));
 }
 
 class KitnoteInHost : public ::testing::Test {
@@ -59,7 +40,7 @@ class KitnoteInHost : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(app->LoadScene(scenePath, error)) << error;
     uidrive::Click(uidrive::FindButton({app->UtilitiesPage()}, "Kitnote"));
-    Pump(*app);
+    testsupport::Pump(*app);
     ASSERT_NE(Control(IDC_DATA), nullptr);
   }
   void TearDown() override {
@@ -75,7 +56,7 @@ class KitnoteInHost : public ::testing::Test {
     HTREEITEM item = uidrive::FindTreeItem(app->SceneWindow(), name);
     ASSERT_NE(item, nullptr) << name;
     uidrive::ClickTreeItem(app->SceneWindow(), item, false);
-    Pump(*app);
+    testsupport::Pump(*app);
   }
   bool InScene(const char* name) { return app->GetScene().FindByName(name) != nullptr; }
 
@@ -88,20 +69,20 @@ TEST_F(KitnoteInHost, DeleteEditsTheFocusedDataFieldAndDeletesOnceTheFocusMovesO
   Click("Box01");
   HWND data = Control(IDC_DATA);
   SetFocus(data);
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_FALSE(AcceleratorsEnabled());
   SetWindowTextA(data, "oak");
   SendMessageA(GetFocus(), EM_SETSEL, 0, 0);
-  PostKey(GetFocus(), VK_DELETE);
-  Pump(*app);
+  uidrive::PostKeyPress(GetFocus(), VK_DELETE);
+  testsupport::Pump(*app);
   EXPECT_EQ(uidrive::TextOf(data), "ak");
   EXPECT_TRUE(InScene("Box01"));
 
   SetFocus(Control(IDC_GET));
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_TRUE(AcceleratorsEnabled());
-  PostKey(app->SceneWindow(), VK_DELETE);
-  Pump(*app);
+  uidrive::PostKeyPress(app->SceneWindow(), VK_DELETE);
+  testsupport::Pump(*app);
   EXPECT_FALSE(InScene("Box01"));
   EXPECT_EQ(uidrive::TextOf(data), "ak");
 }
@@ -115,7 +96,7 @@ TEST_F(KitnoteInHost, ListChangeWithoutASelectedEntryChangesNothing) {
   SetWindowTextA(Control(IDC_DATA), "draft");
   SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(IDC_ATTRIB_LIST, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(list));
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_EQ(uidrive::TextOf(Control(IDC_DATA)), "draft");
 }
 

@@ -12,6 +12,7 @@
 #include "app_resource.h"
 #include "testplugin/probe_resource.h"
 #include "host_app.h"
+#include "host_pump.h"
 #include "plugin_loader.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
@@ -44,19 +45,6 @@ constexpr char kScene[] = R"({"nodes": [
     {"name": "Handle01", "group": true, "children": [{"name": "Knob01"}]}]},
   {"name": "Cone01"}]})";
 
-// Dispatches what is queued, as the host's loop does, until nothing is left.
-void Pump(HostApp& app) {
-  for (int round = 0; round < 5; ++round) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT || app.PreTranslate(msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  }
-}
-
 class HostWithProbe : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +63,7 @@ class HostWithProbe : public ::testing::Test {
     std::fclose(f);
     std::string error;
     ASSERT_TRUE(app->LoadScene(scenePath, error)) << error;
-    Pump(*app);
+    testsupport::Pump(*app);
   }
   void TearDown() override {
     app.reset();
@@ -89,7 +77,7 @@ class HostWithProbe : public ::testing::Test {
     HWND button = uidrive::FindButton({app->UtilitiesPage()}, "Probe");
     ASSERT_NE(button, nullptr);
     uidrive::Click(button);
-    Pump(*app);
+    testsupport::Pump(*app);
   }
   HWND PageControl(int id) { return uidrive::FindControl(app->UtilityPages(), id); }
   std::string PageText(int id) { return uidrive::TextOf(PageControl(id)); }
@@ -97,7 +85,7 @@ class HostWithProbe : public ::testing::Test {
     HTREEITEM item = uidrive::FindTreeItem(app->SceneWindow(), shown);
     ASSERT_NE(item, nullptr) << shown;
     uidrive::ClickTreeItem(app->SceneWindow(), item, ctrl);
-    Pump(*app);
+    testsupport::Pump(*app);
   }
   Names Selection() {
     Names names;
@@ -138,11 +126,11 @@ TEST_F(HostWithProbe, OpenCloseAndReopenGiveFreshPagesWithAboutClosed) {
 
   // Its title bar opens the About-like page.
   uidrive::Click(app->Panel().TitleBar(first[1]));
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_TRUE(IsWindowVisible(first[1]));
 
   uidrive::Click(uidrive::FindButton(first, "Close"));
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_TRUE(app->UtilityPages().empty());
   EXPECT_FALSE(IsWindow(first[0]));
   EXPECT_FALSE(IsWindow(first[1]));
@@ -179,7 +167,7 @@ TEST_F(HostWithProbe, PagesThatDoNotFitScroll) {
   EXPECT_LT(top(app->Panel().TitleBar(pages[1])), top(pages[1]));
 
   SetWindowPos(app->GetMAXHWnd(), nullptr, 0, 0, 600, 220, SWP_NOMOVE | SWP_NOZORDER);
-  Pump(*app);
+  testsupport::Pump(*app);
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
@@ -215,7 +203,7 @@ TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
       {"click empty space, nothing selected",
        [&] {
          uidrive::ClickTreeSpace(tree);
-         Pump(*app);
+         testsupport::Pump(*app);
        },
        {},
        0},
@@ -224,7 +212,7 @@ TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
        [&] {
          SetFocus(tree);
          uidrive::PostKeyPress(tree, VK_DELETE);
-         Pump(*app);
+         testsupport::Pump(*app);
        },
        {},
        1},
@@ -248,10 +236,10 @@ TEST_F(HostWithProbe, DeletedNodesNoLongerResolve) {
   EXPECT_EQ(app->GetINodeByHandle(boxHandle), box);
   Click("Box02");
   uidrive::PostKeyPress(app->SceneWindow(), VK_DELETE);
-  Pump(*app);
+  testsupport::Pump(*app);
   Click("[Chair01]");
   uidrive::PostKeyPress(app->SceneWindow(), VK_DELETE);
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_EQ(app->GetINodeByHandle(boxHandle), nullptr);
   EXPECT_EQ(app->GetINodeByHandle(legHandle), nullptr);
   EXPECT_EQ(app->GetScene().FindByName("Seat01"), nullptr);
@@ -270,7 +258,7 @@ TEST_F(HostWithProbe, GroupMenuOpensAndClosesTheSelectedGroup) {
   HWND main = app->GetMAXHWnd();
   auto menu = [&](int id) {
     PostMessageA(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    Pump(*app);
+    testsupport::Pump(*app);
   };
   Click("[Chair01]");
   EXPECT_EQ(uidrive::FindTreeItem(app->SceneWindow(), "Leg01"), nullptr);
@@ -299,7 +287,7 @@ TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   SetFocus(edit);
   EXPECT_FALSE(AcceleratorsEnabled());
   uidrive::PostKeyPress(GetFocus(), 'H');
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_EQ(uidrive::TextOf(edit), "h");
   EXPECT_EQ(dialogs, 0);
 
@@ -310,7 +298,7 @@ TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   SetFocus(app->SceneWindow());
   EXPECT_TRUE(AcceleratorsEnabled());
   uidrive::PostKeyPress(app->SceneWindow(), 'H');
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(uidrive::TextOf(edit), "h");
 }
@@ -319,7 +307,7 @@ TEST_F(HostWithProbe, CheckButtonStaysPressedWhileItsDialogRuns) {
   OpenProbe();
   uidrive::OnNextDialog([](HWND d) { uidrive::CancelDialog(d); });
   uidrive::Click(PageControl(IDC_PROBE_PICK));
-  Pump(*app);
+  testsupport::Pump(*app);
   EXPECT_EQ(PageText(IDC_PROBE_PICKED), "pressed, cancelled");
   EXPECT_FALSE(uidrive::IsChecked(PageControl(IDC_PROBE_PICK)));
 }
