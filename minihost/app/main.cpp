@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_codes.h"
 #include "host_app.h"
 #include "logic/plugin_info.h"
 #include "plugin_loader.h"
@@ -103,7 +104,7 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
                static_cast<unsigned long>(reinterpret_cast<const char*>(address) -
                                           reinterpret_cast<const char*>(module)));
   std::fflush(stderr);
-  ExitProcess(3);
+  ExitProcess(minihost::kExitCrash);
 }
 
 int RunHost(const Options& o, const minihost::PluginSet& plugins) {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o) || (o.list && !o.script.empty())) {
     std::fputs(kUsage, stderr);
-    return 2;
+    return minihost::kExitBadArguments;
   }
   minihost::PluginSet plugins =
       minihost::LoadPlugins(o.plugins.empty() ? DefaultPluginFolder() : o.plugins);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app_resource.h"
+#include "exit_codes.h"
 #include "logic/script_line.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
@@ -233,7 +234,7 @@ void ScriptRunner::Fail(const std::string& why) {
   std::fprintf(stderr, "%s:%u: %s: %s\n", scriptName_.c_str(), static_cast<unsigned>(current_),
                command_.c_str(), why.c_str());
   std::fflush(stderr);
-  exitCode_ = 1;
+  exitCode_ = kExitFailedCommand;
   actions_.clear();
   finishing_ = true;
   Post();
@@ -254,7 +255,7 @@ void ScriptRunner::FinishStep() {
     std::fprintf(stderr, "%s: the dialog %s does not close\n", scriptName_.c_str(),
                  DialogTitle(dialog).c_str());
     std::fflush(stderr);
-    ExitProcess(1);
+    ExitProcess(kExitFailedCommand);
   }
   // Something modal other than a dialog still runs over the main window.
   if (!IsWindowEnabled(app_.GetMAXHWnd()) && cancelTries_++ < kMaxCancelTries) {

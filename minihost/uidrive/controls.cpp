@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/cust_messages.h"
+#include "core/cust_messages.h"
 #include "host/host.h"
 #include "logic/script_line.h"
 
