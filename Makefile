@@ -17,7 +17,12 @@ win32: deps
 test: deps
 	@scripts/run-tests
 
-demo: win32
+# Builds only what the demo runs (the `demo` target: Kitroll.dlu, minihost.exe, core.dll),
+# quietly: configure and build say something only when something is wrong.
+demo: deps
+	@echo "demo: building Kitroll.dlu, minihost.exe and core.dll in build/win32"
+	@cmake --preset win32 >/dev/null
+	@log=$$(cmake --build --preset win32 --target demo 2>&1) || { echo "$$log"; exit 1; }
 	@scripts/demo
 
 gui: win32

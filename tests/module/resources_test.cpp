@@ -49,7 +49,7 @@ const TemplateCase kTemplates[] = {
       {-1, "Button", "Kitroll", 2, 54, 104, 42, kGroupBox},
       {1018, "Button", "Ignore attributes", 20, 38, 67, 10, kCheckBox}}},
     {104,
-     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
      186,
      124,
      "Kitroll",
