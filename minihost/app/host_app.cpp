@@ -49,6 +49,13 @@ OPENFILENAMEA SceneFileDialog(HWND owner, char (&file)[MAX_PATH], const char* ti
   return ofn;
 }
 
+// IsDialogMessage would turn Enter and Escape into the page's IDOK and IDCANCEL, and a
+// utility's Close button is IDOK: on a page they go to the focused control as typed.
+bool IsEnterOrEscape(const MSG& msg) {
+  bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
+  return key && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+}
+
 }  // namespace
 
 HostApp::HostApp(HINSTANCE instance, const PluginSet& plugins)
@@ -151,7 +158,14 @@ HWND HostApp::AddRollupPage(HINSTANCE hInst, const char* dlgTemplate, DLGPROC dl
 }
 
 void HostApp::DeleteRollupPage(HWND page) {
-  if (page != utilitiesPage_) panel_.RemovePage(page);
+  if (page != utilitiesPage_) RemoveUtilityPage(page);
+}
+
+void HostApp::RemoveUtilityPage(HWND page) {
+  panel_.RemovePage(page);
+  // A field that had the focus and switched the shortcuts off goes without hearing that it
+  // lost the focus, so nothing else would switch them on again.
+  EnableAccelerators();
 }
 
 INode* HostApp::GetINodeByHandle(NodeHandle handle) {
@@ -175,7 +189,7 @@ void HostApp::CloseUtility() {
   utility->EndEditParams(this, this);
   utility->DeleteThis();
   // Pages the utility left behind would be shown under the next one.
-  for (HWND page : UtilityPages()) panel_.RemovePage(page);
+  for (HWND page : UtilityPages()) RemoveUtilityPage(page);
 }
 
 std::vector<HWND> HostApp::UtilityPages() const {
@@ -324,7 +338,8 @@ bool HostApp::PreTranslate(MSG& msg) {
   if (AcceleratorsEnabled() && accelerators_ && TranslateAcceleratorA(main_, accelerators_, &msg))
     return true;
   for (HWND w = msg.hwnd; w; w = GetParent(w)) {
-    if (GetParent(w) == panel_.Window()) return IsDialogMessageA(w, &msg) != FALSE;
+    if (GetParent(w) == panel_.Window())
+      return !IsEnterOrEscape(msg) && IsDialogMessageA(w, &msg) != FALSE;
     if (w == main_) break;
   }
   return false;

@@ -71,6 +71,7 @@ class HostApp final : public Interface, public IUtil {
   void OnFileSave();
   void OnFileSaveAs();
   void CreateUtilitiesPage();
+  void RemoveUtilityPage(HWND page);
   void NotifySelection();
   void UpdateTitle();
   void ShowError(const char* caption, const std::string& message);
