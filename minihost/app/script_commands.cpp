@@ -135,6 +135,12 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
   return {Status::Done, ""};
 }
 
+ScriptRunner::Result ScriptRunner::ClickGroup(const std::string& name) {
+  SceneNode* node = app_.GetScene().FindByName(name);
+  if (node && !node->GroupHead()) return {Status::Fail, "\"" + name + "\" is not a group"};
+  return ClickNodes({name});
+}
+
 ScriptRunner::Result ScriptRunner::PressDelete() {
   uidrive::PostKeyPress(app_.SceneWindow(), VK_DELETE);
   return {Status::Done, ""};

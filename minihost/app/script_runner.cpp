@@ -177,7 +177,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   } else if (c == "group") {
     // Selects the group and uses Group > Open or Close on it.
     if (args != 2 || (w[1] != "open" && w[1] != "close")) return usage("group open|close NAME");
-    add([this, n = w[2]] { return ClickNodes({n}); });
+    add([this, n = w[2]] { return ClickGroup(n); });
     add([this, id = w[1] == "open" ? ID_GROUP_OPEN : ID_GROUP_CLOSE] { return PostMenu(id); });
   } else if (c == "delete") {
     if (args != 1) return usage("delete NAME");
@@ -246,6 +246,13 @@ void ScriptRunner::FinishStep() {
     if (dialog != lastCancelled_) {
       lastCancelled_ = dialog;
       cancelTries_ = 0;
+      // After a failed command its message is the one that counts.
+      if (exitCode_ != kExitFailedCommand) {
+        std::fprintf(stderr, "%s: the dialog %s was still open at the end and was cancelled\n",
+                     scriptName_.c_str(), DialogTitle(dialog).c_str());
+        std::fflush(stderr);
+        exitCode_ = kExitDialogsOpen;
+      }
     }
     if (cancelTries_++ % 10 == 0) uidrive::CancelDialog(dialog);
     if (cancelTries_ < kMaxCancelTries) {
@@ -255,7 +262,7 @@ void ScriptRunner::FinishStep() {
     std::fprintf(stderr, "%s: the dialog %s does not close\n", scriptName_.c_str(),
                  DialogTitle(dialog).c_str());
     std::fflush(stderr);
-    ExitProcess(kExitFailedCommand);
+    ExitProcess(exitCode_);
   }
   // Something modal other than a dialog still runs over the main window.
   if (!IsWindowEnabled(app_.GetMAXHWnd()) && cancelTries_++ < kMaxCancelTries) {

@@ -15,7 +15,8 @@ namespace minihost {
 // step is a posted message to a hidden window, so the script goes on inside the modal
 // loops that its clicks open. At the end, or at the first failing command (reported as
 // "script:line: command: why" on stderr), it closes the dialogs still open, as Escape
-// would, and closes the host with exit code 0 or 1.
+// would, and closes the host with its exit code (exit_codes.h): a dialog that the script
+// left open is named on stderr and gives kExitDialogsOpen.
 class ScriptRunner {
  public:
   ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
@@ -56,6 +57,7 @@ class ScriptRunner {
   Result Gone(HWND dialog);
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);
+  Result ClickGroup(const std::string& name);
   Result PressDelete();
   Result Press(const std::string& label);
   Result Check(const std::string& label, bool on);

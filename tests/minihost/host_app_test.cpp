@@ -411,7 +411,8 @@ TEST(PluginLoading, BrokenFilesAreSkippedWithTheirReason) {
   ASSERT_EQ(utilities.size(), 1u);
   EXPECT_STREQ(utilities[0]->ClassName(), "Probe");
   ASSERT_EQ(set.skipped.size(), 3u);
-  EXPECT_EQ(set.skipped[0].rfind("Bad.dlu: skipped: cannot be loaded: ", 0), 0u) << set.skipped[0];
+  EXPECT_EQ(set.skipped[0],
+            "Bad.dlu: skipped: cannot be loaded: not a 32-bit Windows library (error 193)");
   EXPECT_EQ(set.skipped[1], "NoVersion.dlu: skipped: has no entry point LibVersion");
   EXPECT_EQ(set.skipped[2],
             "OldVersion.dlu: skipped: version 0x0bb80600 is release 3000, interface 6; this "
@@ -419,8 +420,8 @@ TEST(PluginLoading, BrokenFilesAreSkippedWithTheirReason) {
   UnloadPlugins(set);
   PluginSet none = LoadPlugins(ProbeFolder("missing"));
   EXPECT_TRUE(none.plugins.empty());
-  ASSERT_EQ(none.skipped.size(), 1u);
-  EXPECT_NE(none.skipped[0].find("no such plug-in folder"), std::string::npos);
+  EXPECT_TRUE(none.skipped.empty());
+  EXPECT_EQ(none.folderError, ProbeFolder("missing") + ": does not exist");
 }
 
 }  // namespace
