@@ -25,16 +25,6 @@ constexpr int kMaxCancelTries = 100;
 
 using Words = std::vector<std::string>;
 
-bool ParseId(const std::string& text, int& id) {
-  try {
-    std::size_t used = 0;
-    id = std::stoi(text, &used, 0);
-    return used == text.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
@@ -190,13 +180,11 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     if (args != 2 || (w[2] != "on" && w[2] != "off")) return usage("check LABEL on|off");
     add([this, label = w[1], on = w[2] == "on"] { return Check(label, on); });
   } else if (c == "choose" || c == "type") {
-    int id = 0;
-    if (args != 2 || !ParseId(w[1], id))
-      return usage(c == "choose" ? "choose ID ITEM" : "type ID TEXT");
+    if (args != 2) return usage(c == "choose" ? "choose ID|LABEL ITEM" : "type ID|LABEL TEXT");
     if (c == "choose") {
-      add([this, id, item = w[2]] { return Choose(id, item); });
+      add([this, control = w[1], item = w[2]] { return Choose(control, item); });
     } else {
-      add([this, id, text = w[2]] { return Type(id, text); });
+      add([this, control = w[1], text = w[2]] { return Type(control, text); });
     }
   } else if (c == "file") {
     if (args != 1) return usage("file PATH|cancel");

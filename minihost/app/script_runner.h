@@ -61,8 +61,10 @@ class ScriptRunner {
   Result PressDelete();
   Result Press(const std::string& label);
   Result Check(const std::string& label, bool on);
-  Result Choose(int id, const std::string& item);
-  Result Type(int id, const std::string& text);
+  // `control`: a control id, or the text of the static label in front of the control.
+  HWND FindNamedControl(const std::string& control) const;
+  Result Choose(const std::string& control, const std::string& item);
+  Result Type(const std::string& control, const std::string& text);
   Result Pick(HWND& dialog, const std::vector<std::string>& names, bool cancel);
   Result DumpList(const std::string& path);
   Result DumpControls(const std::string& path);
