@@ -342,6 +342,7 @@ class SelectByName : public HostWithProbe {
   }
   static std::function<void(HWND, HWND)> PickRows(std::vector<int> rows) {
     return [rows](HWND d, HWND list) {
+      SendMessageA(list, LB_SETSEL, FALSE, -1);
       for (int r : rows) SendMessageA(list, LB_SETSEL, TRUE, r);
       Press(d, "Select");
     };
@@ -387,6 +388,24 @@ TEST_F(SelectByName, PicksBecomeTheSelection) {
     EXPECT_TRUE(r.confirmed) << c.what;
     EXPECT_EQ(r.selection, c.selection) << c.what;
   }
+}
+
+// The dialog opens with the selection highlighted (a closed group as its head), so that
+// Select alone keeps it.
+TEST_F(SelectByName, OpensWithTheSelectionHighlighted) {
+  Click("Box02");
+  Click("[Chair01]", true);
+  Click("Drawer01", true);
+  std::vector<int> highlighted;
+  ByName r = Run([&](HWND d, HWND list) {
+    auto n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i)
+      if (SendMessageA(list, LB_GETSEL, i, 0) > 0) highlighted.push_back(i);
+    Press(d, "Select");
+  });
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 4}));
+  EXPECT_TRUE(r.confirmed);
+  EXPECT_EQ(r.selection, (Names{"Box02", "Chair01", "Leg01", "Seat01", "Drawer01"}));
 }
 
 TEST_F(SelectByName, CancelChangesNothing) {
