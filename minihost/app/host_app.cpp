@@ -24,6 +24,10 @@ constexpr int kPageWidth = 190;
 constexpr int kRowHeight = 24;
 constexpr char kSceneFilter[] = "Scene files (*.json)\0*.json\0All files (*.*)\0*.*\0";
 
+std::string FileName(const std::string& path) {
+  return path.substr(path.find_last_of("\\/") + 1);
+}
+
 HFONT GuiFont() {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -99,6 +103,7 @@ bool HostApp::OnCreate(HWND hWnd) {
   CreateUtilitiesPage();
   view_.Refresh();
   UpdateTitle();
+  savedText_ = SerializeScene(scene_);
   return true;
 }
 
@@ -250,6 +255,7 @@ void HostApp::SetGroupsOpen(bool open) {
 bool HostApp::LoadScene(const std::string& path, std::string& error) {
   bool hadSelection = !scene_.Selection().empty();
   if (!LoadSceneFile(path, scene_, error)) return false;
+  savedText_ = SerializeScene(scene_);
   scenePath_ = path;
   view_.Refresh();
   UpdateTitle();
@@ -259,6 +265,7 @@ bool HostApp::LoadScene(const std::string& path, std::string& error) {
 
 bool HostApp::SaveScene(const std::string& path, std::string& error) {
   if (!SaveSceneFile(path, scene_, error)) return false;
+  savedText_ = SerializeScene(scene_);
   scenePath_ = path;
   UpdateTitle();
   return true;
@@ -266,7 +273,7 @@ bool HostApp::SaveScene(const std::string& path, std::string& error) {
 
 void HostApp::UpdateTitle() {
   std::string title = kAppName;
-  if (!scenePath_.empty()) title += " - " + scenePath_.substr(scenePath_.find_last_of("\\/") + 1);
+  if (!scenePath_.empty()) title += " - " + FileName(scenePath_);
   SetWindowTextA(main_, title.c_str());
 }
 
@@ -274,7 +281,21 @@ void HostApp::ShowError(const char* caption, const std::string& message) {
   MessageBoxA(main_, message.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
+bool HostApp::SaveChangesFirst() {
+  if (SerializeScene(scene_) == savedText_) return true;
+  std::string question =
+      "Save changes to " + (scenePath_.empty() ? "Untitled" : FileName(scenePath_)) + "?";
+  switch (MessageBoxA(main_, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return OnFileSave();
+    case IDNO:
+      return true;
+  }
+  return false;
+}
+
 void HostApp::OnFileOpen() {
+  if (!SaveChangesFirst()) return;
   char file[MAX_PATH] = "";
   OPENFILENAMEA ofn = SceneFileDialog(main_, file, "Open", OFN_FILEMUSTEXIST);
   if (!GetOpenFileNameA(&ofn)) return;
@@ -282,19 +303,27 @@ void HostApp::OnFileOpen() {
   if (!LoadScene(file, error)) ShowError("Open", error);
 }
 
-void HostApp::OnFileSave() {
-  if (scenePath_.empty()) return OnFileSaveAs();
-  std::string error;
-  if (!SaveScene(scenePath_, error)) ShowError("Save", error);
+void HostApp::OnFileExit() {
+  if (SaveChangesFirst()) DestroyWindow(main_);
 }
 
-void HostApp::OnFileSaveAs() {
+bool HostApp::OnFileSave() {
+  if (scenePath_.empty()) return OnFileSaveAs();
+  std::string error;
+  if (SaveScene(scenePath_, error)) return true;
+  ShowError("Save", error);
+  return false;
+}
+
+bool HostApp::OnFileSaveAs() {
   char file[MAX_PATH] = "";
   OPENFILENAMEA ofn = SceneFileDialog(main_, file, "Save As", OFN_OVERWRITEPROMPT);
   ofn.lpstrDefExt = "json";
-  if (!GetSaveFileNameA(&ofn)) return;
+  if (!GetSaveFileNameA(&ofn)) return false;
   std::string error;
-  if (!SaveScene(file, error)) ShowError("Save As", error);
+  if (SaveScene(file, error)) return true;
+  ShowError("Save As", error);
+  return false;
 }
 
 void HostApp::OnCommand(int id) {
@@ -309,7 +338,7 @@ void HostApp::OnCommand(int id) {
       OnFileSaveAs();
       break;
     case ID_FILE_EXIT:
-      DestroyWindow(main_);
+      OnFileExit();
       break;
     case ID_EDIT_SELECT_BY_NAME:
       DoHitByNameDialog();
@@ -375,6 +404,9 @@ LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
       break;
     }
+    case WM_CLOSE:
+      self->OnFileExit();
+      return 0;
     case WM_DESTROY:
       self->CloseUtility();
       self->main_ = nullptr;

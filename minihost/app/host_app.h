@@ -68,8 +68,13 @@ class HostApp final : public Interface, public IUtil {
   void OnSize();
   void OnCommand(int id);
   void OnFileOpen();
-  void OnFileSave();
-  void OnFileSaveAs();
+  void OnFileExit();
+  // True once saved.
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  // Asks "Save changes to NAME?" when the scene differs from its file; false when the
+  // user cancels or the save does not happen, and what was asked for must not go on.
+  bool SaveChangesFirst();
   void CreateUtilitiesPage();
   void RemoveUtilityPage(HWND page);
   void NotifySelection();
@@ -87,6 +92,8 @@ class HostApp final : public Interface, public IUtil {
   ClassDesc* openClass_ = nullptr;
   UtilityObj* openUtility_ = nullptr;
   std::string scenePath_;
+  // The scene as last loaded or saved: the scene has unsaved changes when it differs.
+  std::string savedText_;
   int exitCode_ = 0;
   bool running_ = false;
 };

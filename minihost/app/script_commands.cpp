@@ -111,6 +111,19 @@ ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& p
   return {Status::Done, ""};
 }
 
+// The host's question about unsaved changes comes before File > Open's dialog; once the
+// script's next lines have answered it, the dialog is answered, or the open was called off.
+ScriptRunner::Result ScriptRunner::AnswerOpen(OpenState& state, const std::string& path) {
+  HWND up = uidrive::ActiveModalDialog();
+  if (up && GetWindow(up, GW_OWNER) == app_.GetMAXHWnd() && GetDlgItem(up, IDYES) &&
+      GetDlgItem(up, IDNO)) {
+    state.asked = true;
+    return {Status::Yield, ""};
+  }
+  if (!up && state.asked) return {Status::Done, ""};
+  return AnswerFile(state.dialog, path, false);
+}
+
 // Done once the dialog has closed. A box of its own other than the overwrite question
 // (which is answered by itself) means it refused the answer, as "File does not exist".
 ScriptRunner::Result ScriptRunner::Gone(HWND dialog) {

@@ -93,6 +93,8 @@ void ScriptRunner::Step() {
 
 void ScriptRunner::RunAction() {
   Action& action = actions_.front();
+  current_ = action.line;
+  command_ = action.command;
   Result result = action.run();
   switch (result.status) {
     case Status::Done:
@@ -115,7 +117,24 @@ void ScriptRunner::RunAction() {
       return;
     case Status::Fail:
       return Fail(result.message);
+    case Status::Yield:
+      waiting_ = false;
+      return YieldToNextCommand();
   }
+}
+
+// The next command runs before the actions left; at the end of the script, the question
+// is a dialog left open.
+void ScriptRunner::YieldToNextCommand() {
+  std::deque<Action> left;
+  left.swap(actions_);
+  if (!PlanNextCommand()) return;
+  if (actions_.empty()) {
+    finishing_ = true;
+    return FinishStep();
+  }
+  for (Action& a : left) actions_.push_back(std::move(a));
+  Post();
 }
 
 // Plans the actions of the next command line; false when the script has failed.
@@ -144,19 +163,24 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   const std::string& c = w[0];
   std::size_t args = w.size() - 1;
   auto add = [&](std::function<Result()> run, std::string waitingFor = "") {
-    actions_.push_back({std::move(run), std::move(waitingFor)});
+    actions_.push_back({std::move(run), std::move(waitingFor), current_, command_});
   };
   auto usage = [&](const char* form) {
     error = std::string("usage: ") + form;
     return false;
   };
-  if (c == "open" || c == "save") {
-    if (args != 1) return usage(c == "open" ? "open PATH" : "save PATH");
+  if (c == "open") {
+    if (args != 1) return usage("open PATH");
+    auto state = std::make_shared<OpenState>();
+    add([this] { return PostMenu(ID_FILE_OPEN); });
+    add([this, state, path = Resolve(w[1])] { return AnswerOpen(*state, path); },
+        "the file dialog to open");
+    add([this, state] { return Gone(state->dialog); }, "the file dialog to close");
+  } else if (c == "save") {
+    if (args != 1) return usage("save PATH");
     auto dialog = std::make_shared<HWND>(nullptr);
-    std::string path = Resolve(w[1]);
-    int id = c == "open" ? ID_FILE_OPEN : ID_FILE_SAVE_AS;
-    add([this, id] { return PostMenu(id); });
-    add([this, dialog, path] { return AnswerFile(*dialog, path, false); },
+    add([this] { return PostMenu(ID_FILE_SAVE_AS); });
+    add([this, dialog, path = Resolve(w[1])] { return AnswerFile(*dialog, path, false); },
         "the file dialog to open");
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
   } else if (c == "utility") {

@@ -28,7 +28,9 @@ class ScriptRunner {
   bool Start();
 
  private:
-  enum class Status { Done, Wait, Fail };
+  // Yield: the host asks a question of its own first; the script's next lines answer it,
+  // and then the action runs again.
+  enum class Status { Done, Wait, Fail, Yield };
   struct Result {
     Status status;
     std::string message;
@@ -36,12 +38,20 @@ class ScriptRunner {
   struct Action {
     std::function<Result()> run;
     std::string waitingFor;
+    std::size_t line;  // the command's, for its messages
+    std::string command;
+  };
+  // What File > Open met: the file dialog it answered, and whether the host asked first.
+  struct OpenState {
+    HWND dialog = nullptr;
+    bool asked = false;
   };
 
   static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Post();
   void Step();
   void RunAction();
+  void YieldToNextCommand();
   bool PlanNextCommand();
   bool Plan(const std::vector<std::string>& words, std::string& error);
   void Fail(const std::string& why);
@@ -54,6 +64,7 @@ class ScriptRunner {
   Result NoDialog() const;
   Result PostMenu(int id);
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
+  Result AnswerOpen(OpenState& state, const std::string& path);
   Result Gone(HWND dialog);
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);

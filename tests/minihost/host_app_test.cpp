@@ -14,6 +14,7 @@
 #include "host_app.h"
 #include "host_pump.h"
 #include "plugin_loader.h"
+#include "scene/scene_file.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
 #include "uidrive/tree_click.h"
@@ -53,6 +54,11 @@ class HostWithProbe : public ::testing::Test {
     counts = reinterpret_cast<ProbeCountsFn>(
         reinterpret_cast<void*>(GetProcAddress(plugins.plugins[0].module, "ProbeCounts")));
     ASSERT_NE(counts, nullptr);
+    StartHost();
+  }
+  // A host of its own on a fresh copy of kScene.
+  void StartHost() {
+    app.reset();
     app = std::make_unique<HostApp>(GetModuleHandleA(nullptr), plugins);
     ASSERT_TRUE(app->Create(SW_SHOWNORMAL));
     char temp[MAX_PATH];
@@ -271,6 +277,46 @@ TEST_F(HostWithProbe, GroupMenuOpensAndClosesTheSelectedGroup) {
   EXPECT_EQ(uidrive::FindTreeItem(app->SceneWindow(), "Leg01"), nullptr);
   EXPECT_EQ(Selection(), (Names{"Chair01", "Leg01", "Seat01"}));
   EXPECT_EQ(Changes(), before + 1);
+}
+
+// Closing the window and File > Exit ask first when the scene has unsaved changes: Cancel
+// keeps the host open, No closes it with the file as it was, Yes saves the scene first.
+TEST_F(HostWithProbe, ClosingWithUnsavedChangesAsksFirst) {
+  struct Case {
+    bool fromMenu;
+    const char* answer;
+    bool closes;
+    bool saved;
+  };
+  const Case cases[] = {{false, "Cancel", false, false},
+                        {true, "Cancel", false, false},
+                        {true, "No", true, false},
+                        {false, "Yes", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fromMenu ? "File > Exit, " : "close, ") + c.answer);
+    StartHost();
+    Click("Box01");
+    app->DeleteSelected();
+    std::string asked;
+    uidrive::OnNextDialog([&](HWND d) {
+      asked = uidrive::TextOf(uidrive::FindControl({d}, 0xFFFF));
+      uidrive::Click(uidrive::FindButton({d}, c.answer));
+    });
+    HWND main = app->GetMAXHWnd();
+    if (c.fromMenu) {
+      SendMessageA(main, WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
+    } else {
+      SendMessageA(main, WM_CLOSE, 0, 0);
+    }
+    testsupport::Pump(*app);
+    EXPECT_EQ(uidrive::DropPendingWatches(), 0u);
+    EXPECT_EQ(asked, "Save changes to minihost_host_test.json?");
+    EXPECT_EQ(IsWindow(main) == FALSE, c.closes);
+    Scene saved;
+    std::string error;
+    ASSERT_TRUE(LoadSceneFile(scenePath, saved, error)) << error;
+    EXPECT_EQ(saved.FindByName("Box01") == nullptr, c.saved);
+  }
 }
 
 TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
