@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app_resource.h"
 #include "logic/selection_rules.h"
@@ -23,6 +24,14 @@ constexpr int kUtilityButtonBase = 1000;
 constexpr int kPageWidth = 190;
 constexpr int kRowHeight = 24;
 constexpr char kSceneFilter[] = "Scene files (*.json)\0*.json\0All files (*.*)\0*.*\0";
+
+// The scene's file text, hashed (64-bit FNV-1a): a scene of 600,000 nodes is some 40 MB
+// of text, and a change that leaves the text as it was is no change to save.
+std::uint64_t Fingerprint(const Scene& scene) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : SerializeScene(scene)) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
 
 std::string FileName(const std::string& path) {
   return path.substr(path.find_last_of("\\/") + 1);
@@ -103,7 +112,7 @@ bool HostApp::OnCreate(HWND hWnd) {
   CreateUtilitiesPage();
   view_.Refresh();
   UpdateTitle();
-  savedText_ = SerializeScene(scene_);
+  saved_ = Fingerprint(scene_);
   return true;
 }
 
@@ -255,7 +264,7 @@ void HostApp::SetGroupsOpen(bool open) {
 bool HostApp::LoadScene(const std::string& path, std::string& error) {
   bool hadSelection = !scene_.Selection().empty();
   if (!LoadSceneFile(path, scene_, error)) return false;
-  savedText_ = SerializeScene(scene_);
+  saved_ = Fingerprint(scene_);
   scenePath_ = path;
   view_.Refresh();
   UpdateTitle();
@@ -265,7 +274,7 @@ bool HostApp::LoadScene(const std::string& path, std::string& error) {
 
 bool HostApp::SaveScene(const std::string& path, std::string& error) {
   if (!SaveSceneFile(path, scene_, error)) return false;
-  savedText_ = SerializeScene(scene_);
+  saved_ = Fingerprint(scene_);
   scenePath_ = path;
   UpdateTitle();
   return true;
@@ -282,7 +291,7 @@ void HostApp::ShowError(const char* caption, const std::string& message) {
 }
 
 bool HostApp::SaveChangesFirst() {
-  if (SerializeScene(scene_) == savedText_) return true;
+  if (Fingerprint(scene_) == saved_) return true;
   std::string question =
       "Save changes to " + (scenePath_.empty() ? "Untitled" : FileName(scenePath_)) + "?";
   switch (MessageBoxA(main_, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {

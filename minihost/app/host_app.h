@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,9 @@ class HostApp final : public Interface, public IUtil {
   ClassDesc* openClass_ = nullptr;
   UtilityObj* openUtility_ = nullptr;
   std::string scenePath_;
-  // The scene as last loaded or saved: the scene has unsaved changes when it differs.
-  std::string savedText_;
+  // The scene as last loaded or saved, fingerprinted: it has unsaved changes when it
+  // differs.
+  std::uint64_t saved_ = 0;
   int exitCode_ = 0;
   bool running_ = false;
 };
