@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app_resource.h"
 #include "logic/selection_rules.h"
@@ -23,6 +24,18 @@ constexpr int kUtilityButtonBase = 1000;
 constexpr int kPageWidth = 190;
 constexpr int kRowHeight = 24;
 constexpr char kSceneFilter[] = "Scene files (*.json)\0*.json\0All files (*.*)\0*.*\0";
+
+// The scene's file text, hashed (64-bit FNV-1a): a scene of 600,000 nodes is some 40 MB
+// of text, and a change that leaves the text as it was is no change to save.
+std::uint64_t Fingerprint(const Scene& scene) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : SerializeScene(scene)) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::string FileName(const std::string& path) {
+  return path.substr(path.find_last_of("\\/") + 1);
+}
 
 HFONT GuiFont() {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -47,6 +60,13 @@ OPENFILENAMEA SceneFileDialog(HWND owner, char (&file)[MAX_PATH], const char* ti
   ofn.lpstrTitle = title;
   ofn.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   return ofn;
+}
+
+// IsDialogMessage would turn Enter and Escape into the page's IDOK and IDCANCEL, and a
+// utility's Close button is IDOK: on a page they go to the focused control as typed.
+bool IsEnterOrEscape(const MSG& msg) {
+  bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR;
+  return key && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
 }
 
 }  // namespace
@@ -92,6 +112,7 @@ bool HostApp::OnCreate(HWND hWnd) {
   CreateUtilitiesPage();
   view_.Refresh();
   UpdateTitle();
+  saved_ = Fingerprint(scene_);
   return true;
 }
 
@@ -151,7 +172,14 @@ HWND HostApp::AddRollupPage(HINSTANCE hInst, const char* dlgTemplate, DLGPROC dl
 }
 
 void HostApp::DeleteRollupPage(HWND page) {
-  if (page != utilitiesPage_) panel_.RemovePage(page);
+  if (page != utilitiesPage_) RemoveUtilityPage(page);
+}
+
+void HostApp::RemoveUtilityPage(HWND page) {
+  panel_.RemovePage(page);
+  // A field that had the focus and switched the shortcuts off goes without hearing that it
+  // lost the focus, so nothing else would switch them on again.
+  EnableAccelerators();
 }
 
 INode* HostApp::GetINodeByHandle(NodeHandle handle) {
@@ -175,7 +203,7 @@ void HostApp::CloseUtility() {
   utility->EndEditParams(this, this);
   utility->DeleteThis();
   // Pages the utility left behind would be shown under the next one.
-  for (HWND page : UtilityPages()) panel_.RemovePage(page);
+  for (HWND page : UtilityPages()) RemoveUtilityPage(page);
 }
 
 std::vector<HWND> HostApp::UtilityPages() const {
@@ -236,6 +264,7 @@ void HostApp::SetGroupsOpen(bool open) {
 bool HostApp::LoadScene(const std::string& path, std::string& error) {
   bool hadSelection = !scene_.Selection().empty();
   if (!LoadSceneFile(path, scene_, error)) return false;
+  saved_ = Fingerprint(scene_);
   scenePath_ = path;
   view_.Refresh();
   UpdateTitle();
@@ -245,6 +274,7 @@ bool HostApp::LoadScene(const std::string& path, std::string& error) {
 
 bool HostApp::SaveScene(const std::string& path, std::string& error) {
   if (!SaveSceneFile(path, scene_, error)) return false;
+  saved_ = Fingerprint(scene_);
   scenePath_ = path;
   UpdateTitle();
   return true;
@@ -252,7 +282,7 @@ bool HostApp::SaveScene(const std::string& path, std::string& error) {
 
 void HostApp::UpdateTitle() {
   std::string title = kAppName;
-  if (!scenePath_.empty()) title += " - " + scenePath_.substr(scenePath_.find_last_of("\\/") + 1);
+  if (!scenePath_.empty()) title += " - " + FileName(scenePath_);
   SetWindowTextA(main_, title.c_str());
 }
 
@@ -260,7 +290,21 @@ void HostApp::ShowError(const char* caption, const std::string& message) {
   MessageBoxA(main_, message.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
+bool HostApp::SaveChangesFirst() {
+  if (Fingerprint(scene_) == saved_) return true;
+  std::string question =
+      "Save changes to " + (scenePath_.empty() ? "Untitled" : FileName(scenePath_)) + "?";
+  switch (MessageBoxA(main_, question.c_str(), kAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return OnFileSave();
+    case IDNO:
+      return true;
+  }
+  return false;
+}
+
 void HostApp::OnFileOpen() {
+  if (!SaveChangesFirst()) return;
   char file[MAX_PATH] = "";
   OPENFILENAMEA ofn = SceneFileDialog(main_, file, "Open", OFN_FILEMUSTEXIST);
   if (!GetOpenFileNameA(&ofn)) return;
@@ -268,19 +312,27 @@ void HostApp::OnFileOpen() {
   if (!LoadScene(file, error)) ShowError("Open", error);
 }
 
-void HostApp::OnFileSave() {
-  if (scenePath_.empty()) return OnFileSaveAs();
-  std::string error;
-  if (!SaveScene(scenePath_, error)) ShowError("Save", error);
+void HostApp::OnFileExit() {
+  if (SaveChangesFirst()) DestroyWindow(main_);
 }
 
-void HostApp::OnFileSaveAs() {
+bool HostApp::OnFileSave() {
+  if (scenePath_.empty()) return OnFileSaveAs();
+  std::string error;
+  if (SaveScene(scenePath_, error)) return true;
+  ShowError("Save", error);
+  return false;
+}
+
+bool HostApp::OnFileSaveAs() {
   char file[MAX_PATH] = "";
   OPENFILENAMEA ofn = SceneFileDialog(main_, file, "Save As", OFN_OVERWRITEPROMPT);
   ofn.lpstrDefExt = "json";
-  if (!GetSaveFileNameA(&ofn)) return;
+  if (!GetSaveFileNameA(&ofn)) return false;
   std::string error;
-  if (!SaveScene(file, error)) ShowError("Save As", error);
+  if (SaveScene(file, error)) return true;
+  ShowError("Save As", error);
+  return false;
 }
 
 void HostApp::OnCommand(int id) {
@@ -295,7 +347,7 @@ void HostApp::OnCommand(int id) {
       OnFileSaveAs();
       break;
     case ID_FILE_EXIT:
-      DestroyWindow(main_);
+      OnFileExit();
       break;
     case ID_EDIT_SELECT_BY_NAME:
       DoHitByNameDialog();
@@ -324,7 +376,8 @@ bool HostApp::PreTranslate(MSG& msg) {
   if (AcceleratorsEnabled() && accelerators_ && TranslateAcceleratorA(main_, accelerators_, &msg))
     return true;
   for (HWND w = msg.hwnd; w; w = GetParent(w)) {
-    if (GetParent(w) == panel_.Window()) return IsDialogMessageA(w, &msg) != FALSE;
+    if (GetParent(w) == panel_.Window())
+      return !IsEnterOrEscape(msg) && IsDialogMessageA(w, &msg) != FALSE;
     if (w == main_) break;
   }
   return false;
@@ -360,6 +413,9 @@ LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
       break;
     }
+    case WM_CLOSE:
+      self->OnFileExit();
+      return 0;
     case WM_DESTROY:
       self->CloseUtility();
       self->main_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,15 @@ class HostApp final : public Interface, public IUtil {
   void OnSize();
   void OnCommand(int id);
   void OnFileOpen();
-  void OnFileSave();
-  void OnFileSaveAs();
+  void OnFileExit();
+  // True once saved.
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  // Asks "Save changes to NAME?" when the scene differs from its file; false when the
+  // user cancels or the save does not happen, and what was asked for must not go on.
+  bool SaveChangesFirst();
   void CreateUtilitiesPage();
+  void RemoveUtilityPage(HWND page);
   void NotifySelection();
   void UpdateTitle();
   void ShowError(const char* caption, const std::string& message);
@@ -86,6 +93,9 @@ class HostApp final : public Interface, public IUtil {
   ClassDesc* openClass_ = nullptr;
   UtilityObj* openUtility_ = nullptr;
   std::string scenePath_;
+  // The scene as last loaded or saved, fingerprinted: it has unsaved changes when it
+  // differs.
+  std::uint64_t saved_ = 0;
   int exitCode_ = 0;
   bool running_ = false;
 };

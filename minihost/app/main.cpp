@@ -1,12 +1,14 @@
 // minihost [--plugins DIR] [SCENE]            opens the host window
 // minihost [--plugins DIR] --list-plugins     prints the plug-ins and their classes
 // minihost [--plugins DIR] --script FILE [SCENE]   runs a script of user actions
-// Exit codes: 0 done, 1 a failure (reported on stderr), 2 bad arguments, 3 a crash.
+// minihost --help                               prints the usage
+// Exit codes: exit_codes.h.
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "host_app.h"
 #include "logic/plugin_info.h"
 #include "plugin_loader.h"
+#include "scene/file_error.h"
 #include "script_runner.h"
 
 namespace {
@@ -27,6 +30,7 @@ struct Options {
   std::string script;
   std::string scene;
   bool list = false;
+  bool help = false;
 };
 
 constexpr char kUsage[] =
@@ -39,6 +43,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.plugins = argv[++i];
     } else if (a == "--script" && i + 1 < argc) {
       o.script = argv[++i];
+    } else if (a == "--help") {
+      o.help = true;
     } else if (a == "--list-plugins") {
       o.list = true;
     } else if (!a.empty() && a[0] != '-' && o.scene.empty()) {
@@ -77,9 +83,14 @@ void ListPlugins(const minihost::PluginSet& set) {
   std::fflush(stdout);
 }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+// Reads the script's lines; false with why the file could not be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& why) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    why = path + ": " + minihost::FileError(path, errno);
+    return false;
+  }
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
@@ -109,29 +120,30 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
 
 int RunHost(const Options& o, const minihost::PluginSet& plugins) {
   std::vector<std::string> lines;
-  if (!o.script.empty() && !ReadLines(o.script, lines)) {
-    std::fprintf(stderr, "minihost: %s: cannot be read\n", o.script.c_str());
-    return 1;
+  std::string why;
+  if (!o.script.empty() && !ReadLines(o.script, lines, why)) {
+    std::fprintf(stderr, "minihost: %s\n", why.c_str());
+    return minihost::kExitUnreadable;
   }
   // Taken before any file dialog can change it.
   std::string start = CurrentFolder();
   minihost::HostApp app(GetModuleHandleA(nullptr), plugins);
   if (!app.Create(SW_SHOWNORMAL)) {
     std::fprintf(stderr, "minihost: cannot create the main window\n");
-    return 1;
+    return minihost::kExitCrash;
   }
   if (!o.scene.empty()) {
     std::string error;
     if (!app.LoadScene(o.scene, error)) {
       std::fprintf(stderr, "minihost: %s\n", error.c_str());
-      if (!o.script.empty()) return 1;
+      if (!o.script.empty()) return minihost::kExitUnreadable;
       MessageBoxA(app.GetMAXHWnd(), error.c_str(), "Open", MB_OK | MB_ICONERROR);
     }
   }
   std::unique_ptr<minihost::ScriptRunner> runner;
   if (!o.script.empty()) {
     runner = std::make_unique<minihost::ScriptRunner>(app, o.script, std::move(lines), start);
-    if (!runner->Start()) return 1;
+    if (!runner->Start()) return minihost::kExitCrash;
   }
   return app.Run();
 }
@@ -149,12 +161,20 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return minihost::kExitBadArguments;
   }
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return minihost::kExitDone;
+  }
   minihost::PluginSet plugins =
       minihost::LoadPlugins(o.plugins.empty() ? DefaultPluginFolder() : o.plugins);
+  if (!plugins.folderError.empty()) {
+    std::fprintf(stderr, "minihost: %s\n", plugins.folderError.c_str());
+    return minihost::kExitUnreadable;
+  }
   for (const std::string& message : plugins.skipped)
     std::fprintf(stderr, "minihost: %s\n", message.c_str());
   std::fflush(stderr);
-  int code = 0;
+  int code = minihost::kExitDone;
   if (o.list) {
     ListPlugins(plugins);
   } else {

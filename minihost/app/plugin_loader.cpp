@@ -24,6 +24,24 @@ std::string SystemMessage(DWORD code) {
   return message + " (error " + std::to_string(code) + ")";
 }
 
+// Why LoadLibrary refused a file; the system's text for a file that is no library at all
+// names a placeholder ("%1") instead of the file.
+std::string LoadFailure(DWORD code) {
+  if (code == ERROR_BAD_EXE_FORMAT || code == ERROR_BAD_FORMAT)
+    return "not a 32-bit Windows library (error " + std::to_string(code) + ")";
+  return SystemMessage(code);
+}
+
+// Empty when `folder` is a folder, else why not.
+std::string FolderError(const std::string& folder) {
+  DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? "" : "is not a folder";
+  DWORD code = GetLastError();
+  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return "does not exist";
+  return SystemMessage(code);
+}
+
 std::vector<std::string> DluFiles(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
@@ -73,9 +91,9 @@ bool ReadEntryPoints(Plugin& plugin, std::string& why) {
 
 PluginSet LoadPlugins(const std::string& folder) {
   PluginSet set;
-  DWORD attributes = GetFileAttributesA(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    set.skipped.push_back(folder + ": no such plug-in folder");
+  std::string folderError = FolderError(folder);
+  if (!folderError.empty()) {
+    set.folderError = folder + ": " + folderError;
     return set;
   }
   for (const std::string& name : DluFiles(folder)) {
@@ -85,7 +103,7 @@ PluginSet LoadPlugins(const std::string& folder) {
     plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     std::string why;
     if (!plugin.module) {
-      why = "cannot be loaded: " + SystemMessage(GetLastError());
+      why = "cannot be loaded: " + LoadFailure(GetLastError());
     } else if (!ReadEntryPoints(plugin, why)) {
       FreeLibrary(plugin.module);
     } else {

@@ -22,6 +22,8 @@ struct PluginSet {
   std::vector<Plugin> plugins;
   // One message per skipped file, naming it and why.
   std::vector<std::string> skipped;
+  // Set when the folder itself could not be read: "FOLDER: why"; nothing was loaded.
+  std::string folderError;
 };
 
 // Loads every *.dlu of `folder` in name order; a file that does not load, lacks an entry

@@ -43,6 +43,22 @@ std::string Hex8(std::uint32_t v) {
   return buf;
 }
 
+bool ParseId(const std::string& text, int& id) {
+  try {
+    std::size_t used = 0;
+    id = std::stoi(text, &used, 0);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+// A control as messages name it: an id as it is, a label in quotes.
+std::string ControlName(const std::string& control) {
+  int id = 0;
+  return ParseId(control, id) ? control : "\"" + control + "\"";
+}
+
 BOOL CALLBACK CollectWindow(HWND window, LPARAM out) {
   reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
   return TRUE;
@@ -95,6 +111,19 @@ ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& p
   return {Status::Done, ""};
 }
 
+// The host's question about unsaved changes comes before File > Open's dialog; once the
+// script's next lines have answered it, the dialog is answered, or the open was called off.
+ScriptRunner::Result ScriptRunner::AnswerOpen(OpenState& state, const std::string& path) {
+  HWND up = uidrive::ActiveModalDialog();
+  if (up && GetWindow(up, GW_OWNER) == app_.GetMAXHWnd() && GetDlgItem(up, IDYES) &&
+      GetDlgItem(up, IDNO)) {
+    state.asked = true;
+    return {Status::Yield, ""};
+  }
+  if (!up && state.asked) return {Status::Done, ""};
+  return AnswerFile(state.dialog, path, false);
+}
+
 // Done once the dialog has closed. A box of its own other than the overwrite question
 // (which is answered by itself) means it refused the answer, as "File does not exist".
 ScriptRunner::Result ScriptRunner::Gone(HWND dialog) {
@@ -135,6 +164,12 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
   return {Status::Done, ""};
 }
 
+ScriptRunner::Result ScriptRunner::ClickGroup(const std::string& name) {
+  SceneNode* node = app_.GetScene().FindByName(name);
+  if (node && !node->GroupHead()) return {Status::Fail, "\"" + name + "\" is not a group"};
+  return ClickNodes({name});
+}
+
 ScriptRunner::Result ScriptRunner::PressDelete() {
   uidrive::PostKeyPress(app_.SceneWindow(), VK_DELETE);
   return {Status::Done, ""};
@@ -159,20 +194,26 @@ ScriptRunner::Result ScriptRunner::Check(const std::string& label, bool on) {
   return {Status::Done, ""};
 }
 
-ScriptRunner::Result ScriptRunner::Choose(int id, const std::string& item) {
-  HWND combo = uidrive::FindControl(ControlRoots(), id);
+HWND ScriptRunner::FindNamedControl(const std::string& control) const {
+  int id = 0;
+  if (ParseId(control, id)) return uidrive::FindControl(ControlRoots(), id);
+  return uidrive::FindLabelledControl(ControlRoots(), control);
+}
+
+ScriptRunner::Result ScriptRunner::Choose(const std::string& control, const std::string& item) {
+  HWND combo = FindNamedControl(control);
   if (!combo || uidrive::ClassOf(combo) != "ComboBox")
-    return {Status::Fail, "no combo box " + std::to_string(id)};
+    return {Status::Fail, "no combo box " + ControlName(control)};
   std::string error;
   if (!uidrive::ChooseComboItem(combo, item, &error)) return {Status::Fail, error};
   return {Status::Done, ""};
 }
 
-ScriptRunner::Result ScriptRunner::Type(int id, const std::string& text) {
-  HWND field = uidrive::FindControl(ControlRoots(), id);
-  if (!field) return {Status::Fail, "no edit field " + std::to_string(id)};
+ScriptRunner::Result ScriptRunner::Type(const std::string& control, const std::string& text) {
+  HWND field = FindNamedControl(control);
+  if (!field) return {Status::Fail, "no edit field " + ControlName(control)};
   if (!IsWindowEnabled(field))
-    return {Status::Fail, "edit field " + std::to_string(id) + " is disabled"};
+    return {Status::Fail, "edit field " + ControlName(control) + " is disabled"};
   uidrive::TypeText(field, text);
   return {Status::Done, ""};
 }

@@ -25,16 +25,6 @@ constexpr int kMaxCancelTries = 100;
 
 using Words = std::vector<std::string>;
 
-bool ParseId(const std::string& text, int& id) {
-  try {
-    std::size_t used = 0;
-    id = std::stoi(text, &used, 0);
-    return used == text.size();
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
@@ -103,6 +93,8 @@ void ScriptRunner::Step() {
 
 void ScriptRunner::RunAction() {
   Action& action = actions_.front();
+  current_ = action.line;
+  command_ = action.command;
   Result result = action.run();
   switch (result.status) {
     case Status::Done:
@@ -125,7 +117,24 @@ void ScriptRunner::RunAction() {
       return;
     case Status::Fail:
       return Fail(result.message);
+    case Status::Yield:
+      waiting_ = false;
+      return YieldToNextCommand();
   }
+}
+
+// The next command runs before the actions left; at the end of the script, the question
+// is a dialog left open.
+void ScriptRunner::YieldToNextCommand() {
+  std::deque<Action> left;
+  left.swap(actions_);
+  if (!PlanNextCommand()) return;
+  if (actions_.empty()) {
+    finishing_ = true;
+    return FinishStep();
+  }
+  for (Action& a : left) actions_.push_back(std::move(a));
+  Post();
 }
 
 // Plans the actions of the next command line; false when the script has failed.
@@ -154,19 +163,24 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   const std::string& c = w[0];
   std::size_t args = w.size() - 1;
   auto add = [&](std::function<Result()> run, std::string waitingFor = "") {
-    actions_.push_back({std::move(run), std::move(waitingFor)});
+    actions_.push_back({std::move(run), std::move(waitingFor), current_, command_});
   };
   auto usage = [&](const char* form) {
     error = std::string("usage: ") + form;
     return false;
   };
-  if (c == "open" || c == "save") {
-    if (args != 1) return usage(c == "open" ? "open PATH" : "save PATH");
+  if (c == "open") {
+    if (args != 1) return usage("open PATH");
+    auto state = std::make_shared<OpenState>();
+    add([this] { return PostMenu(ID_FILE_OPEN); });
+    add([this, state, path = Resolve(w[1])] { return AnswerOpen(*state, path); },
+        "the file dialog to open");
+    add([this, state] { return Gone(state->dialog); }, "the file dialog to close");
+  } else if (c == "save") {
+    if (args != 1) return usage("save PATH");
     auto dialog = std::make_shared<HWND>(nullptr);
-    std::string path = Resolve(w[1]);
-    int id = c == "open" ? ID_FILE_OPEN : ID_FILE_SAVE_AS;
-    add([this, id] { return PostMenu(id); });
-    add([this, dialog, path] { return AnswerFile(*dialog, path, false); },
+    add([this] { return PostMenu(ID_FILE_SAVE_AS); });
+    add([this, dialog, path = Resolve(w[1])] { return AnswerFile(*dialog, path, false); },
         "the file dialog to open");
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
   } else if (c == "utility") {
@@ -177,7 +191,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   } else if (c == "group") {
     // Selects the group and uses Group > Open or Close on it.
     if (args != 2 || (w[1] != "open" && w[1] != "close")) return usage("group open|close NAME");
-    add([this, n = w[2]] { return ClickNodes({n}); });
+    add([this, n = w[2]] { return ClickGroup(n); });
     add([this, id = w[1] == "open" ? ID_GROUP_OPEN : ID_GROUP_CLOSE] { return PostMenu(id); });
   } else if (c == "delete") {
     if (args != 1) return usage("delete NAME");
@@ -190,13 +204,11 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     if (args != 2 || (w[2] != "on" && w[2] != "off")) return usage("check LABEL on|off");
     add([this, label = w[1], on = w[2] == "on"] { return Check(label, on); });
   } else if (c == "choose" || c == "type") {
-    int id = 0;
-    if (args != 2 || !ParseId(w[1], id))
-      return usage(c == "choose" ? "choose ID ITEM" : "type ID TEXT");
+    if (args != 2) return usage(c == "choose" ? "choose ID|LABEL ITEM" : "type ID|LABEL TEXT");
     if (c == "choose") {
-      add([this, id, item = w[2]] { return Choose(id, item); });
+      add([this, control = w[1], item = w[2]] { return Choose(control, item); });
     } else {
-      add([this, id, text = w[2]] { return Type(id, text); });
+      add([this, control = w[1], text = w[2]] { return Type(control, text); });
     }
   } else if (c == "file") {
     if (args != 1) return usage("file PATH|cancel");
@@ -246,6 +258,13 @@ void ScriptRunner::FinishStep() {
     if (dialog != lastCancelled_) {
       lastCancelled_ = dialog;
       cancelTries_ = 0;
+      // After a failed command its message is the one that counts.
+      if (exitCode_ != kExitFailedCommand) {
+        std::fprintf(stderr, "%s: the dialog %s was still open at the end and was cancelled\n",
+                     scriptName_.c_str(), DialogTitle(dialog).c_str());
+        std::fflush(stderr);
+        exitCode_ = kExitDialogsOpen;
+      }
     }
     if (cancelTries_++ % 10 == 0) uidrive::CancelDialog(dialog);
     if (cancelTries_ < kMaxCancelTries) {
@@ -255,7 +274,7 @@ void ScriptRunner::FinishStep() {
     std::fprintf(stderr, "%s: the dialog %s does not close\n", scriptName_.c_str(),
                  DialogTitle(dialog).c_str());
     std::fflush(stderr);
-    ExitProcess(kExitFailedCommand);
+    ExitProcess(exitCode_);
   }
   // Something modal other than a dialog still runs over the main window.
   if (!IsWindowEnabled(app_.GetMAXHWnd()) && cancelTries_++ < kMaxCancelTries) {

@@ -15,7 +15,8 @@ namespace minihost {
 // step is a posted message to a hidden window, so the script goes on inside the modal
 // loops that its clicks open. At the end, or at the first failing command (reported as
 // "script:line: command: why" on stderr), it closes the dialogs still open, as Escape
-// would, and closes the host with exit code 0 or 1.
+// would, and closes the host with its exit code (exit_codes.h): a dialog that the script
+// left open is named on stderr and gives kExitDialogsOpen.
 class ScriptRunner {
  public:
   ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
@@ -27,7 +28,9 @@ class ScriptRunner {
   bool Start();
 
  private:
-  enum class Status { Done, Wait, Fail };
+  // Yield: the host asks a question of its own first; the script's next lines answer it,
+  // and then the action runs again.
+  enum class Status { Done, Wait, Fail, Yield };
   struct Result {
     Status status;
     std::string message;
@@ -35,12 +38,20 @@ class ScriptRunner {
   struct Action {
     std::function<Result()> run;
     std::string waitingFor;
+    std::size_t line;  // the command's, for its messages
+    std::string command;
+  };
+  // What File > Open met: the file dialog it answered, and whether the host asked first.
+  struct OpenState {
+    HWND dialog = nullptr;
+    bool asked = false;
   };
 
   static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Post();
   void Step();
   void RunAction();
+  void YieldToNextCommand();
   bool PlanNextCommand();
   bool Plan(const std::vector<std::string>& words, std::string& error);
   void Fail(const std::string& why);
@@ -53,14 +64,18 @@ class ScriptRunner {
   Result NoDialog() const;
   Result PostMenu(int id);
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
+  Result AnswerOpen(OpenState& state, const std::string& path);
   Result Gone(HWND dialog);
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);
+  Result ClickGroup(const std::string& name);
   Result PressDelete();
   Result Press(const std::string& label);
   Result Check(const std::string& label, bool on);
-  Result Choose(int id, const std::string& item);
-  Result Type(int id, const std::string& text);
+  // `control`: a control id, or the text of the static label in front of the control.
+  HWND FindNamedControl(const std::string& control) const;
+  Result Choose(const std::string& control, const std::string& item);
+  Result Type(const std::string& control, const std::string& text);
   Result Pick(HWND& dialog, const std::vector<std::string>& names, bool cancel);
   Result DumpList(const std::string& path);
   Result DumpControls(const std::string& path);

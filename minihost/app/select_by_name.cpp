@@ -1,5 +1,7 @@
 #include "select_by_name.h"
 
+#include <unordered_set>
+
 #include "app_resource.h"
 #include "host/host.h"
 #include "logic/name_list.h"
@@ -10,13 +12,18 @@ namespace {
 
 struct DialogData {
   std::vector<NameListEntry> entries;
+  std::unordered_set<const SceneNode*> selected;
   std::vector<SceneNode*> picked;
 };
 
+// The entries, the selected ones highlighted, so that Select alone keeps the selection.
 void Fill(HWND dialog, const DialogData& data) {
   HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
-  for (const NameListEntry& e : data.entries)
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(NameListText(e).c_str()));
+  for (const NameListEntry& e : data.entries) {
+    auto index =
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(NameListText(e).c_str()));
+    if (data.selected.count(e.node)) SendMessageA(list, LB_SETSEL, TRUE, index);
+  }
 }
 
 void SetAll(HWND dialog, BOOL on) {
@@ -68,7 +75,8 @@ INT_PTR CALLBACK SelectByNameProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
 
 bool RunSelectByName(HINSTANCE instance, HWND owner, const Scene& scene,
                      std::vector<SceneNode*>& picked) {
-  DialogData data{BuildNameList(scene), {}};
+  const std::vector<SceneNode*>& selection = scene.Selection();
+  DialogData data{BuildNameList(scene), {selection.begin(), selection.end()}, {}};
   INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SELECT_BY_NAME), owner,
                                    SelectByNameProc, reinterpret_cast<LPARAM>(&data));
   if (result != IDOK) return false;

@@ -1,5 +1,8 @@
 #include "script_line.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace minihost {
 
 namespace {
@@ -52,6 +55,15 @@ std::string LabelText(const std::string& text) {
     out += text[i];
   }
   return out;
+}
+
+bool StaticLabelNames(const std::string& text, const std::string& name) {
+  std::string label = LabelText(text);
+  if (!label.empty() && label.back() == ':') label.pop_back();
+  auto lower = [](unsigned char c) { return std::tolower(c); };
+  return !name.empty() && label.size() == name.size() &&
+         std::equal(label.begin(), label.end(), name.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 }  // namespace minihost

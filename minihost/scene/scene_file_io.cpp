@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
 
+#include "file_error.h"
 #include "rename_over.h"
 #include "scene_file.h"
 
@@ -11,17 +13,19 @@ namespace minihost {
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    error = path + ": cannot be read";
+    error = path + ": " + FileError(path, errno);
     return false;
   }
   std::string text;
   bool read = false;
+  int readError = 0;
   try {
     char block[65536];
     std::size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
     // A folder opens on some systems and only fails when read.
     read = std::ferror(file) == 0;
+    readError = errno;
   } catch (const std::bad_alloc&) {
     std::fclose(file);
     error = path + ": too large to load (out of memory)";
@@ -29,7 +33,7 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
   }
   std::fclose(file);
   if (!read) {
-    error = path + ": cannot be read";
+    error = path + ": " + FileError(path, readError);
     return false;
   }
   return ParseScene(text, path, scene, error);

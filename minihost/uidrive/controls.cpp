@@ -106,6 +106,13 @@ HWND FindControl(const std::vector<HWND>& roots, int id) {
   return nullptr;
 }
 
+HWND FindLabelledControl(const std::vector<HWND>& roots, const std::string& label) {
+  for (HWND c : Descendants(roots))
+    if (ClassOf(c) == "Static" && minihost::StaticLabelNames(TextOf(c), label))
+      if (HWND next = GetWindow(c, GW_HWNDNEXT)) return next;
+  return nullptr;
+}
+
 bool IsCheckable(HWND control) {
   if (IsCustButton(control)) return SendMessageA(control, CBM_GETTYPE, 0, 0) == CBT_CHECK;
   if (ClassOf(control) != "Button") return false;

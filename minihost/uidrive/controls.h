@@ -30,6 +30,9 @@ std::vector<HWND> Children(const std::vector<HWND>& roots);
 HWND FindButton(const std::vector<HWND>& roots, const std::string& label);
 // The first control with this id; null when none.
 HWND FindControl(const std::vector<HWND>& roots, int id);
+// The control that stands right after a static text naming `label` (minihost::
+// StaticLabelNames), as "Data:" stands before its field; null when none.
+HWND FindLabelledControl(const std::vector<HWND>& roots, const std::string& label);
 
 // A "Button" of check box or radio kind, or a check-type "CustButton".
 bool IsCheckable(HWND control);

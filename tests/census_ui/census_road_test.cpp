@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ TEST(CensusRoad, TogglingSubgroupsRebuildsTheRowsBothWays) {
                                 "press \"Display Subgroups\"\n"
                                 "dump-list off.txt\n"
                                 "press \"Display Subgroups\"\n"
-                                "dump-list on.txt\n");
+                                "dump-list on.txt\n"
+                                "press Close\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ExpectRows(ParseListDump(run.Read("off.txt")), {{0, {"Chair", "2"}}, {0, {"Table", "2"}}});
   ExpectRows(ParseListDump(run.Read("on.txt")),
@@ -184,6 +186,42 @@ TEST(CensusRoad, SaveKeepsTheWindowOpenUntilTheCensusIsWritten) {
             "SysListView32");
   EXPECT_EQ(FindControl(ParseControlDump(run.Read("saved.txt")), 1015).windowClass, "");
   EXPECT_EQ(run.Read("census.txt"), "Table\t2\r\n");
+}
+
+// A run whose census was not saved does not end as done: the list window that stays open
+// after a refused or missing answer is cancelled at the end and named, with its own code.
+TEST(CensusRoad, ARunThatLeavesTheCensusUnsavedSaysSo) {
+  struct Case {
+    const char* name;
+    const char* end;
+    std::vector<std::string> named;
+  };
+  const std::string list =
+      "case.mhs: the dialog \"Kitroll\" was still open at the end and was "
+      "cancelled";
+  for (const Case& c : {Case{"unsaved_locked", "press Save\nfile locked.txt\n", {list}},
+                        Case{"unsaved_unanswered",
+                             "press Save\n",
+                             {"case.mhs: the dialog \"Save As\" was still open at the end and "
+                              "was cancelled",
+                              list}},
+                        Case{"unsaved_closed", "press Save\nfile census.txt\n", {}}}) {
+    SCOPED_TRACE(c.name);
+    HeldFile held(c.name, "locked.txt");
+    MiniHostRun run = RunMiniHost(c.name, std::string("utility Kitroll\n"
+                                                      "press \"Select Parts\"\n"
+                                                      "pick Table01 Table02\n") +
+                                              c.end);
+    EXPECT_EQ(run.exitCode, c.named.empty() ? 0 : 5) << run.output;
+    std::string named;
+    for (const std::string& line : c.named) named += line + "\n";
+    std::string printed;
+    std::istringstream lines(run.output);
+    // Wine's own notes are not MiniHost's.
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("wine: ", 0) != 0) printed += line + "\n";
+    EXPECT_EQ(printed, named);
+  }
 }
 
 // The label after a load, after a cancel (empty, the old table still in use) and after a
@@ -243,7 +281,8 @@ TEST(CensusRoad, ReopenedPanelShowsWhatTheUtilityHeld) {
                                 "check \"Ignore attributes\" off\n"
                                 "press \"Select Parts\"\n"
                                 "pick Chair01 Table01\n"
-                                "dump-list census.txt\n");
+                                "dump-list census.txt\n"
+                                "press Close\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<ControlDump> first = ParseControlDump(run.Read("first.txt"));
   EXPECT_EQ(FindControl(first, 1017).check, "checked");

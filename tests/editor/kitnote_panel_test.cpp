@@ -39,8 +39,7 @@ class KitnoteInHost : public ::testing::Test {
     std::fclose(f);
     std::string error;
     ASSERT_TRUE(app->LoadScene(scenePath, error)) << error;
-    uidrive::Click(uidrive::FindButton({app->UtilitiesPage()}, "Kitnote"));
-    testsupport::Pump(*app);
+    OpenUtility("Kitnote");
     ASSERT_NE(Control(IDC_DATA), nullptr);
   }
   void TearDown() override {
@@ -52,6 +51,18 @@ class KitnoteInHost : public ::testing::Test {
   }
 
   HWND Control(int id) { return uidrive::FindControl(app->UtilityPages(), id); }
+  void OpenUtility(const std::string& name) {
+    uidrive::Click(uidrive::FindButton({app->UtilitiesPage()}, name));
+    testsupport::Pump(*app);
+  }
+  void Focus(HWND control) {
+    SetFocus(control);
+    testsupport::Pump(*app);
+  }
+  void Press(UINT vk) {
+    uidrive::PostKeyPress(GetFocus(), vk);
+    testsupport::Pump(*app);
+  }
   void Click(const std::string& name) {
     HTREEITEM item = uidrive::FindTreeItem(app->SceneWindow(), name);
     ASSERT_NE(item, nullptr) << name;
@@ -85,6 +96,50 @@ TEST_F(KitnoteInHost, DeleteEditsTheFocusedDataFieldAndDeletesOnceTheFocusMovesO
   testsupport::Pump(*app);
   EXPECT_FALSE(InScene("Box01"));
   EXPECT_EQ(uidrive::TextOf(data), "ak");
+}
+
+// Enter and Escape on a page reach the focused control and never close the utility, so
+// text not yet put stays in the Data field; Tab still moves on to the next control.
+TEST_F(KitnoteInHost, EnterAndEscapeOnAPageLeaveTheUtilityOpen) {
+  struct Case {
+    const char* utility;
+    int control;
+  };
+  for (Case c : {Case{"Kitnote", IDC_DATA}, Case{"Kitroll", IDC_IGNORE_ATTRIBS}}) {
+    OpenUtility(c.utility);
+    HWND control = Control(c.control);
+    ASSERT_NE(control, nullptr) << c.utility;
+    if (c.control == IDC_DATA) SetWindowTextA(control, "not yet put");
+    for (UINT vk : {VK_RETURN, VK_ESCAPE}) {
+      SCOPED_TRACE(std::string(c.utility) + (vk == VK_RETURN ? " Enter" : " Escape"));
+      Focus(control);
+      Press(vk);
+      ASSERT_NE(app->OpenUtilityClass(), nullptr);
+      EXPECT_STREQ(app->OpenUtilityClass()->ClassName(), c.utility);
+      EXPECT_EQ(Control(c.control), control);
+    }
+    if (c.control == IDC_DATA) {
+      EXPECT_EQ(uidrive::TextOf(control), "not yet put");
+    }
+    Focus(control);
+    Press(VK_TAB);
+    HWND next = GetNextDlgTabItem(GetParent(control), control, FALSE);
+    EXPECT_EQ(GetFocus(), next) << c.utility;
+  }
+}
+
+// A utility that closes while its Data field has the focus (and the shortcuts are off)
+// leaves the host's shortcuts working.
+TEST_F(KitnoteInHost, ShortcutsWorkAfterKitnoteClosesWithTheDataFieldFocused) {
+  Click("Box01");
+  Focus(Control(IDC_DATA));
+  ASSERT_FALSE(AcceleratorsEnabled());
+  app->CloseUtility();
+  testsupport::Pump(*app);
+  EXPECT_TRUE(AcceleratorsEnabled());
+  uidrive::PostKeyPress(app->SceneWindow(), VK_DELETE);
+  testsupport::Pump(*app);
+  EXPECT_FALSE(InScene("Box01"));
 }
 
 // The attribute list reports a change while no entry is selected (no file loaded): no

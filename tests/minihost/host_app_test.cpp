@@ -14,6 +14,7 @@
 #include "host_app.h"
 #include "host_pump.h"
 #include "plugin_loader.h"
+#include "scene/scene_file.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
 #include "uidrive/tree_click.h"
@@ -53,6 +54,11 @@ class HostWithProbe : public ::testing::Test {
     counts = reinterpret_cast<ProbeCountsFn>(
         reinterpret_cast<void*>(GetProcAddress(plugins.plugins[0].module, "ProbeCounts")));
     ASSERT_NE(counts, nullptr);
+    StartHost();
+  }
+  // A host of its own on a fresh copy of kScene.
+  void StartHost() {
+    app.reset();
     app = std::make_unique<HostApp>(GetModuleHandleA(nullptr), plugins);
     ASSERT_TRUE(app->Create(SW_SHOWNORMAL));
     char temp[MAX_PATH];
@@ -273,6 +279,46 @@ TEST_F(HostWithProbe, GroupMenuOpensAndClosesTheSelectedGroup) {
   EXPECT_EQ(Changes(), before + 1);
 }
 
+// Closing the window and File > Exit ask first when the scene has unsaved changes: Cancel
+// keeps the host open, No closes it with the file as it was, Yes saves the scene first.
+TEST_F(HostWithProbe, ClosingWithUnsavedChangesAsksFirst) {
+  struct Case {
+    bool fromMenu;
+    const char* answer;
+    bool closes;
+    bool saved;
+  };
+  const Case cases[] = {{false, "Cancel", false, false},
+                        {true, "Cancel", false, false},
+                        {true, "No", true, false},
+                        {false, "Yes", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fromMenu ? "File > Exit, " : "close, ") + c.answer);
+    StartHost();
+    Click("Box01");
+    app->DeleteSelected();
+    std::string asked;
+    uidrive::OnNextDialog([&](HWND d) {
+      asked = uidrive::TextOf(uidrive::FindControl({d}, 0xFFFF));
+      uidrive::Click(uidrive::FindButton({d}, c.answer));
+    });
+    HWND main = app->GetMAXHWnd();
+    if (c.fromMenu) {
+      SendMessageA(main, WM_COMMAND, MAKEWPARAM(ID_FILE_EXIT, 0), 0);
+    } else {
+      SendMessageA(main, WM_CLOSE, 0, 0);
+    }
+    testsupport::Pump(*app);
+    EXPECT_EQ(uidrive::DropPendingWatches(), 0u);
+    EXPECT_EQ(asked, "Save changes to minihost_host_test.json?");
+    EXPECT_EQ(IsWindow(main) == FALSE, c.closes);
+    Scene saved;
+    std::string error;
+    ASSERT_TRUE(LoadSceneFile(scenePath, saved, error)) << error;
+    EXPECT_EQ(saved.FindByName("Box01") == nullptr, c.saved);
+  }
+}
+
 TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   OpenProbe();
   int dialogs = 0;
@@ -342,6 +388,7 @@ class SelectByName : public HostWithProbe {
   }
   static std::function<void(HWND, HWND)> PickRows(std::vector<int> rows) {
     return [rows](HWND d, HWND list) {
+      SendMessageA(list, LB_SETSEL, FALSE, -1);
       for (int r : rows) SendMessageA(list, LB_SETSEL, TRUE, r);
       Press(d, "Select");
     };
@@ -389,6 +436,24 @@ TEST_F(SelectByName, PicksBecomeTheSelection) {
   }
 }
 
+// The dialog opens with the selection highlighted (a closed group as its head), so that
+// Select alone keeps it.
+TEST_F(SelectByName, OpensWithTheSelectionHighlighted) {
+  Click("Box02");
+  Click("[Chair01]", true);
+  Click("Drawer01", true);
+  std::vector<int> highlighted;
+  ByName r = Run([&](HWND d, HWND list) {
+    auto n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i)
+      if (SendMessageA(list, LB_GETSEL, i, 0) > 0) highlighted.push_back(i);
+    Press(d, "Select");
+  });
+  EXPECT_EQ(highlighted, (std::vector<int>{1, 2, 4}));
+  EXPECT_TRUE(r.confirmed);
+  EXPECT_EQ(r.selection, (Names{"Box02", "Chair01", "Leg01", "Seat01", "Drawer01"}));
+}
+
 TEST_F(SelectByName, CancelChangesNothing) {
   OpenProbe();
   Click("Box02");
@@ -411,7 +476,8 @@ TEST(PluginLoading, BrokenFilesAreSkippedWithTheirReason) {
   ASSERT_EQ(utilities.size(), 1u);
   EXPECT_STREQ(utilities[0]->ClassName(), "Probe");
   ASSERT_EQ(set.skipped.size(), 3u);
-  EXPECT_EQ(set.skipped[0].rfind("Bad.dlu: skipped: cannot be loaded: ", 0), 0u) << set.skipped[0];
+  EXPECT_EQ(set.skipped[0],
+            "Bad.dlu: skipped: cannot be loaded: not a 32-bit Windows library (error 193)");
   EXPECT_EQ(set.skipped[1], "NoVersion.dlu: skipped: has no entry point LibVersion");
   EXPECT_EQ(set.skipped[2],
             "OldVersion.dlu: skipped: version 0x0bb80600 is release 3000, interface 6; this "
@@ -419,8 +485,8 @@ TEST(PluginLoading, BrokenFilesAreSkippedWithTheirReason) {
   UnloadPlugins(set);
   PluginSet none = LoadPlugins(ProbeFolder("missing"));
   EXPECT_TRUE(none.plugins.empty());
-  ASSERT_EQ(none.skipped.size(), 1u);
-  EXPECT_NE(none.skipped[0].find("no such plug-in folder"), std::string::npos);
+  EXPECT_TRUE(none.skipped.empty());
+  EXPECT_EQ(none.folderError, ProbeFolder("missing") + ": does not exist");
 }
 
 }  // namespace

@@ -49,6 +49,25 @@ TEST(LabelText, AmpersandsTakenOut) {
   EXPECT_EQ(LabelText("Trailing&"), "Trailing");
 }
 
+TEST(StaticLabelNames, WithoutColonAmpersandsOrCase) {
+  struct Case {
+    const char* text;
+    const char* name;
+    bool names;
+  };
+  const Case cases[] = {{"Attributes:", "Attributes", true},
+                        {"Data:", "data", true},
+                        {"&Data:", "DATA", true},
+                        {"Data", "Data", true},
+                        {"Data:", "Data:", false},
+                        {"Data::", "Data", false},
+                        {"Data:", "Dat", false},
+                        {"", "", false},
+                        {"Attributes:", "Data", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StaticLabelNames(c.text, c.name), c.names) << c.text << " / " << c.name;
+}
+
 TEST(PluginInfo, VersionCheck) {
   struct Case {
     std::uint32_t version;

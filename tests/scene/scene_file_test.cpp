@@ -369,9 +369,11 @@ TEST_F(SceneFileDir, LoadNamesTheFileThatCannotBeReadOrParsed) {
   std::string error;
   const std::string missing = (dir_ / "missing.json").string();
   EXPECT_FALSE(LoadSceneFile(missing, scene, error));
-  EXPECT_EQ(error, missing + ": cannot be read");
+  EXPECT_EQ(error, missing + ": does not exist");
+  EXPECT_FALSE(LoadSceneFile((dir_ / "nowhere" / "x.json").string(), scene, error));
+  EXPECT_EQ(error, (dir_ / "nowhere" / "x.json").string() + ": does not exist");
   EXPECT_FALSE(LoadSceneFile(dir_.string(), scene, error));
-  EXPECT_EQ(error, dir_.string() + ": cannot be read");
+  EXPECT_EQ(error, dir_.string() + ": is a folder");
 
   const std::string broken = (dir_ / "broken.json").string();
   Write(broken, "{\"nodes\": [}");
