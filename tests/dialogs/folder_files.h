@@ -1,0 +1,14 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace testsupport {
+
+// The names in `folder`, without "." and "..".
+std::set<std::string> FolderNames(const std::string& folder);
+
+// Writes `path` until its disk has no room left.
+void FillDisk(const std::string& path);
+
+}  // namespace testsupport
