@@ -6,7 +6,6 @@
 #include <dlgs.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "app_resource.h"
 #include "logic/name_list.h"
@@ -15,6 +14,7 @@
 #include "uidrive/dialog_watch.h"
 #include "uidrive/dumps.h"
 #include "uidrive/file_dialog.h"
+#include "uidrive/file_write.h"
 #include "uidrive/screenshot.h"
 #include "uidrive/tree_click.h"
 
@@ -209,10 +209,8 @@ ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::str
 }
 
 ScriptRunner::Result ScriptRunner::Write(const std::string& path, const std::string& text) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) return {Status::Fail, "cannot write " + path};
+  std::string error;
+  if (!uidrive::WriteWholeFile(path, text, &error)) return {Status::Fail, error};
   return {Status::Done, ""};
 }
 
