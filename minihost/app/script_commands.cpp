@@ -84,7 +84,10 @@ ScriptRunner::Result ScriptRunner::PostMenu(int id) {
 ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& path, bool cancel) {
   HWND up = uidrive::ActiveModalDialog();
   if (!up) return {Status::Fail, "no open or save dialog is up"};
-  if (!IsFileDialog(up)) return {Status::Wait, ""};
+  // A dialog about to open has been waited for already: another one up is no file dialog.
+  if (!IsFileDialog(up))
+    return {Status::Fail,
+            "no open or save dialog is up (the dialog up is " + DialogTitle(up) + ")"};
   dialog = up;
   std::string error;
   if (cancel) {

@@ -25,6 +25,12 @@ constexpr int kMaxCancelTries = 100;
 
 using Words = std::vector<std::string>;
 
+// A script is UTF-8; a byte-order mark before its first line is no part of it.
+std::string ScriptText(std::size_t number, const std::string& line) {
+  constexpr char kBom[] = "\xEF\xBB\xBF";
+  return number == 1 && line.rfind(kBom, 0) == 0 ? line.substr(3) : line;
+}
+
 bool ParseId(const std::string& text, int& id) {
   try {
     std::size_t used = 0;
@@ -134,7 +140,9 @@ bool ScriptRunner::PlanNextCommand() {
     current_ = ++next_;
     Words words;
     std::string error;
-    if (!SplitScriptLine(lines_[current_ - 1], words, error)) {
+    std::string line;
+    if (!ScriptLineToHostText(ScriptText(current_, lines_[current_ - 1]), line, error) ||
+        !SplitScriptLine(line, words, error)) {
       command_ = lines_[current_ - 1];
       Fail(error);
       return false;
