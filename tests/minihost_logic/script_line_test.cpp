@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,25 @@ TEST(PluginInfo, VersionCheck) {
   EXPECT_EQ(why,
             "version 0x0bb80600 is release 3000, interface 6; this host takes release 3000, "
             "interface 7");
+}
+
+TEST(PluginInfo, ClassCountCheck) {
+  for (int count : {0, 3, 1000}) {
+    std::string why;
+    EXPECT_TRUE(ClassCountAccepted(count, why)) << count;
+    EXPECT_EQ(why, "");
+  }
+  const std::pair<int, const char*> refused[] = {
+      {1001, "LibNumberClasses gives 1001; this host takes 0 to 1000 classes"},
+      {1000000, "LibNumberClasses gives 1000000; this host takes 0 to 1000 classes"},
+      {-1, "LibNumberClasses gives -1; this host takes 0 to 1000 classes"},
+      {INT_MIN, "LibNumberClasses gives -2147483648; this host takes 0 to 1000 classes"},
+  };
+  for (const auto& [count, reason] : refused) {
+    std::string why;
+    EXPECT_FALSE(ClassCountAccepted(count, why)) << count;
+    EXPECT_EQ(why, reason);
+  }
 }
 
 TEST(PluginInfo, ListingLines) {
