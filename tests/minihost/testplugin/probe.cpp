@@ -223,7 +223,8 @@ ClassDesc* const classes[] = {&probeDesc, &hiddenDesc, &otherDesc};
 }  // namespace
 
 // Broken copies: one that never returns from its entry point or from LibClassDesc, one
-// whose LibClassDesc gives a pointer to nothing, one with another class count.
+// that faults in its entry point, one whose LibClassDesc gives a pointer to nothing, one
+// with another class count.
 #define PROBE_HANG_ENTRY 1
 #define PROBE_HANG_CLASS_DESC 2
 #ifndef PROBE_CLASS_COUNT
@@ -238,6 +239,8 @@ BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD reason, LPVOID) {
   instance = hinstDLL;
 #if PROBE_HANG == PROBE_HANG_ENTRY
   if (reason == DLL_PROCESS_ATTACH) NeverReturn();
+#elif defined(PROBE_CRASH_ENTRY)
+  if (reason == DLL_PROCESS_ATTACH) *crashTarget = 1;
 #else
   (void)reason;
 #endif
