@@ -8,7 +8,7 @@
 namespace minihost {
 
 // How long a plug-in may take to answer one call while it is loaded.
-constexpr unsigned kPluginCallLimitMs = 5000;
+constexpr unsigned kPluginCallLimitMs = 10000;
 
 // Marks MiniHost as inside `what` of the plug-in `file` for the object's lifetime.
 class PluginCall {

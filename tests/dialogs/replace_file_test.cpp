@@ -12,7 +12,7 @@
 namespace {
 
 // A folder of the test's own, so that anything left beside the target shows.
-class ReplaceFile : public ::testing::Test {
+class ReplacingAFile : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = testsupport::TempPath("folder");
@@ -34,21 +34,21 @@ bool WriteText(std::FILE* file, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
-TEST_F(ReplaceFile, PutsTheTextModeFileInPlaceOfTheOld) {
+TEST_F(ReplacingAFile, PutsTheTextModeFileInPlaceOfTheOld) {
   testsupport::WriteBytes(target, std::string(70000, 'o'));
   EXPECT_TRUE(ReplaceFileWith(target.c_str(), [](std::FILE* f) { return WriteText(f, "a\nb\n"); }));
   EXPECT_EQ(testsupport::ReadBytes(target), "a\r\nb\r\n");
   EXPECT_EQ(Names(), std::set<std::string>{"census.txt"});
 }
 
-TEST_F(ReplaceFile, MakesTheFileWhereThereWasNone) {
+TEST_F(ReplacingAFile, MakesTheFileWhereThereWasNone) {
   EXPECT_TRUE(ReplaceFileWith(target.c_str(), [](std::FILE* f) { return WriteText(f, "new\n"); }));
   EXPECT_EQ(testsupport::ReadBytes(target), "new\r\n");
   EXPECT_EQ(Names(), std::set<std::string>{"census.txt"});
 }
 
 // A writer that reports a failure after writing more than a buffer's worth.
-TEST_F(ReplaceFile, FailedWriteLeavesTheOldFileAndNothingBesideIt) {
+TEST_F(ReplacingAFile, FailedWriteLeavesTheOldFileAndNothingBesideIt) {
   const std::string old = "old\r\ncensus\r\n";
   testsupport::WriteBytes(target, old);
   EXPECT_FALSE(ReplaceFileWith(target.c_str(), [](std::FILE* f) {
@@ -59,7 +59,7 @@ TEST_F(ReplaceFile, FailedWriteLeavesTheOldFileAndNothingBesideIt) {
   EXPECT_EQ(Names(), std::set<std::string>{"census.txt"});
 }
 
-TEST_F(ReplaceFile, WritesNothingWhereTheFolderIsMissing) {
+TEST_F(ReplacingAFile, WritesNothingWhereTheFolderIsMissing) {
   std::string nowhere = folder + "\\missing\\census.txt";
   bool called = false;
   EXPECT_FALSE(ReplaceFileWith(nowhere.c_str(), [&](std::FILE*) { return called = true; }));
@@ -68,7 +68,7 @@ TEST_F(ReplaceFile, WritesNothingWhereTheFolderIsMissing) {
 }
 
 // Held open by someone else without leave to delete it: it cannot be replaced.
-TEST_F(ReplaceFile, TargetHeldOpenIsLeftAsItWas) {
+TEST_F(ReplacingAFile, TargetHeldOpenIsLeftAsItWas) {
   testsupport::WriteBytes(target, "held\n");
   HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
