@@ -174,8 +174,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     std::string path = Resolve(w[1]);
     int id = c == "open" ? ID_FILE_OPEN : ID_FILE_SAVE_AS;
     add([this, id] { return PostMenu(id); });
-    add([this, dialog, path] { return AnswerFile(*dialog, path, false); },
-        "the file dialog to open");
+    add([this, dialog, path] { return AnswerFile(*dialog, path, false); });
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
   } else if (c == "utility") {
     if (args != 1) return usage("utility NAME");
@@ -211,8 +210,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     auto dialog = std::make_shared<HWND>(nullptr);
     bool cancel = w[1] == "cancel";
     std::string path = cancel ? "" : Resolve(w[1]);
-    add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); },
-        "an open or save dialog");
+    add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); });
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
   } else if (c == "pick") {
     if (args == 0) return usage("pick NAME...|cancel");
