@@ -19,6 +19,17 @@ std::set<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
+void RemoveTree(const std::string& folder) {
+  for (const std::string& name : FolderNames(folder)) {
+    std::string path = folder + "\\" + name;
+    if (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+      RemoveTree(path);
+    else
+      DeleteFileA(path.c_str());
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
 void FillDisk(const std::string& path) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;

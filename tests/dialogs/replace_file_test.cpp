@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -19,10 +20,7 @@ class ReplacingAFile : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     target = folder + "\\census.txt";
   }
-  void TearDown() override {
-    for (const std::string& name : Names()) DeleteFileA((folder + "\\" + name).c_str());
-    RemoveDirectoryA(folder.c_str());
-  }
+  void TearDown() override { testsupport::RemoveTree(folder); }
 
   std::set<std::string> Names() const { return testsupport::FolderNames(folder); }
 
@@ -65,6 +63,20 @@ TEST_F(ReplacingAFile, WritesNothingWhereTheFolderIsMissing) {
   EXPECT_FALSE(ReplaceFileWith(nowhere.c_str(), [&](std::FILE*) { return called = true; }));
   EXPECT_FALSE(called);
   EXPECT_TRUE(Names().empty());
+}
+
+// The longest name the census dialog takes (255 characters), with a file name of one
+// letter: the new file beside it has a longer name than the target.
+TEST_F(ReplacingAFile, LongestDialogPathWithAShortName) {
+  std::string deep = folder;
+  while (deep.size() + 2 < 255) {
+    deep += "\\" + std::string(std::min<std::size_t>(60, 255 - deep.size() - 3), 'd');
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep.size();
+  }
+  std::string path = deep + "\\c";
+  ASSERT_EQ(path.size(), 255u);
+  EXPECT_TRUE(ReplaceFileWith(path.c_str(), [](std::FILE* f) { return WriteText(f, "long\n"); }));
+  EXPECT_EQ(testsupport::ReadBytes(path), "long\r\n");
 }
 
 // Held open by someone else without leave to delete it: it cannot be replaced.
