@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +14,6 @@ HWND ActiveModalDialog();
 // A dialog of this thread that is enabled but not shown yet: a modal dialog whose template
 // lacks WS_VISIBLE is shown only once its message queue runs empty.
 HWND PendingDialog();
-
-// A control's text of any length, read by `read(buffer, room)` into a NUL-filled buffer of
-// `room` characters that doubles until the text leaves room to spare.
-std::string ReadWholeText(const std::function<void(char* buffer, std::size_t room)>& read);
 
 // The window's class name.
 std::string ClassOf(HWND window);

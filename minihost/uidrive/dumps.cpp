@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "logic/whole_text.h"
 #include "uidrive/controls.h"
 
 namespace uidrive {
@@ -16,7 +17,7 @@ int Room(std::size_t room) {
 }
 
 std::string CellText(HWND listView, int row, int column) {
-  return ReadWholeText([&](char* buffer, std::size_t room) {
+  return minihost::ReadWholeText([&](char* buffer, std::size_t room) {
     LVITEMA item{};
     item.iSubItem = column;
     item.pszText = buffer;
@@ -26,7 +27,7 @@ std::string CellText(HWND listView, int row, int column) {
 }
 
 std::string ColumnTitle(HWND listView, int column) {
-  return ReadWholeText([&](char* buffer, std::size_t room) {
+  return minihost::ReadWholeText([&](char* buffer, std::size_t room) {
     LVCOLUMNA col{};
     col.mask = LVCF_TEXT;
     col.pszText = buffer;

@@ -4,14 +4,14 @@
 #include <climits>
 #include <vector>
 
-#include "uidrive/controls.h"
+#include "logic/whole_text.h"
 
 namespace uidrive {
 
 namespace {
 
 std::string ItemText(HWND tree, HTREEITEM item) {
-  return ReadWholeText([&](char* buffer, std::size_t room) {
+  return minihost::ReadWholeText([&](char* buffer, std::size_t room) {
     TVITEMA tv{};
     tv.mask = TVIF_TEXT | TVIF_HANDLE;
     tv.hItem = item;
