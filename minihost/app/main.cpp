@@ -19,6 +19,7 @@
 #include "exit_codes.h"
 #include "host_app.h"
 #include "logic/plugin_info.h"
+#include "plugin_calls.h"
 #include "plugin_loader.h"
 #include "scene/file_error.h"
 #include "script_runner.h"
@@ -110,10 +111,20 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
     GetModuleFileNameA(module, name, sizeof name);
   std::string file = name;
   file = file.substr(file.find_last_of("\\/") + 1);
-  std::fprintf(stderr, "minihost: crashed: exception 0x%08lx in %s at offset 0x%lx\n",
-               info->ExceptionRecord->ExceptionCode, file.c_str(),
-               static_cast<unsigned long>(reinterpret_cast<const char*>(address) -
-                                          reinterpret_cast<const char*>(module)));
+  auto offset = static_cast<unsigned long>(reinterpret_cast<const char*>(address) -
+                                           reinterpret_cast<const char*>(module));
+  std::string plugin;
+  std::string call;
+  // A fault outside the plug-in that MiniHost is asking, as through a descriptor that is no
+  // object, is still the plug-in's.
+  if (minihost::CurrentPluginCall(plugin, call) && plugin != file) {
+    std::fprintf(stderr, "minihost: crashed: exception 0x%08lx in %s, in %s (at %s offset 0x%lx)\n",
+                 info->ExceptionRecord->ExceptionCode, plugin.c_str(), call.c_str(), file.c_str(),
+                 offset);
+  } else {
+    std::fprintf(stderr, "minihost: crashed: exception 0x%08lx in %s at offset 0x%lx\n",
+                 info->ExceptionRecord->ExceptionCode, file.c_str(), offset);
+  }
   std::fflush(stderr);
   ExitProcess(minihost::kExitCrash);
 }
@@ -165,6 +176,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return minihost::kExitDone;
   }
+  // A script run or a listing must end; the window may wait, saying for what.
+  minihost::WatchPluginCalls(!o.script.empty() || o.list);
   minihost::PluginSet plugins =
       minihost::LoadPlugins(o.plugins.empty() ? DefaultPluginFolder() : o.plugins);
   if (!plugins.folderError.empty()) {

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "logic/plugin_info.h"
+#include "plugin_calls.h"
 
 namespace minihost {
 
 namespace {
-
-// Sanity bound on LibNumberClasses, so that a broken module cannot make the host loop.
-constexpr int kMaxClasses = 1000;
 
 std::string SystemMessage(DWORD code) {
   char* text = nullptr;
@@ -60,6 +58,13 @@ Fn Entry(HMODULE module, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// What `fn` gives, asked as the call `what` of the plug-in `file`.
+template <typename Fn>
+auto Ask(const std::string& file, const std::string& what, Fn fn) {
+  PluginCall call(file, what);
+  return fn();
+}
+
 // Fills `plugin` from the module's entry points; false with the reason.
 bool ReadEntryPoints(Plugin& plugin, std::string& why) {
   auto description = Entry<LibDescriptionFn>(plugin.module, "LibDescription");
@@ -76,14 +81,27 @@ bool ReadEntryPoints(Plugin& plugin, std::string& why) {
     why = std::string("has no entry point ") + missing;
     return false;
   }
-  plugin.version = version();
+  const std::string& file = plugin.file;
+  plugin.version = Ask(file, "LibVersion", version);
   if (!VersionAccepted(plugin.version, why)) return false;
-  const char* text = description();
+  const char* text = Ask(file, "LibDescription", description);
   plugin.description = text ? text : "";
-  plugin.defer = defer ? defer() : 0;
-  int n = std::min(count(), kMaxClasses);
-  for (int i = 0; i < n; ++i)
-    if (ClassDesc* desc = classDesc(i)) plugin.classes.push_back(desc);
+  plugin.defer = defer ? Ask(file, "CanAutoDefer", defer) : 0;
+  int n = Ask(file, "LibNumberClasses", count);
+  if (!ClassCountAccepted(n, why)) return false;
+  for (int i = 0; i < n; ++i) {
+    std::string call = "LibClassDesc(" + std::to_string(i) + ")";
+    ClassDesc* desc = Ask(file, call, [&] { return classDesc(i); });
+    if (!desc) continue;
+    // Asked once here, so that a descriptor that is no object faults while it is named.
+    PluginCall asking(file, "the class descriptor from " + call);
+    desc->ClassName();
+    desc->Category();
+    desc->SuperClassID();
+    desc->IsPublic();
+    desc->ClassID();
+    plugin.classes.push_back(desc);
+  }
   return true;
 }
 
@@ -100,7 +118,10 @@ PluginSet LoadPlugins(const std::string& folder) {
     Plugin plugin;
     plugin.file = name;
     std::string path = folder + "\\" + name;
-    plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    {
+      PluginCall entry(name, "its entry point (DllMain)");
+      plugin.module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
     std::string why;
     if (!plugin.module) {
       why = "cannot be loaded: " + LoadFailure(GetLastError());

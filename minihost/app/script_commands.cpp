@@ -6,7 +6,6 @@
 #include <dlgs.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "app_resource.h"
 #include "logic/name_list.h"
@@ -15,6 +14,7 @@
 #include "uidrive/dialog_watch.h"
 #include "uidrive/dumps.h"
 #include "uidrive/file_dialog.h"
+#include "uidrive/file_write.h"
 #include "uidrive/screenshot.h"
 #include "uidrive/tree_click.h"
 
@@ -100,7 +100,10 @@ ScriptRunner::Result ScriptRunner::PostMenu(int id) {
 ScriptRunner::Result ScriptRunner::AnswerFile(HWND& dialog, const std::string& path, bool cancel) {
   HWND up = uidrive::ActiveModalDialog();
   if (!up) return {Status::Fail, "no open or save dialog is up"};
-  if (!IsFileDialog(up)) return {Status::Wait, ""};
+  // A dialog about to open has been waited for already: another one up is no file dialog.
+  if (!IsFileDialog(up))
+    return {Status::Fail,
+            "no open or save dialog is up (the dialog up is " + DialogTitle(up) + ")"};
   dialog = up;
   std::string error;
   if (cancel) {
@@ -250,10 +253,8 @@ ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::str
 }
 
 ScriptRunner::Result ScriptRunner::Write(const std::string& path, const std::string& text) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) return {Status::Fail, "cannot write " + path};
+  std::string error;
+  if (!uidrive::WriteWholeFile(path, text, &error)) return {Status::Fail, error};
   return {Status::Done, ""};
 }
 

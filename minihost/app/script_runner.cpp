@@ -25,6 +25,12 @@ constexpr int kMaxCancelTries = 100;
 
 using Words = std::vector<std::string>;
 
+// A script is UTF-8; a byte-order mark before its first line is no part of it.
+std::string ScriptText(std::size_t number, const std::string& line) {
+  constexpr char kBom[] = "\xEF\xBB\xBF";
+  return number == 1 && line.rfind(kBom, 0) == 0 ? line.substr(3) : line;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(HostApp& app, std::string scriptName, std::vector<std::string> lines,
@@ -143,7 +149,9 @@ bool ScriptRunner::PlanNextCommand() {
     current_ = ++next_;
     Words words;
     std::string error;
-    if (!SplitScriptLine(lines_[current_ - 1], words, error)) {
+    std::string line;
+    if (!ScriptLineToHostText(ScriptText(current_, lines_[current_ - 1]), line, error) ||
+        !SplitScriptLine(line, words, error)) {
       command_ = lines_[current_ - 1];
       Fail(error);
       return false;
@@ -215,8 +223,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     auto dialog = std::make_shared<HWND>(nullptr);
     bool cancel = w[1] == "cancel";
     std::string path = cancel ? "" : Resolve(w[1]);
-    add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); },
-        "an open or save dialog");
+    add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); });
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
   } else if (c == "pick") {
     if (args == 0) return usage("pick NAME...|cancel");

@@ -30,6 +30,13 @@ bool VersionAccepted(std::uint32_t version, std::string& why) {
   return false;
 }
 
+bool ClassCountAccepted(int count, std::string& why) {
+  if (count >= 0 && count <= kMaxClasses) return true;
+  why = "LibNumberClasses gives " + std::to_string(count) + "; this host takes 0 to " +
+        std::to_string(kMaxClasses) + " classes";
+  return false;
+}
+
 std::string PluginLine(const std::string& file, const char* description, std::uint32_t version,
                        std::uint32_t defer) {
   return file + "\t" + OrEmpty(description) + "\tversion " + Hex8(version) + "\tdefer " +

@@ -11,6 +11,13 @@ namespace minihost {
 // reason.
 bool VersionAccepted(std::uint32_t version, std::string& why);
 
+// The most classes a plug-in may have: a bound, so that a broken module cannot make the
+// host loop.
+constexpr int kMaxClasses = 1000;
+
+// True when LibNumberClasses gave 0..kMaxClasses; otherwise false with the reason.
+bool ClassCountAccepted(int count, std::string& why);
+
 // The --list-plugins lines, without the newline.
 std::string PluginLine(const std::string& file, const char* description, std::uint32_t version,
                        std::uint32_t defer);

@@ -8,8 +8,14 @@
 
 namespace minihost {
 
-// False with a reason for an unterminated quote; an empty or comment line gives no words.
+// False with a reason for an unterminated quote and for a command word that is empty or
+// blank (`""`); an empty, blank or comment line gives no words.
 bool SplitScriptLine(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+// A script line, which is UTF-8, as the host's 8-bit text: each character U+0000..U+00FF
+// becomes the byte of that value (Latin-1, as in scene files). False with a reason for
+// bytes that are not UTF-8 and for a character above U+00FF.
+bool ScriptLineToHostText(const std::string& utf8, std::string& text, std::string& error);
 
 // A control's label as a script names it: the '&' marks taken out, "&&" kept as one '&'.
 std::string LabelText(const std::string& text);

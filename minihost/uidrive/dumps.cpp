@@ -2,20 +2,38 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <climits>
+
+#include "logic/whole_text.h"
 #include "uidrive/controls.h"
 
 namespace uidrive {
 
 namespace {
 
+int Room(std::size_t room) {
+  return static_cast<int>(std::min<std::size_t>(room, INT_MAX));
+}
+
 std::string CellText(HWND listView, int row, int column) {
-  char buf[1024] = {};
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = buf;
-  item.cchTextMax = sizeof buf;
-  SendMessageA(listView, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-  return buf;
+  return minihost::ReadWholeText([&](char* buffer, std::size_t room) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = Room(room);
+    SendMessageA(listView, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+  });
+}
+
+std::string ColumnTitle(HWND listView, int column) {
+  return minihost::ReadWholeText([&](char* buffer, std::size_t room) {
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = buffer;
+    col.cchTextMax = Room(room);
+    SendMessageA(listView, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&col));
+  });
 }
 
 int ControlId(HWND control) {
@@ -43,15 +61,7 @@ std::string DumpListView(HWND listView) {
   HWND header = reinterpret_cast<HWND>(SendMessageA(listView, LVM_GETHEADER, 0, 0));
   int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
   std::string out = "columns";
-  for (int c = 0; c < columns; ++c) {
-    char title[256] = {};
-    LVCOLUMNA col{};
-    col.mask = LVCF_TEXT;
-    col.pszText = title;
-    col.cchTextMax = sizeof title;
-    SendMessageA(listView, LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&col));
-    out += std::string("\t") + title;
-  }
+  for (int c = 0; c < columns; ++c) out += "\t" + ColumnTitle(listView, c);
   out += "\n";
   auto rows = static_cast<int>(SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0));
   for (int r = 0; r < rows; ++r) {

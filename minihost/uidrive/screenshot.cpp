@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "uidrive/file_write.h"
+
+// Written through WriteWholeFile, not through stb's own unchecked stdio.
+#define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 
@@ -24,6 +28,11 @@ void CopyWindow(HWND w, HDC target, const RECT& bounds) {
   if (!child) return;
   for (HWND c = GetWindow(child, GW_HWNDLAST); c; c = GetWindow(c, GW_HWNDPREV))
     CopyWindow(c, target, bounds);
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                             static_cast<std::size_t>(size));
 }
 
 bool Fail(std::string* error, const std::string& why) {
@@ -78,9 +87,12 @@ bool SaveScreenshot(const std::vector<HWND>& windows, const std::string& path, s
   SelectObject(mem, old);
   DeleteObject(bitmap);
   DeleteDC(mem);
-  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3))
-    return Fail(error, "cannot write " + path);
-  return true;
+  // Made in memory and written here, where every write is checked.
+  std::string png;
+  if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 3, rgb.data(), width * 3))
+    return Fail(error,
+                "cannot make a PNG of " + std::to_string(width) + "x" + std::to_string(height));
+  return WriteWholeFile(path, png, error);
 }
 
 }  // namespace uidrive

@@ -1,20 +1,24 @@
 #include "uidrive/tree_click.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
+
+#include "logic/whole_text.h"
 
 namespace uidrive {
 
 namespace {
 
 std::string ItemText(HWND tree, HTREEITEM item) {
-  char text[512] = {};
-  TVITEMA tv{};
-  tv.mask = TVIF_TEXT | TVIF_HANDLE;
-  tv.hItem = item;
-  tv.pszText = text;
-  tv.cchTextMax = sizeof text;
-  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-  return text;
+  return minihost::ReadWholeText([&](char* buffer, std::size_t room) {
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT | TVIF_HANDLE;
+    tv.hItem = item;
+    tv.pszText = buffer;
+    tv.cchTextMax = static_cast<int>(std::min<std::size_t>(room, INT_MAX));
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+  });
 }
 
 void PostClick(HWND tree, POINT pt, bool ctrl) {
@@ -43,7 +47,12 @@ void ClickTreeItem(HWND tree, HTREEITEM item, bool ctrl) {
   TreeView_EnsureVisible(tree, item);
   RECT rc;
   TreeView_GetItemRect(tree, item, &rc, TRUE);
-  PostClick(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, ctrl);
+  // On the part of the label in view: a long one reaches far beyond the window.
+  RECT client;
+  GetClientRect(tree, &client);
+  LONG left = std::max(rc.left, client.left);
+  LONG right = std::min(rc.right, client.right);
+  PostClick(tree, POINT{(left + right) / 2, (rc.top + rc.bottom) / 2}, ctrl);
 }
 
 void ClickTreeSpace(HWND tree) {

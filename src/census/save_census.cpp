@@ -2,9 +2,8 @@
 
 #include <commdlg.h>
 
-#include <cstdio>
-
 #include "census/census_writer.h"
+#include "census/replace_file.h"
 
 char censusFilePath[256];
 
@@ -24,11 +23,10 @@ int SaveCensus(HWND owner, bool showSubgroups, const CensusCollector& census,
     CommDlgExtendedError();
     return 0;
   }
-  std::FILE* file = std::fopen(censusFilePath, "w");
-  if (file == nullptr) return 0;
-  // A full disk must not pass for a saved census: the window stays open on 0.
-  bool written =
-      WriteCensus(file, census.table, attribs, census.ignoreAttributes != 0, showSubgroups);
-  bool closed = std::fclose(file) == 0;
-  return written && closed ? 1 : 0;
+  // Written in full beside the old census before it replaces it, so that a full disk keeps
+  // the old one; the window stays open on 0.
+  bool saved = ReplaceFileWith(censusFilePath, [&](std::FILE* file) {
+    return WriteCensus(file, census.table, attribs, census.ignoreAttributes != 0, showSubgroups);
+  });
+  return saved ? 1 : 0;
 }

@@ -148,14 +148,18 @@ TEST(CensusWriter, LinesLongerThanABlockAreWrittenWhole) {
               Lines("Small\t1\t \n    " + name + "\t3\t" + text + "\n  After\t2\t" + text + "\n"));
 }
 
-#ifndef _WIN32
+// Under Wine the full device is Z:\dev\full.
 TEST(CensusWriter, FullDeviceIsAFailure) {
+#ifdef _WIN32
+  const char* full = "Z:\\dev\\full";
+#else
+  const char* full = "/dev/full";
+#endif
   CensusTable table{CensusEntry{nullptr, "Box", 1, 0, 0, 0}};
-  std::FILE* file = std::fopen("/dev/full", "w");
+  std::FILE* file = std::fopen(full, "w");
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(WriteCensus(file, table, AttribTable{}, false, true));
   std::fclose(file);
 }
-#endif
 
 }  // namespace

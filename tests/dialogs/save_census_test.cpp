@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "attrib/attrib_store.h"
 #include "census/save_census.h"
 #include "dialog_capture.h"
+#include "folder_files.h"
 #include "scene_sketch.h"
 #include "temp_file.h"
 #include "uidrive/dialog_watch.h"
@@ -101,12 +103,24 @@ TEST_F(SaveCensusDialog, TargetThatCannotBeCreatedFails) {
   EXPECT_EQ(Save(true, Type(path)), 0);
 }
 
-// A full disk must not pass for a saved census. ctest names a file that is a link to the
-// full device.
-TEST_F(SaveCensusDialog, FullDeviceFails) {
-  const char* full = std::getenv("KIT_FULL_DEVICE_FILE");
-  if (full == nullptr) GTEST_SKIP() << "KIT_FULL_DEVICE_FILE is not set";
-  EXPECT_EQ(Save(true, Type(full)), 0);
+// A census saved over an old one on a full disk: the save fails and the old census is
+// there as it was, with nothing left beside it. ctest names a small tmpfs for the test.
+TEST_F(SaveCensusDialog, FullDiskKeepsTheOldCensus) {
+  const char* disk = std::getenv("KIT_SMALL_DISK");
+  if (disk == nullptr) GTEST_SKIP() << "KIT_SMALL_DISK is not set";
+  if (GetFileAttributesA((std::string(disk) + "\\.small-disk").c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << disk << " is no small disk (mounting one needs root)";
+  std::string path = std::string(disk) + "\\census.txt";
+  std::string old;
+  for (int i = 0; i < 1000; ++i) old += "Part" + std::to_string(i) + "\t1\r\n";
+  testsupport::WriteBytes(path, old);
+  std::string filler = std::string(disk) + "\\filler";
+  testsupport::FillDisk(filler);
+  EXPECT_EQ(Save(true, Type(path)), 0);
+  DeleteFileA(filler.c_str());
+  EXPECT_TRUE(testsupport::ReadBytes(path) == old) << "the old census changed";
+  EXPECT_EQ(testsupport::FolderNames(disk), (std::set<std::string>{".small-disk", "census.txt"}));
+  DeleteFileA(path.c_str());
 }
 
 }  // namespace

@@ -475,11 +475,20 @@ TEST(PluginLoading, BrokenFilesAreSkippedWithTheirReason) {
   std::vector<ClassDesc*> utilities = UtilityClasses(set);
   ASSERT_EQ(utilities.size(), 1u);
   EXPECT_STREQ(utilities[0]->ClassName(), "Probe");
-  ASSERT_EQ(set.skipped.size(), 3u);
+  ASSERT_EQ(set.skipped.size(), 6u);
   EXPECT_EQ(set.skipped[0],
             "Bad.dlu: skipped: cannot be loaded: not a 32-bit Windows library (error 193)");
-  EXPECT_EQ(set.skipped[1], "NoVersion.dlu: skipped: has no entry point LibVersion");
+  EXPECT_EQ(set.skipped[1],
+            "LeastClasses.dlu: skipped: LibNumberClasses gives -2147483648; this host takes 0 "
+            "to 1000 classes");
   EXPECT_EQ(set.skipped[2],
+            "ManyClasses.dlu: skipped: LibNumberClasses gives 1000000; this host takes 0 to 1000 "
+            "classes");
+  EXPECT_EQ(set.skipped[3],
+            "NegativeClasses.dlu: skipped: LibNumberClasses gives -1; this host takes 0 to 1000 "
+            "classes");
+  EXPECT_EQ(set.skipped[4], "NoVersion.dlu: skipped: has no entry point LibVersion");
+  EXPECT_EQ(set.skipped[5],
             "OldVersion.dlu: skipped: version 0x0bb80600 is release 3000, interface 6; this "
             "host takes release 3000, interface 7");
   UnloadPlugins(set);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logic/plugin_info.h"
@@ -41,6 +43,55 @@ TEST(SplitScriptLine, UnterminatedQuoteIsRefused) {
   EXPECT_FALSE(SplitScriptLine("press \"Select Parts", words, error));
   EXPECT_EQ(error, "unterminated quote");
   EXPECT_TRUE(words.empty());
+}
+
+TEST(SplitScriptLine, EmptyOrBlankCommandWordIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"\"", "the command word is empty"},
+      {"\"\" Box01", "the command word is empty"},
+      {"\" \t\" x", "the command word is blank"},
+  };
+  for (const auto& [line, why] : cases) {
+    Words words{"stale"};
+    std::string error;
+    EXPECT_FALSE(SplitScriptLine(line, words, error)) << line;
+    EXPECT_EQ(error, why) << line;
+    EXPECT_TRUE(words.empty()) << line;
+  }
+}
+
+TEST(ScriptLineToHostText, Utf8BecomesTheHostsLatin1Bytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"select Box01", "select Box01"},
+      {"select Caf\xc3\xa9", "select Caf\xe9"},
+      {"type 1 \xc3\xbf\xc2\x80", "type 1 \xff\x80"},
+      {"", ""},
+  };
+  for (const auto& [utf8, host] : cases) {
+    std::string text = "stale";
+    std::string error;
+    EXPECT_TRUE(ScriptLineToHostText(utf8, text, error)) << utf8;
+    EXPECT_EQ(text, host) << utf8;
+  }
+}
+
+TEST(ScriptLineToHostText, RefusesWhatIsNoUtf8OrBeyondLatin1) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"select Caf\xe9", "column 11: the script is not UTF-8 text"},
+      {"a\xc3", "column 2: the script is not UTF-8 text"},
+      {"a\xc0\xaf", "column 2: the script is not UTF-8 text"},         // overlong '/'
+      {"\xed\xa0\x80", "column 1: the script is not UTF-8 text"},      // a surrogate
+      {"\xf4\x90\x80\x80", "column 1: the script is not UTF-8 text"},  // above U+10FFFF
+      {"ab\xc3\xa9\xe2\x82\xac",
+       "column 4: U+20AC is not in the host's 8-bit text (U+0000..U+00FF)"},
+      {"\xef\xbb\xbfx", "column 1: U+FEFF is not in the host's 8-bit text (U+0000..U+00FF)"},
+  };
+  for (const auto& [utf8, why] : cases) {
+    std::string text;
+    std::string error;
+    EXPECT_FALSE(ScriptLineToHostText(utf8, text, error)) << utf8;
+    EXPECT_EQ(error, why) << utf8;
+  }
 }
 
 TEST(LabelText, AmpersandsTakenOut) {
@@ -85,6 +136,25 @@ TEST(PluginInfo, VersionCheck) {
   EXPECT_EQ(why,
             "version 0x0bb80600 is release 3000, interface 6; this host takes release 3000, "
             "interface 7");
+}
+
+TEST(PluginInfo, ClassCountCheck) {
+  for (int count : {0, 3, 1000}) {
+    std::string why;
+    EXPECT_TRUE(ClassCountAccepted(count, why)) << count;
+    EXPECT_EQ(why, "");
+  }
+  const std::pair<int, const char*> refused[] = {
+      {1001, "LibNumberClasses gives 1001; this host takes 0 to 1000 classes"},
+      {1000000, "LibNumberClasses gives 1000000; this host takes 0 to 1000 classes"},
+      {-1, "LibNumberClasses gives -1; this host takes 0 to 1000 classes"},
+      {INT_MIN, "LibNumberClasses gives -2147483648; this host takes 0 to 1000 classes"},
+  };
+  for (const auto& [count, reason] : refused) {
+    std::string why;
+    EXPECT_FALSE(ClassCountAccepted(count, why)) << count;
+    EXPECT_EQ(why, reason);
+  }
 }
 
 TEST(PluginInfo, ListingLines) {

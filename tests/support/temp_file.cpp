@@ -25,6 +25,8 @@ std::string TempPath(const std::string& name) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Closed here, so that a failed last write fails the test that wanted the file.
+  out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 

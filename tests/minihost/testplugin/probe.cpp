@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "host/plugin.h"
@@ -220,8 +222,28 @@ ClassDesc* const classes[] = {&probeDesc, &hiddenDesc, &otherDesc};
 
 }  // namespace
 
-BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD, LPVOID) {
+// Broken copies: one that never returns from its entry point or from LibClassDesc, one
+// that faults in its entry point, one whose LibClassDesc gives a pointer to nothing, one
+// with another class count.
+#define PROBE_HANG_ENTRY 1
+#define PROBE_HANG_CLASS_DESC 2
+#ifndef PROBE_CLASS_COUNT
+#define PROBE_CLASS_COUNT 3
+#endif
+
+void NeverReturn() {
+  for (;;) Sleep(1000);
+}
+
+BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD reason, LPVOID) {
   instance = hinstDLL;
+#if PROBE_HANG == PROBE_HANG_ENTRY
+  if (reason == DLL_PROCESS_ATTACH) NeverReturn();
+#elif defined(PROBE_CRASH_ENTRY)
+  if (reason == DLL_PROCESS_ATTACH) *crashTarget = 1;
+#else
+  (void)reason;
+#endif
   return TRUE;
 }
 
@@ -230,10 +252,16 @@ PROBE_EXPORT const char* LibDescription() {
 }
 
 PROBE_EXPORT int LibNumberClasses() {
-  return 3;
+  return PROBE_CLASS_COUNT;
 }
 
 PROBE_EXPORT ClassDesc* LibClassDesc(int i) {
+#if PROBE_HANG == PROBE_HANG_CLASS_DESC
+  NeverReturn();
+#endif
+#ifdef PROBE_BAD_CLASS_DESC
+  return reinterpret_cast<ClassDesc*>(static_cast<std::uintptr_t>(0x10 + i));
+#endif
   return i >= 0 && i < 3 ? classes[i] : nullptr;
 }
 
