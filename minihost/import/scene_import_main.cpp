@@ -1,9 +1,11 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups]: a model file of any format Assimp reads
-// as a MiniHost scene file, written to SCENE.json or else to stdout.
+// as a MiniHost scene file, written to SCENE.json, by default to the model's name with the
+// extension .json in the current folder.
 // Exit codes: 0 done, 1 the scene could not be written, 2 bad arguments, 4 the model could
 // not be imported (no file written or changed).
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/exit_codes.h"
@@ -31,7 +33,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
       return false;
     }
   }
-  return !a.model.empty();
+  if (a.model.empty()) return false;
+  if (a.output.empty())
+    a.output = std::filesystem::path(a.model).filename().replace_extension(".json").string();
+  return true;
 }
 
 }  // namespace

@@ -165,11 +165,12 @@ class SceneImportCommand : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs scene-import with `args`; returns its exit code and its stderr in `err`.
-  int Run(const std::string& args, std::string& err) {
+  // Runs scene-import with `args` in the folder `in`; returns its exit code and its stderr in
+  // `err`.
+  int Run(const std::string& args, std::string& err, const fs::path& in = ".") {
     const fs::path errFile = dir_ / "err.txt";
-    const std::string command =
-        std::string(KIT_SCENE_IMPORT) + " " + args + " 2>'" + errFile.string() + "'";
+    const std::string command = "cd '" + in.string() + "' && " + KIT_SCENE_IMPORT + " " + args +
+                                " 2>'" + errFile.string() + "'";
     const int status = std::system(command.c_str());
     err = Read(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -230,9 +231,12 @@ TEST_F(SceneImportCommand, WritesTheSceneThatLoadsBack) {
   std::string error;
   ASSERT_TRUE(minihost::LoadSceneFile(out.string(), loaded, error)) << error;
   EXPECT_EQ(Outline(loaded), "Box01\nCamera01 [group]\n  Box02\n");
-  // Without -o the same text goes to stdout.
-  ASSERT_EQ(Run("'" + model + "' >'" + (dir_ / "stdout.json").string() + "'", err), 0) << err;
-  EXPECT_EQ(Read(dir_ / "stdout.json"), Read(out));
+  // Without -o, the model's name in the current folder; without groups, linked children.
+  ASSERT_EQ(Run("--no-groups '" + model + "'", err, dir_), 0) << err;
+  ASSERT_TRUE(minihost::LoadSceneFile((dir_ / "CameraRollAnimWithChildObject.json").string(),
+                                      loaded, error))
+      << error;
+  EXPECT_EQ(Outline(loaded), "Box01\nCamera01\n  Box02\n");
 }
 
 }  // namespace
