@@ -105,6 +105,8 @@ const ModelCase kModelCases[] = {
      nullptr},
     // Cameras only: the reader's stand-in skeleton mesh on the root is not imported.
     {"Collada/cameras.dae", true, {"Camera", "Camera_002", "Camera_003"}, nullptr},
+    // The reader counts two children on the root and makes one.
+    {"RAW/WithColor.raw", true, {"Hans_Peter2"}, nullptr},
     // Formats that keep their objects on the root itself.
     {"MS3D/twospheres.ms3d", true, {"<MS3DRoot>"}, nullptr},
     {"PLY/cube.ply", true, {"Object01"}, nullptr},
