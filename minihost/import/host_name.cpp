@@ -42,8 +42,12 @@ std::string HostName(const std::string& utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
     const std::size_t length = DecodeUtf8(utf8, i, cp);
-    bytes += cp != 0 && cp <= 0xFF && length != 0 ? static_cast<char>(cp) : '?';
-    i += length != 0 ? length : 1;
+    if (length == 0) {
+      bytes += utf8[i++];
+      continue;
+    }
+    bytes += cp != 0 && cp <= 0xFF ? static_cast<char>(cp) : '?';
+    i += length;
   }
   return bytes;
 }

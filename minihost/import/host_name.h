@@ -7,7 +7,8 @@
 namespace minihost {
 
 // The UTF-8 name as Latin-1: each character U+0001..U+00FF is its byte, and each other
-// character, including U+0000 and every byte that is no well-formed UTF-8, becomes '?'.
+// character, and U+0000, becomes '?'. A byte that starts no well-formed UTF-8 sequence is
+// kept as it is: older formats such as 3DS hold 8-bit text, which their readers pass on.
 std::string HostName(const std::string& utf8);
 
 // The name a host gives the n-th unnamed object (1-based): "Object01", ..., "Object99",

@@ -133,21 +133,33 @@ TEST(ModelImport, RealModelsImportNodeByNode) {
   }
 }
 
+// The 3DS reader passes its file's 8-bit names on as they are: "Box01" as "Böx01" in
+// Latin-1, the host's own text, must come over unchanged.
+TEST(ModelImport, EightBitNamesOf3dsComeOverAsTheyAre) {
+  std::ifstream in(kModels + "/3DS/test1.3ds", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (std::size_t at; (at = bytes.find("Box01")) != std::string::npos;) bytes[at + 1] = '\xf6';
+  const fs::path path = fs::path(testing::TempDir()) / "latin1_names.3ds";
+  std::ofstream(path, std::ios::binary) << bytes;
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(ImportModel(path.string(), {}, scene, error)) << error;
+  ASSERT_FALSE(scene.TopLevel().empty());
+  EXPECT_EQ(scene.TopLevel()[0]->Name(), "B\xf6x01");
+  fs::remove(path);
+}
+
 TEST(ModelImport, NamesBecomeHostText) {
   const struct {
     std::string utf8, host;
   } cases[] = {
       {"Box01", "Box01"},
-      {"Caf\xc3\xa9", "Caf\xe9"},  // é fits Latin-1
-      {"\xd0\x9a\xd1\x83\xd0\xb1"
-       "1",
-       "???1"},                   // Куб1
-      {"\xf0\x9f\xaa\x91", "?"},  // one character beyond the BMP
-      {"A\xff"
-       "B",
-       "A?B"},                          // no UTF-8 at all
-      {"\xc0\x80", "??"},               // overlong NUL
-      {std::string("a\0b", 3), "a?b"},  // the host's text ends at NUL
+      {"Caf\xc3\xa9", "Caf\xe9"},           // é fits Latin-1
+      {"\xd0\x9a\xd1\x83\xd0\xb1", "???"},  // Куб lies beyond it
+      {"\xf0\x9f\xaa\x91", "?"},            // as does a character beyond the BMP
+      {"B\xf6x01", "B\xf6x01"},             // 8-bit text, no UTF-8
+      {"\xc0\x80", "\xc0\x80"},             // an overlong form, no UTF-8 either
+      {std::string("a\0b", 3), "a?b"},      // the host's text ends at NUL
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(minihost::HostName(c.utf8), c.host) << c.utf8;
