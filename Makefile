@@ -1,5 +1,5 @@
 # The two commands: `make demo` runs the main job, `make test` runs every test.
-.PHONY: all deps native win32 test demo gui bench fuzz clean
+.PHONY: all deps native win32 test demo census gui bench fuzz clean
 
 all: native win32
 
@@ -24,6 +24,13 @@ demo: deps
 	@cmake --preset win32 >/dev/null
 	@log=$$(cmake --build --preset win32 --target demo 2>&1) || { echo "$$log"; exit 1; }
 	@scripts/demo
+
+# make census MODEL=FILE [ARGS="--no-explode ..."]: scripts/census; the builds report on
+# stderr, so that stdout holds the census alone.
+census:
+	@test -n "$(MODEL)" || { echo 'usage: make census MODEL=FILE [ARGS="..."]' >&2; exit 2; }
+	@$(MAKE) --no-print-directory native win32 >&2
+	@scripts/census "$(MODEL)" $(ARGS)
 
 gui: win32
 	@scripts/gui

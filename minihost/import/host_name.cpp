@@ -1,0 +1,61 @@
+#include "host_name.h"
+
+#include <cstdio>
+
+namespace minihost {
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `i` and its code point, or 0.
+std::size_t DecodeUtf8(const std::string& s, std::size_t i, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2, cp = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3, cp = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4, cp = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(s[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond Unicode are not well-formed.
+  if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string HostName(const std::string& utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(utf8, i, cp);
+    if (length == 0) {
+      bytes += utf8[i++];
+      continue;
+    }
+    bytes += cp != 0 && cp <= 0xFF ? static_cast<char>(cp) : '?';
+    i += length;
+  }
+  return bytes;
+}
+
+std::string UnnamedObjectName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Object%02d", n);
+  return name;
+}
+
+}  // namespace minihost

@@ -1,0 +1,29 @@
+#pragma once
+
+// A model file of any format that Assimp reads, as a MiniHost scene (docs/scene-file.md,
+// "Models from other formats").
+
+#include <string>
+
+#include "scene/scene.h"
+
+struct aiNode;
+
+namespace minihost {
+
+struct ImportOptions {
+  // Off: every node is an ordinary node, its children only linked to it.
+  bool groups = true;
+};
+
+// Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
+// `error` to one message that names the file and the reason (the library's where it has
+// one). An unreadable file, an unknown or broken format and a model without objects fail.
+bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
+                 std::string& error);
+
+// The node tree below Assimp's root as top-level nodes of `scene`, or the root itself
+// when it holds meshes. Returns the number of nodes added.
+std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene);
+
+}  // namespace minihost

@@ -1,0 +1,68 @@
+// scene-import MODEL [-o SCENE.json] [--no-groups]: a model file of any format Assimp reads
+// as a MiniHost scene file, written to SCENE.json, by default to the model's name with the
+// extension .json in the current folder.
+// Exit codes: 0 done, 1 the scene could not be written, 2 bad arguments, 4 the model could
+// not be imported (no file written or changed).
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/exit_codes.h"
+#include "model_import.h"
+#include "scene/scene_file.h"
+
+namespace {
+
+struct Arguments {
+  std::string model;
+  std::string output;
+  minihost::ImportOptions options;
+};
+
+bool Parse(int argc, char** argv, Arguments& a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-o" && i + 1 < argc && a.output.empty()) {
+      a.output = argv[++i];
+    } else if (arg == "--no-groups") {
+      a.options.groups = false;
+    } else if (!arg.empty() && arg[0] != '-' && a.model.empty()) {
+      a.model = arg;
+    } else {
+      return false;
+    }
+  }
+  if (a.model.empty()) return false;
+  if (a.output.empty())
+    a.output = std::filesystem::path(a.model).filename().replace_extension(".json").string();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments a;
+  if (!Parse(argc, argv, a)) {
+    std::fputs("usage: scene-import MODEL [-o SCENE.json] [--no-groups]\n", stderr);
+    return minihost::kExitBadArguments;
+  }
+  minihost::Scene scene;
+  std::string error;
+  if (!minihost::ImportModel(a.model, a.options, scene, error)) {
+    std::fprintf(stderr, "scene-import: %s\n", error.c_str());
+    return minihost::kExitUnreadable;
+  }
+  if (a.output.empty()) {
+    const std::string text = minihost::SerializeScene(scene);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      std::fputs("scene-import: cannot write the scene to stdout\n", stderr);
+      return minihost::kExitFailedCommand;
+    }
+  } else if (!minihost::SaveSceneFile(a.output, scene, error)) {
+    std::fprintf(stderr, "scene-import: %s\n", error.c_str());
+    return minihost::kExitFailedCommand;
+  }
+  return minihost::kExitDone;
+}

@@ -1,0 +1,256 @@
+// Real models of Debian's assimp-testmodels through scene-import's mapping, node by node,
+// and the command's refusals: message, exit code, and no output file written or changed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "import/host_name.h"
+#include "import/model_import.h"
+#include "scene/scene_file.h"
+
+namespace fs = std::filesystem;
+
+using minihost::ImportModel;
+using minihost::ImportOptions;
+using minihost::Scene;
+using minihost::SceneNode;
+
+namespace {
+
+const std::string kModels = KIT_TESTMODELS_DIR;
+
+// One line per node in scene order: two spaces per level, the name, and "[group]" on a
+// group head.
+std::string Outline(const Scene& scene) {
+  std::ostringstream out;
+  scene.ForEach([&](SceneNode& n, int depth) {
+    out << std::string(2 * depth, ' ') << n.Name() << (n.GroupHead() ? " [group]" : "") << '\n';
+  });
+  return out.str();
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + '\n';
+  return text;
+}
+
+struct ModelCase {
+  const char* file;
+  bool groups;
+  std::vector<std::string> scene;  // the outline, or empty when the model is refused
+  const char* refusal;             // what follows "<path>: " in the message
+};
+
+const ModelCase kModelCases[] = {
+    // Objects with trailing-digit names, as 3DS keeps them; Box03 was deleted before saving.
+    {"3DS/test1.3ds",
+     true,
+     {"Box01", "Box02", "Box04", "Box05", "Box06", "Box07", "Box08", "Box09", "Box10"},
+     nullptr},
+    // An object linked to a camera: the camera has no mesh, so it heads a group.
+    {"3DS/CameraRollAnimWithChildObject.3ds",
+     true,
+     {"Box01", "Camera01 [group]", "  Box02"},
+     nullptr},
+    {"3DS/CameraRollAnimWithChildObject.3ds", false, {"Box01", "Camera01", "  Box02"}, nullptr},
+    // Unnamed nodes, numbered in file order; meshes with children only link them.
+    {"FBX/cubes_nonames.fbx", true, {"Object01", "  Object02", "Object03", "  Object04"}, nullptr},
+    // Cyrillic "Куб1" lies beyond Latin-1.
+    {"FBX/cubes_with_names.fbx", true, {"Cube2", "  ???1", "Cube3", "  ???1"}, nullptr},
+    // Without folding, Cube3's child hangs below seven "Cube1_$AssimpFbx$_..." helpers.
+    {"FBX/cubes_with_mirroring_and_pivot.fbx",
+     true,
+     {"Cube2", "  Cube1", "Cube3", "  Cube1"},
+     nullptr},
+    {"FBX/transparentTest.fbx",
+     true,
+     {},
+     "cannot be imported: FBX-Tokenize (offset 0x23) block offset is out of range"},
+    {"OBJ/box.obj", true, {"1"}, nullptr},
+    {"invalid/malformed.obj", true, {}, "cannot be imported: OBJ: Invalid face index."},
+    // Empties holding samples: three groups of three, then labels.
+    {"glTF2/ClearCoat-glTF/ClearCoatTest.gltf",
+     true,
+     {"R0_SimpleCoatTest [group]", "  BaseLayerSample",          "  ClearCoatSample",
+      "  CoatOnlySample",          "R1_PartialCoatTest [group]", "  R1_BaseLayerSample",
+      "  R1_ClearCoatSample",      "  R1_CoatOnlySample",        "R2_RoughnessVariations [group]",
+      "  R2_BaseLayerSample",      "  R2_ClearCoatSample",       "  R2_CoatOnlySample",
+      "R3_BaseNormals [group]",    "  R3_BaseLayerSample",       "  R3_ClearCoatSample",
+      "  R3_CoatOnlySample",       "R4_CoatNormals [group]",     "  R4_BaseLayerSample",
+      "  R4_ClearCoatSample",      "  R4_CoatOnlySample",        "R5_SharedNormals [group]",
+      "  R5_BaseLayerSample",      "  R5_ClearCoatSample",       "  R5_CoatOnlySample",
+      "X2_Label_CoatingOnly",      "Y0_Label_SimpleCoating",     "Y1_Label_PartialCoating",
+      "Y2_Label_Roughness",        "Y3_Label_BaseNormals",       "Y4_Label_CoatNormals",
+      "Y5_Label_SharedNormals",    "X0_Label_BaseLayer",         "X1_Label_Coated"},
+     nullptr},
+    // The file's one scene root is the library's root; unnamed nodes carry the reader's ids.
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", true, {"nodes[1]"}, nullptr},
+    {"glTF2/TestNoRootNode/SceneWithoutNodes.gltf",
+     true,
+     {},
+     "cannot be imported: the model holds no objects"},
+    // An instance of the teapot inside an empty.
+    {"Collada/teapot_instancenodes.DAE",
+     true,
+     {"Teapot01-node", "hansong [group]", "  Teapot01-node"},
+     nullptr},
+    // Cameras only: the reader's stand-in skeleton mesh on the root is not imported.
+    {"Collada/cameras.dae", true, {"Camera", "Camera_002", "Camera_003"}, nullptr},
+    // The reader counts two children on the root and makes one.
+    {"RAW/WithColor.raw", true, {"Hans_Peter2"}, nullptr},
+    // Formats that keep their objects on the root itself.
+    {"MS3D/twospheres.ms3d", true, {"<MS3DRoot>"}, nullptr},
+    {"PLY/cube.ply", true, {"Object01"}, nullptr},
+};
+
+TEST(ModelImport, RealModelsImportNodeByNode) {
+  for (const ModelCase& c : kModelCases) {
+    SCOPED_TRACE(std::string(c.file) + (c.groups ? "" : " --no-groups"));
+    const std::string path = kModels + "/" + c.file;
+    Scene scene;
+    scene.AddNode("Before");
+    std::string error;
+    ImportOptions options;
+    options.groups = c.groups;
+    const bool imported = ImportModel(path, options, scene, error);
+    if (c.refusal != nullptr) {
+      EXPECT_FALSE(imported);
+      EXPECT_EQ(error, path + ": " + c.refusal);
+      EXPECT_EQ(Outline(scene), "Before\n") << "a refused model leaves the scene as it was";
+    } else {
+      ASSERT_TRUE(imported) << error;
+      EXPECT_EQ(Outline(scene), Lines(c.scene));
+    }
+  }
+}
+
+// The 3DS reader passes its file's 8-bit names on as they are: "Box01" as "Böx01" in
+// Latin-1, the host's own text, must come over unchanged.
+TEST(ModelImport, EightBitNamesOf3dsComeOverAsTheyAre) {
+  std::ifstream in(kModels + "/3DS/test1.3ds", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (std::size_t at; (at = bytes.find("Box01")) != std::string::npos;) bytes[at + 1] = '\xf6';
+  const fs::path path = fs::path(testing::TempDir()) / "latin1_names.3ds";
+  std::ofstream(path, std::ios::binary) << bytes;
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(ImportModel(path.string(), {}, scene, error)) << error;
+  ASSERT_FALSE(scene.TopLevel().empty());
+  EXPECT_EQ(scene.TopLevel()[0]->Name(), "B\xf6x01");
+  fs::remove(path);
+}
+
+TEST(ModelImport, NamesBecomeHostText) {
+  const struct {
+    std::string utf8, host;
+  } cases[] = {
+      {"Box01", "Box01"},
+      {"Caf\xc3\xa9", "Caf\xe9"},           // é fits Latin-1
+      {"\xd0\x9a\xd1\x83\xd0\xb1", "???"},  // Куб lies beyond it
+      {"\xf0\x9f\xaa\x91", "?"},            // as does a character beyond the BMP
+      {"B\xf6x01", "B\xf6x01"},             // 8-bit text, no UTF-8
+      {"\xc0\x80", "\xc0\x80"},             // an overlong form, no UTF-8 either
+      {std::string("a\0b", 3), "a?b"},      // the host's text ends at NUL
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(minihost::HostName(c.utf8), c.host) << c.utf8;
+  EXPECT_EQ(minihost::UnnamedObjectName(1), "Object01");
+  EXPECT_EQ(minihost::UnnamedObjectName(99), "Object99");
+  EXPECT_EQ(minihost::UnnamedObjectName(100), "Object100");
+}
+
+class SceneImportCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("scene_import_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs scene-import with `args` in the folder `in`; returns its exit code and its stderr in
+  // `err`.
+  int Run(const std::string& args, std::string& err, const fs::path& in = ".") {
+    const fs::path errFile = dir_ / "err.txt";
+    const std::string command = "cd '" + in.string() + "' && " + KIT_SCENE_IMPORT + " " + args +
+                                " 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    err = Read(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
+  const fs::path folder = dir_ / "folder.3ds";
+  fs::create_directories(folder);
+  const fs::path unknown = dir_ / "notes.xyz";
+  std::ofstream(unknown) << "nothing a reader knows\n";
+  const std::string missing = (dir_ / "missing.3ds").string();
+  const struct {
+    std::string model, message;
+  } cases[] = {
+      {missing, missing + ": no such file"},
+      {folder.string(), folder.string() + ": cannot be read: Is a directory"},
+      {unknown.string(), unknown.string() +
+                             ": cannot be imported: No suitable reader found for the file "
+                             "format of file \"" +
+                             unknown.string() + "\"."},
+      {kModels + "/FBX/transparentTest.fbx",
+       kModels + "/FBX/transparentTest.fbx"
+                 ": cannot be imported: FBX-Tokenize (offset 0x23) block offset is out of range"},
+  };
+  const fs::path kept = dir_ / "kept.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    std::ofstream(kept) << "old\n";
+    for (const fs::path& out : {dir_ / "new.json", kept}) {
+      std::string err;
+      EXPECT_EQ(Run("'" + c.model + "' -o '" + out.string() + "'", err), 4);
+      EXPECT_EQ(err, "scene-import: " + c.message + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "new.json"));
+    EXPECT_EQ(Read(kept), "old\n");
+    EXPECT_FALSE(fs::exists(dir_ / "kept.json.tmp"));
+  }
+  std::string err;
+  EXPECT_EQ(Run("", err), 2);
+  EXPECT_EQ(err, "usage: scene-import MODEL [-o SCENE.json] [--no-groups]\n");
+}
+
+TEST_F(SceneImportCommand, WritesTheSceneThatLoadsBack) {
+  const std::string model = kModels + "/3DS/CameraRollAnimWithChildObject.3ds";
+  const fs::path out = dir_ / "scene.json";
+  std::string err;
+  ASSERT_EQ(Run("'" + model + "' -o '" + out.string() + "'", err), 0) << err;
+  EXPECT_EQ(err, "");
+  Scene loaded;
+  std::string error;
+  ASSERT_TRUE(minihost::LoadSceneFile(out.string(), loaded, error)) << error;
+  EXPECT_EQ(Outline(loaded), "Box01\nCamera01 [group]\n  Box02\n");
+  // Without -o, the model's name in the current folder; without groups, linked children.
+  ASSERT_EQ(Run("--no-groups '" + model + "'", err, dir_), 0) << err;
+  ASSERT_TRUE(minihost::LoadSceneFile((dir_ / "CameraRollAnimWithChildObject.json").string(),
+                                      loaded, error))
+      << error;
+  EXPECT_EQ(Outline(loaded), "Box01\nCamera01\n  Box02\n");
+}
+
+}  // namespace
