@@ -20,8 +20,14 @@ bool inCall = false;
 ULONGLONG callSince = 0;
 unsigned callSerial = 0;
 
-DWORD WINAPI Watch(LPVOID endRunParam) {
-  const bool endRun = endRunParam != nullptr;
+struct WatchStart {
+  bool endRun;
+  HANDLE running;
+};
+
+DWORD WINAPI Watch(LPVOID param) {
+  const bool endRun = static_cast<WatchStart*>(param)->endRun;
+  SetEvent(static_cast<WatchStart*>(param)->running);
   unsigned reported = 0;
   for (;;) {
     Sleep(kWatchStepMs);
@@ -75,9 +81,15 @@ bool CurrentPluginCall(std::string& file, std::string& what) {
 }
 
 void WatchPluginCalls(bool endRun) {
-  HANDLE thread =
-      CreateThread(nullptr, 0, Watch, endRun ? reinterpret_cast<LPVOID>(1) : nullptr, 0, nullptr);
-  if (thread) CloseHandle(thread);
+  // A thread starts only once it has the loader lock, which a plug-in stuck in its entry
+  // point holds: the watch must be running before any plug-in is loaded.
+  WatchStart start{endRun, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  if (!start.running) return;
+  if (HANDLE thread = CreateThread(nullptr, 0, Watch, &start, 0, nullptr)) {
+    WaitForSingleObject(start.running, INFINITE);
+    CloseHandle(thread);
+  }
+  CloseHandle(start.running);
 }
 
 }  // namespace minihost
