@@ -257,6 +257,7 @@ void HostApp::UpdateTitle() {
 }
 
 void HostApp::ShowError(const char* caption, const std::string& message) {
+  fileCommandError_ = message;
   MessageBoxA(main_, message.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
@@ -283,16 +284,23 @@ void HostApp::OnFileSaveAs() {
   if (!SaveScene(file, error)) ShowError("Save As", error);
 }
 
+void HostApp::RunFileCommand(void (HostApp::*command)()) {
+  fileCommandError_.clear();
+  fileCommandRunning_ = true;
+  (this->*command)();
+  fileCommandRunning_ = false;
+}
+
 void HostApp::OnCommand(int id) {
   switch (id) {
     case ID_FILE_OPEN:
-      OnFileOpen();
+      RunFileCommand(&HostApp::OnFileOpen);
       break;
     case ID_FILE_SAVE:
-      OnFileSave();
+      RunFileCommand(&HostApp::OnFileSave);
       break;
     case ID_FILE_SAVE_AS:
-      OnFileSaveAs();
+      RunFileCommand(&HostApp::OnFileSaveAs);
       break;
     case ID_FILE_EXIT:
       DestroyWindow(main_);

@@ -47,6 +47,10 @@ class HostApp final : public Interface, public IUtil {
   // Loads or saves the scene; false with the file's message.
   bool LoadScene(const std::string& path, std::string& error);
   bool SaveScene(const std::string& path, std::string& error);
+  // Whether a File command (Open, Save, Save As) still runs, and the message it showed
+  // when it failed (empty otherwise); a script learns each command's outcome from them.
+  bool FileCommandRunning() const { return fileCommandRunning_; }
+  const std::string& FileCommandError() const { return fileCommandError_; }
 
   // Accelerators (while enabled) and page keyboard navigation; true when taken.
   bool PreTranslate(MSG& msg);
@@ -70,6 +74,7 @@ class HostApp final : public Interface, public IUtil {
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  void RunFileCommand(void (HostApp::*command)());
   void CreateUtilitiesPage();
   void NotifySelection();
   void UpdateTitle();
@@ -86,6 +91,8 @@ class HostApp final : public Interface, public IUtil {
   ClassDesc* openClass_ = nullptr;
   UtilityObj* openUtility_ = nullptr;
   std::string scenePath_;
+  bool fileCommandRunning_ = false;
+  std::string fileCommandError_;
   int exitCode_ = 0;
   bool running_ = false;
 };

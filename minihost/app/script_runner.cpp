@@ -169,6 +169,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     add([this, dialog, path] { return AnswerFile(*dialog, path, false); },
         "the file dialog to open");
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
+    add([this] { return FileOutcome(); }, c == "open" ? "the scene to load" : "the scene to save");
   } else if (c == "utility") {
     if (args != 1) return usage("utility NAME");
     add([this, n = w[1]] { return ClickUtility(n); });

@@ -54,6 +54,7 @@ class ScriptRunner {
   Result PostMenu(int id);
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
   Result Gone(HWND dialog);
+  Result FileOutcome() const;
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);
   Result PressDelete();
