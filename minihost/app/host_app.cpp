@@ -7,6 +7,7 @@
 
 #include "app_resource.h"
 #include "logic/selection_rules.h"
+#include "path_guard.h"
 #include "scene/scene_file.h"
 #include "select_by_name.h"
 #include "window_self.h"
@@ -46,6 +47,7 @@ OPENFILENAMEA SceneFileDialog(HWND owner, char (&file)[MAX_PATH], const char* ti
   ofn.nMaxFile = sizeof file;
   ofn.lpstrTitle = title;
   ofn.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  GuardPathLength(ofn);
   return ofn;
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <dlgs.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -347,6 +350,35 @@ TEST_F(HostWithProbe, FailedFileCommandsSayWhyInABox) {
   EXPECT_EQ(caption, "Save");
   EXPECT_EQ(text.rfind(scenePath + ": not saved: cannot replace it: ", 0), 0u) << text;
   EXPECT_EQ(app->FileCommandError(), text);
+}
+
+// A path longer than Windows allows, typed into File > Save As or File > Open, is refused
+// with a box; the dialog stays up, and cancelling it leaves the scene and its file alone.
+TEST_F(HostWithProbe, FileDialogsRefuseAPathLongerThanWindowsAllows) {
+  const std::string typed = scenePath + "." + std::string(300, 'd') + ".json";
+  for (int command : {ID_FILE_SAVE_AS, ID_FILE_OPEN}) {
+    SCOPED_TRACE(command);
+    std::string box;
+    bool stillUp = false;
+    uidrive::OnNextDialog([&](HWND dialog) {
+      uidrive::OnNextOwnedDialog(
+          dialog, [](HWND) { return true; },
+          [&, dialog](HWND refusal) {
+            box = uidrive::TextOf(uidrive::FindControl({refusal}, 0xFFFF));
+            uidrive::PressDialogButton(refusal, IDOK);
+            stillUp = IsWindowVisible(dialog) != FALSE;
+            uidrive::CancelDialog(dialog);
+          });
+      SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, typed.c_str());
+      uidrive::PressDialogButton(dialog, IDOK);
+    });
+    SendMessageA(app->GetMAXHWnd(), WM_COMMAND, command, 0);
+    EXPECT_EQ(box, "The path has " + std::to_string(typed.size()) +
+                       " characters; at most 259 are allowed.");
+    EXPECT_TRUE(stillUp);
+    EXPECT_TRUE(app->FileCommandError().empty());
+    EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+  }
 }
 
 // Runs the select-by-name dialog and answers it with `answer`; gives its list and result.
