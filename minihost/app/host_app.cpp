@@ -8,6 +8,7 @@
 
 #include "app_resource.h"
 #include "logic/selection_rules.h"
+#include "path_guard.h"
 #include "scene/scene_file.h"
 #include "select_by_name.h"
 #include "window_self.h"
@@ -59,6 +60,7 @@ OPENFILENAMEA SceneFileDialog(HWND owner, char (&file)[MAX_PATH], const char* ti
   ofn.nMaxFile = sizeof file;
   ofn.lpstrTitle = title;
   ofn.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  GuardPathLength(ofn);
   return ofn;
 }
 
@@ -287,6 +289,7 @@ void HostApp::UpdateTitle() {
 }
 
 void HostApp::ShowError(const char* caption, const std::string& message) {
+  fileCommandError_ = message;
   MessageBoxA(main_, message.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
@@ -335,16 +338,23 @@ bool HostApp::OnFileSaveAs() {
   return false;
 }
 
+void HostApp::RunFileCommand(const std::function<void()>& command) {
+  fileCommandError_.clear();
+  fileCommandRunning_ = true;
+  command();
+  fileCommandRunning_ = false;
+}
+
 void HostApp::OnCommand(int id) {
   switch (id) {
     case ID_FILE_OPEN:
-      OnFileOpen();
+      RunFileCommand([this] { OnFileOpen(); });
       break;
     case ID_FILE_SAVE:
-      OnFileSave();
+      RunFileCommand([this] { OnFileSave(); });
       break;
     case ID_FILE_SAVE_AS:
-      OnFileSaveAs();
+      RunFileCommand([this] { OnFileSaveAs(); });
       break;
     case ID_FILE_EXIT:
       OnFileExit();

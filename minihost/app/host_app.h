@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class HostApp final : public Interface, public IUtil {
   // Loads or saves the scene; false with the file's message.
   bool LoadScene(const std::string& path, std::string& error);
   bool SaveScene(const std::string& path, std::string& error);
+  // Whether a File command (Open, Save, Save As) still runs, and the message it showed
+  // when it failed (empty otherwise); a script learns each command's outcome from them.
+  bool FileCommandRunning() const { return fileCommandRunning_; }
+  const std::string& FileCommandError() const { return fileCommandError_; }
 
   // Accelerators (while enabled) and page keyboard navigation; true when taken.
   bool PreTranslate(MSG& msg);
@@ -76,6 +81,8 @@ class HostApp final : public Interface, public IUtil {
   // Asks "Save changes to NAME?" when the scene differs from its file; false when the
   // user cancels or the save does not happen, and what was asked for must not go on.
   bool SaveChangesFirst();
+  // Runs a File command, keeping what it reported for a script to read.
+  void RunFileCommand(const std::function<void()>& command);
   void CreateUtilitiesPage();
   void RemoveUtilityPage(HWND page);
   void NotifySelection();
@@ -96,6 +103,8 @@ class HostApp final : public Interface, public IUtil {
   // The scene as last loaded or saved, fingerprinted: it has unsaved changes when it
   // differs.
   std::uint64_t saved_ = 0;
+  bool fileCommandRunning_ = false;
+  std::string fileCommandError_;
   int exitCode_ = 0;
   bool running_ = false;
 };

@@ -139,6 +139,13 @@ ScriptRunner::Result ScriptRunner::Gone(HWND dialog) {
   return {Status::Wait, ""};
 }
 
+// Done once the host's File command has ended; its error box fails the command.
+ScriptRunner::Result ScriptRunner::FileOutcome() const {
+  if (!app_.FileCommandError().empty()) return {Status::Fail, app_.FileCommandError()};
+  if (app_.FileCommandRunning()) return {Status::Wait, ""};
+  return {Status::Done, ""};
+}
+
 ScriptRunner::Result ScriptRunner::ClickUtility(const std::string& name) {
   Result free = NoDialog();
   if (free.status != Status::Done) return free;

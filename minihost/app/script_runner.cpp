@@ -184,6 +184,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     add([this, state, path = Resolve(w[1])] { return AnswerOpen(*state, path); },
         "the file dialog to open");
     add([this, state] { return Gone(state->dialog); }, "the file dialog to close");
+    add([this] { return FileOutcome(); }, "the scene to load");
   } else if (c == "save") {
     if (args != 1) return usage("save PATH");
     auto dialog = std::make_shared<HWND>(nullptr);
@@ -191,6 +192,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     add([this, dialog, path = Resolve(w[1])] { return AnswerFile(*dialog, path, false); },
         "the file dialog to open");
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
+    add([this] { return FileOutcome(); }, "the scene to save");
   } else if (c == "utility") {
     if (args != 1) return usage("utility NAME");
     add([this, n = w[1]] { return ClickUtility(n); });

@@ -66,6 +66,7 @@ class ScriptRunner {
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
   Result AnswerOpen(OpenState& state, const std::string& path);
   Result Gone(HWND dialog);
+  Result FileOutcome() const;
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);
   Result ClickGroup(const std::string& name);

@@ -21,8 +21,8 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error);
 bool ParseScene(const std::string& text, const std::string& fileNameForMessages, Scene& scene,
                 std::string& error);
 
-// Atomic: temporary file beside the target, then rename over it. The temporary file is
-// `path` + ".tmp"; on failure it is removed and the old file is left as it was.
+// Atomic, as ReplaceFileWith: on failure the old file is left byte for byte and `error`
+// names the file, the failed step and the system's reason.
 bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& error);
 // The scene as file text; works for any depth, although the loader refuses nodes nested
 // deeper than kMaxSceneDepth.

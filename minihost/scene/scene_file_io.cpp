@@ -5,7 +5,7 @@
 #include <string>
 
 #include "file_error.h"
-#include "rename_over.h"
+#include "replace_file.h"
 #include "scene_file.h"
 
 namespace minihost {
@@ -47,22 +47,9 @@ bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& err
             " levels could not be loaded again";
     return false;
   }
-  const std::string text = SerializeScene(scene);
-  const std::string temporary = path + ".tmp";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (out == nullptr) {
-    error = path + ": not saved: cannot write " + temporary;
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::remove(temporary.c_str());
-    error = path + ": not saved: cannot write " + temporary;
-    return false;
-  }
-  if (!RenameOver(temporary, path)) {
-    std::remove(temporary.c_str());
-    error = path + ": not saved: cannot replace it with " + temporary;
+  std::string why;
+  if (!ReplaceFileWith(path, SerializeScene(scene), why)) {
+    error = path + ": not saved: " + why;
     return false;
   }
   return true;

@@ -24,6 +24,14 @@ bool AnswerFileDialog(HWND dialog, const std::string& absolutePath, std::string*
   if (!IsWindow(dialog)) return Fail(error, "no such window");
   if (GetDlgItem(dialog, cmb13) == nullptr && GetDlgItem(dialog, edt1) == nullptr)
     return Fail(error, "not a file dialog: it has no file-name field");
+  // Wine's dialog copies the name into a MAX_PATH buffer of its own without a check and
+  // crashes on a longer one, whatever buffer its caller gave; no longer path is valid here.
+  if (absolutePath.size() >= MAX_PATH) {
+    if (error != nullptr)
+      *error = "the path has " + std::to_string(absolutePath.size()) +
+               " characters; a file dialog takes at most " + std::to_string(MAX_PATH - 1);
+    return false;
+  }
   int field = GetDlgItem(dialog, cmb13) != nullptr ? cmb13 : edt1;
   if (!SetDlgItemTextA(dialog, field, absolutePath.c_str()))
     return Fail(error, "the file-name field refused the text");

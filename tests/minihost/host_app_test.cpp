@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <dlgs.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "scene/scene_file.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
+#include "uidrive/file_dialog.h"
 #include "uidrive/tree_click.h"
 
 namespace minihost {
@@ -356,6 +360,71 @@ TEST_F(HostWithProbe, CheckButtonStaysPressedWhileItsDialogRuns) {
   testsupport::Pump(*app);
   EXPECT_EQ(PageText(IDC_PROBE_PICKED), "pressed, cancelled");
   EXPECT_FALSE(uidrive::IsChecked(PageControl(IDC_PROBE_PICK)));
+}
+
+// A File command that fails says why in a box, the same text a script reports, and
+// leaves the scene as it was.
+TEST_F(HostWithProbe, FailedFileCommandsSayWhyInABox) {
+  std::string caption, text;
+  auto readBox = [&](HWND box) {
+    caption = uidrive::TextOf(box);
+    text = uidrive::TextOf(uidrive::FindControl({box}, 0xFFFF));
+    uidrive::PressDialogButton(box, IDOK);
+  };
+  const std::string refused = scenePath + ".refused.json";
+  std::FILE* f = std::fopen(refused.c_str(), "wb");
+  std::fputs("{\"nodes\": [}", f);
+  std::fclose(f);
+  uidrive::OnNextDialog([&](HWND dialog) {
+    uidrive::OnNextDialog(readBox);
+    uidrive::AnswerFileDialog(dialog, refused);
+  });
+  SendMessageA(app->GetMAXHWnd(), WM_COMMAND, ID_FILE_OPEN, 0);
+  EXPECT_EQ(caption, "Open");
+  EXPECT_EQ(text.rfind(refused + ":1:12: syntax error", 0), 0u) << text;
+  EXPECT_EQ(app->FileCommandError(), text);
+  EXPECT_FALSE(app->FileCommandRunning());
+  EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+  DeleteFileA(refused.c_str());
+
+  // The scene's own file replaced by a folder: Save cannot put the new file in its place.
+  DeleteFileA(scenePath.c_str());
+  ASSERT_TRUE(CreateDirectoryA(scenePath.c_str(), nullptr));
+  uidrive::OnNextDialog(readBox);
+  SendMessageA(app->GetMAXHWnd(), WM_COMMAND, ID_FILE_SAVE, 0);
+  RemoveDirectoryA(scenePath.c_str());
+  EXPECT_EQ(caption, "Save");
+  EXPECT_EQ(text.rfind(scenePath + ": not saved: cannot replace it: ", 0), 0u) << text;
+  EXPECT_EQ(app->FileCommandError(), text);
+}
+
+// A path longer than Windows allows, typed into File > Save As or File > Open, is refused
+// with a box; the dialog stays up, and cancelling it leaves the scene and its file alone.
+TEST_F(HostWithProbe, FileDialogsRefuseAPathLongerThanWindowsAllows) {
+  const std::string typed = scenePath + "." + std::string(300, 'd') + ".json";
+  for (int command : {ID_FILE_SAVE_AS, ID_FILE_OPEN}) {
+    SCOPED_TRACE(command);
+    std::string box;
+    bool stillUp = false;
+    uidrive::OnNextDialog([&](HWND dialog) {
+      uidrive::OnNextOwnedDialog(
+          dialog, [](HWND) { return true; },
+          [&, dialog](HWND refusal) {
+            box = uidrive::TextOf(uidrive::FindControl({refusal}, 0xFFFF));
+            uidrive::PressDialogButton(refusal, IDOK);
+            stillUp = IsWindowVisible(dialog) != FALSE;
+            uidrive::CancelDialog(dialog);
+          });
+      SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, typed.c_str());
+      uidrive::PressDialogButton(dialog, IDOK);
+    });
+    SendMessageA(app->GetMAXHWnd(), WM_COMMAND, command, 0);
+    EXPECT_EQ(box, "The path has " + std::to_string(typed.size()) +
+                       " characters; at most 259 are allowed.");
+    EXPECT_TRUE(stillUp);
+    EXPECT_TRUE(app->FileCommandError().empty());
+    EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+  }
 }
 
 // Runs the select-by-name dialog and answers it with `answer`; gives its list and result.

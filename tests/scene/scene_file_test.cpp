@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,13 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <nlohmann/json.hpp>
@@ -103,6 +109,17 @@ class SceneFileDir : public ::testing::Test {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+  // The names in `folder`, sorted, links as "name -> target".
+  static std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+      std::string name = e.path().filename().string();
+      if (e.is_symlink()) name += " -> " + fs::read_symlink(e.path()).string();
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path dir_;
@@ -357,7 +374,7 @@ TEST_F(SceneFileDir, SavedFileLoadsBackAndLeavesNoTemporary) {
   std::string error;
   ASSERT_TRUE(SaveSceneFile(file.string(), original, error)) << error;
   EXPECT_EQ(Read(file), SerializeScene(original));
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(Listing(dir_), std::vector<std::string>{"scene.json"});
 
   Scene loaded;
   ASSERT_TRUE(LoadSceneFile(file.string(), loaded, error)) << error;
@@ -388,34 +405,30 @@ TEST_F(SceneFileDir, FailedSaveReportsAndKeepsTheOldFile) {
   Write(old, "old contents");
   const fs::path plainFile = dir_ / "plain";
   Write(plainFile, "x");
-  // The temporary file's place is taken, so writing fails before the target is touched.
-  const fs::path blocked = dir_ / "blocked.json";
-  Write(blocked, "old contents");
-  fs::create_directory(blocked.string() + ".tmp");
   // The target is a folder, so writing succeeds and the rename fails.
   const fs::path folder = dir_ / "folder.json";
   fs::create_directories(folder / "inside");
+  const std::vector<std::string> before = Listing(dir_);
 
   struct Case {
     fs::path target;
     std::string failure;
   };
   const std::vector<Case> cases = {
-      {plainFile / "scene.json", "cannot write"},
-      {dir_ / "no" / "such" / "scene.json", "cannot write"},
-      {blocked, "cannot write"},
-      {folder, "cannot replace it with"},
+      {plainFile / "scene.json", "cannot create a temporary file beside it: "},
+      {dir_ / "no" / "such" / "scene.json", "cannot create a temporary file beside it: "},
+      {folder, "cannot replace it: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target.string());
     std::string error;
     EXPECT_FALSE(SaveSceneFile(c.target.string(), scene, error));
-    EXPECT_EQ(error.rfind(c.target.string() + ": not saved: " + c.failure, 0), 0u) << error;
+    const std::string head = c.target.string() + ": not saved: " + c.failure;
+    EXPECT_EQ(error.rfind(head, 0), 0u) << error;
+    EXPECT_GT(error.size(), head.size()) << "no reason given";
   }
-  EXPECT_EQ(Read(blocked), "old contents");
-  EXPECT_TRUE(fs::is_directory(blocked.string() + ".tmp"));
-  EXPECT_TRUE(fs::is_directory(folder / "inside"));
-  EXPECT_FALSE(fs::exists(folder.string() + ".tmp"));
+  EXPECT_EQ(Listing(dir_), before);
+  EXPECT_EQ(Listing(folder), std::vector<std::string>{"inside"});
 
   // A scene too deep to load again is not written over a good file either.
   Scene deep;
@@ -453,10 +466,74 @@ TEST_F(SceneFileDir, WriteFailingMidwayKeepsTheOldFileAndRemovesTheTemporary) {
     std::signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_FALSE(savedOk);
-    EXPECT_EQ(error, file.string() + ": not saved: cannot write " + file.string() + ".tmp");
+    EXPECT_EQ(error, file.string() + ": not saved: cannot write it: File too large");
     EXPECT_EQ(Read(file), "old contents");
-    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"scene.json"});
   }
+}
+
+// Neither a planted temporary name nor a link at the target lets a save write elsewhere.
+TEST_F(SceneFileDir, SaveNeverWritesThroughALink) {
+  Scene scene;
+  BuildWorkshopScene(scene);
+  Write(dir_ / "victim.txt", "victim");
+  Write(dir_ / "target.json", "old contents");
+  fs::create_symlink("victim.txt", dir_ / "target.json.tmp");
+  fs::create_symlink("victim.txt", dir_ / "linked.json");
+  std::string error;
+  ASSERT_TRUE(SaveSceneFile((dir_ / "target.json").string(), scene, error)) << error;
+  ASSERT_TRUE(SaveSceneFile((dir_ / "linked.json").string(), scene, error)) << error;
+  EXPECT_EQ(Read(dir_ / "victim.txt"), "victim");
+  EXPECT_EQ(Read(dir_ / "target.json"), SerializeScene(scene));
+  EXPECT_EQ(Read(dir_ / "linked.json"), SerializeScene(scene));
+  EXPECT_EQ(Listing(dir_),
+            (std::vector<std::string>{"linked.json", "target.json", "target.json.tmp -> victim.txt",
+                                      "victim.txt"}));
+}
+
+// A full and a read-only file system, each a small tmpfs mounted in a mount namespace of
+// a child process of its own; skipped where mounting is not allowed.
+TEST_F(SceneFileDir, SaveOnAFullOrReadOnlyFileSystemKeepsTheOldFile) {
+  const fs::path mountPoint = dir_ / "fs";
+  fs::create_directories(mountPoint);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(77);
+    Scene scene;
+    BuildWorkshopScene(scene);
+    const fs::path old = mountPoint / "old.json";
+    for (bool full : {true, false}) {
+      SCOPED_TRACE(full ? "full" : "read-only");
+      if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) _exit(77);
+      Write(old, "old contents");
+      if (full) {
+        // Filled up to the last block.
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) filler.flush();
+      } else {
+        mount("tmpfs", mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+      }
+      const std::vector<std::string> before = Listing(mountPoint);
+      std::string error;
+      EXPECT_FALSE(SaveSceneFile(old.string(), scene, error));
+      EXPECT_EQ(error, old.string() + ": not saved: " +
+                           (full ? "cannot write it: No space left on device"
+                                 : "cannot create a temporary file beside it: Read-only file "
+                                   "system"));
+      EXPECT_EQ(Read(old), "old contents");
+      EXPECT_EQ(Listing(mountPoint), before);
+      umount(mountPoint.c_str());
+    }
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a tmpfs here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures above";
 }
 #endif
 

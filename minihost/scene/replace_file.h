@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace minihost {
+
+// Replaces the file `path` with `bytes` so that no failure can cost the old file: the
+// bytes go to a new file beside it, created exclusively under an unpredictable name (a
+// planted file or link there is never opened), every write and the flush to disk are
+// checked, and only then is the new file renamed over `path`. A link at `path` is
+// replaced, never written through. On failure the temporary file is removed, `path` is
+// left byte for byte as it was and `why` holds the failed step and the system's reason.
+bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why);
+
+// A fresh unpredictable name for a temporary file in the folder of `path`.
+std::string TemporaryNameBeside(const std::string& path);
+
+}  // namespace minihost
