@@ -29,6 +29,25 @@ std::string Kept(const std::string& line, bool& open) {
   return kept;
 }
 
+// The line's first word, quotes taken out; false when the line has none.
+bool FirstWord(const std::string& line, std::string& word) {
+  std::size_t i = 0;
+  while (i < line.size() && Blank(line[i])) ++i;
+  if (i == line.size() || line[i] == '#') return false;
+  bool open = false;
+  for (word.clear(); i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') {
+      open = !open;
+    } else if (!open && (Blank(c) || c == '#')) {
+      break;
+    } else {
+      word += c;
+    }
+  }
+  return true;
+}
+
 std::string Quoted(const std::string& word) {
   for (char c : word)
     if (Blank(c) || c == '#') return '"' + word + '"';
@@ -40,9 +59,18 @@ void CheckLine(const std::string& line) {
   std::string error;
   bool open = false;
   const std::string kept = Kept(line, open);
-  if (minihost::SplitScriptLine(line, words, error) == open) std::abort();
+  std::string first;
+  const bool blankFirst =
+      !open && FirstWord(line, first) && first.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (minihost::SplitScriptLine(line, words, error) == (open || blankFirst)) std::abort();
   if (open) {
     if (!words.empty() || error != "unterminated quote") std::abort();
+    return;
+  }
+  if (blankFirst) {
+    if (!words.empty() ||
+        error != (first.empty() ? "the command word is empty" : "the command word is blank"))
+      std::abort();
     return;
   }
   std::string joined, again;
