@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scene.AddNode("Keep01");
   std::string error;
   if (!minihost::ParseScene(text, "fuzz.json", scene, error)) {
-    if (error.rfind("fuzz.json:", 0) != 0 || error.find("json.exception") != std::string::npos ||
-        scene.NodeCount() != 1)
+    // The JSON library's own text shows only where the input itself holds it.
+    const std::string library = "[json.exception.";
+    if (error.rfind("fuzz.json:", 0) != 0 || scene.NodeCount() != 1 ||
+        (error.find(library) != std::string::npos && text.find(library) == std::string::npos))
       std::abort();
     return 0;
   }
