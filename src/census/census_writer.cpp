@@ -11,12 +11,13 @@
 
 namespace {
 
-// Lines are gathered and handed to stdio in blocks of this size.
-constexpr std::size_t kBlockBytes = 64 * 1024;
+// Lines are gathered and handed to stdio in blocks of this size: large enough that the
+// system's writes do not break up the reading of the scene.
+constexpr std::size_t kBlockBytes = 256 * 1024;
 // Room for a count in decimal, sign included.
 constexpr std::size_t kCountChars = 11;
 // Entries whose chunks are looked up together before their lines are written.
-constexpr std::size_t kBatchEntries = 32;
+constexpr std::size_t kBatchEntries = 256;
 
 // Gathers whole lines in a block and passes full blocks on; a line longer than a block
 // goes out in pieces.

@@ -4,6 +4,7 @@
 // target as a ratio of two runs of this same process.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -104,8 +105,12 @@ void Linear(benchmark::State& state) {
   Collect<testsupport::LinearCensus>(state);
 }
 
+// The ratios take the median of five runs: the machine may be shared.
 void CollectorArgs(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "nodes"})->Unit(benchmark::kMillisecond);
+  b->ArgNames({"kind", "nodes"})
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly();
   for (long kind : {kFewNames, kUniqueNames, kGroups})
     for (long nodes : {10000L, 100000L, 1000000L}) b->Args({kind, nodes});
 }
@@ -182,8 +187,8 @@ void FwriteSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long>(in.bytes.size()));
 }
 
-BENCHMARK(WriteCensusFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(FwriteSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteCensusFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(FwriteSameBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // Looking up every chunk of a node that holds `chunks` of them; the time per look-up
 // should not grow with the count.
@@ -200,7 +205,8 @@ void ChunkLookup(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * chunks);
 }
 
-BENCHMARK(ChunkLookup)->ArgName("chunks")->Arg(4)->Arg(1000);
+// Up to 8 chunks a node scans them; beyond, it looks them up by hash.
+BENCHMARK(ChunkLookup)->ArgName("chunks")->Arg(4)->Arg(16)->Arg(1000);
 
 // 100k lines of every sort: definitions, long lines, words without numbers, blanks.
 void ReadAttribLines(benchmark::State& state) {
@@ -238,6 +244,9 @@ BENCHMARK(ReadAttribLines)->Unit(benchmark::kMillisecond);
 // Shows every run as the console does and keeps the real time of each by name.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -245,7 +254,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred ||
           (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
         continue;
-      times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      const std::string& args = run.run_name.args;
+      times_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+          run.GetAdjustedRealTime();
     }
   }
 
@@ -281,8 +292,8 @@ int main(int argc, char** argv) {
   }
   reporter.PrintRatio("writer / one fwrite of the same bytes", "WriteCensusFile", "FwriteSameBytes",
                       2);
-  // Per look-up: 1000 look-ups against 4.
-  reporter.PrintRatio("chunk look-up among 1000 chunks / among 4", "ChunkLookup/chunks:1000",
-                      "ChunkLookup/chunks:4", 2, 4.0 / 1000.0);
+  // Per look-up: 1000 look-ups against 16.
+  reporter.PrintRatio("chunk look-up among 1000 chunks / among 16", "ChunkLookup/chunks:1000",
+                      "ChunkLookup/chunks:16", 2, 16.0 / 1000.0);
   return 0;
 }

@@ -137,9 +137,9 @@ TEST(CensusWriter, ManyBlocksGiveTheSameBytesAsPrintingEachField) {
 TEST(CensusWriter, LinesLongerThanABlockAreWrittenWhole) {
   Scene scene;
   INode* node = scene.AddNode("Big01");
-  std::string text(70000, 't');
+  std::string text(300000, 't');
   Put(node, text, 1);
-  std::string name(150000, 'n');
+  std::string name(600000, 'n');
   CensusTable table{CensusEntry{nullptr, "Small", 1, 0, 0, 0}, CensusEntry{node, name, 3, 0, 0, 2},
                     CensusEntry{node, "After", 2, 0, 0, 1}};
   Written w = Write(table, AttribTable{{"One", 1}}, false, true);
