@@ -225,6 +225,10 @@ struct MalformedCase {
 
 TEST(SceneFileParse, MalformedFilesAreRefusedWithOneMessageAndTheSceneKept) {
   const std::string chunkKey = R"("classId": [1, 2], "superClassId": 3, "subId": 4)";
+  // A document whose one node holds one chunk of these members.
+  auto oneChunk = [](const std::string& members) {
+    return R"({"nodes": [{"name": "A", "appData": [{)" + members + "}]}]}";
+  };
   const std::vector<MalformedCase> cases = {
       {"empty file", "",
        "bad.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', "
@@ -324,20 +328,20 @@ TEST(SceneFileParse, MalformedFilesAreRefusedWithOneMessageAndTheSceneKept) {
       {"unknown member holding deep arrays",
        "{\"nodes\": [], \"x\": " + std::string(100000, '[') + "}", "bad.json: x: unknown member"},
       {"class id part beyond a double",
-       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 1e999], "superClassId": 3, "subId": 4, "text": ""}]}]})",
+       oneChunk(R"("classId": [1, 1e999], "superClassId": 3, "subId": 4, "text": "")"),
        "bad.json: nodes[0].appData[0].classId[1]: must be an unsigned 32-bit integer"},
       {"sub id beyond 64 bits",
-       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": 3, "subId": 18446744073709551616, "text": ""}]}]})",
+       oneChunk(
+           R"("classId": [1, 2], "superClassId": 3, "subId": 18446744073709551616, "text": "")"),
        "bad.json: nodes[0].appData[0].subId: must be an unsigned 32-bit integer"},
       {"name beyond a double", R"({"nodes": [{"name": -1e400}]})",
        "bad.json: nodes[0].name: expected a string"},
       {"class id of three",
-       R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2, 3], "superClassId": 3, "subId": 4, "text": ""}]}]})",
+       oneChunk(R"("classId": [1, 2, 3], "superClassId": 3, "subId": 4, "text": "")"),
        "bad.json: nodes[0].appData[0].classId: expected an array of two unsigned 32-bit integers"},
       {"member twice at top level", R"({"nodes": [], "nodes": []})",
        "bad.json: nodes: member appears twice"},
-      {"chunk member twice",
-       R"({"nodes": [{"name": "A", "appData": [{)" + chunkKey + R"(, "subId": 5, "text": ""}]}]})",
+      {"chunk member twice", oneChunk(chunkKey + R"(, "subId": 5, "text": "")"),
        "bad.json: nodes[0].appData[0].subId: member appears twice"},
   };
   for (const MalformedCase& c : cases) {
