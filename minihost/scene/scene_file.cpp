@@ -45,8 +45,10 @@ const char* TypeMessage(Expect e) {
   return "unexpected value";
 }
 
-// The members each kind of object may hold, in the order of their bits in Frame::seen.
+// The objects and arrays a scene file is made of.
 enum class Part { Root, NodeList, Node, ChunkList, Chunk, ClassId };
+
+// The members each kind of object may hold, in the order of their bits in Frame::seen.
 const std::vector<std::string> kRootMembers = {"nodes"};
 const std::vector<std::string> kNodeMembers = {"name", "group", "open", "children", "appData"};
 const std::vector<std::string> kChunkMembers = {"classId", "superClassId", "subId", "text",
