@@ -10,24 +10,16 @@ std::uint32_t SubId(std::int32_t id) {
 
 }  // namespace
 
-AppDataChunk* FindAttribChunk(INode* node, std::int32_t id) {
-  if (node == nullptr) return nullptr;
-  return node->GetAppDataChunk(ATTRIB_EDIT_CLASS_ID, UTILITY_CLASS_ID, SubId(id));
-}
-
-std::string_view AttribChunkText(const AppDataChunk& chunk) {
-  if (chunk.data == nullptr || chunk.length == 0) return std::string_view();
-  // A chunk loaded from a scene file need not hold a NUL within its length.
-  const char* text = static_cast<const char*>(chunk.data);
-  const void* nul = std::memchr(text, '\0', chunk.length);
-  std::size_t size = nul != nullptr ? static_cast<const char*>(nul) - text : chunk.length;
-  return std::string_view(text, size);
-}
-
 std::optional<std::string_view> ViewAttribText(INode* node, std::int32_t id) {
-  AppDataChunk* chunk = FindAttribChunk(node, id);
+  if (node == nullptr) return std::nullopt;
+  AppDataChunk* chunk = node->GetAppDataChunk(ATTRIB_EDIT_CLASS_ID, UTILITY_CLASS_ID, SubId(id));
   if (chunk == nullptr) return std::nullopt;
-  return AttribChunkText(*chunk);
+  if (chunk->data == nullptr || chunk->length == 0) return std::string_view();
+  // A chunk loaded from a scene file need not hold a NUL within its length.
+  const char* text = static_cast<const char*>(chunk->data);
+  const void* nul = std::memchr(text, '\0', chunk->length);
+  std::size_t size = nul != nullptr ? static_cast<const char*>(nul) - text : chunk->length;
+  return std::string_view(text, size);
 }
 
 std::optional<std::string> GetAttribText(INode* node, std::int32_t id) {

@@ -18,12 +18,6 @@ std::optional<std::string> GetAttribText(INode* node, std::int32_t id);
 // As GetAttribText, without a copy; the view lives as long as the chunk.
 std::optional<std::string_view> ViewAttribText(INode* node, std::int32_t id);
 
-// ViewAttribText in two steps, for callers that look many chunks up before reading them:
-// the node's chunk for `id` (null for a null node or a missing chunk), and its text, which
-// never reaches past the chunk's length.
-AppDataChunk* FindAttribChunk(INode* node, std::int32_t id);
-std::string_view AttribChunkText(const AppDataChunk& chunk);
-
 // Replaces the node's text for `id` with `text`, `length` bytes from HostMalloc whose last
 // is NUL. The chunk takes the buffer.
 void PutAttribText(INode* node, char* text, std::uint32_t length, std::int32_t id);

@@ -11,13 +11,11 @@
 
 namespace {
 
-// Lines are gathered and handed to stdio in blocks of this size: large enough that the
-// system's writes do not break up the reading of the scene.
-constexpr std::size_t kBlockBytes = 256 * 1024;
+// Lines are gathered and handed to stdio in blocks of this size: each block is one
+// system write, and each write costs the file system far more than the bytes it carries.
+constexpr std::size_t kBlockBytes = 1024 * 1024;
 // Room for a count in decimal, sign included.
 constexpr std::size_t kCountChars = 11;
-// Entries whose chunks are looked up together before their lines are written.
-constexpr std::size_t kBatchEntries = 256;
 
 // Gathers whole lines in a block and passes full blocks on; a line longer than a block
 // goes out in pieces.
@@ -77,50 +75,34 @@ bool WriteCensus(std::FILE* file, const CensusTable& table, const AttribTable& a
   BlockWriter out(file);
   std::size_t columns = ignoreAttributes ? 0 : attribs.size();
   std::vector<std::string_view> texts(columns);
-  // The chunks of a batch of entries, looked up first: the look-ups of different entries
-  // do not wait on each other, so their reads of scene memory overlap.
-  std::vector<const AppDataChunk*> chunks(kBatchEntries * columns);
-  for (std::size_t first = 0; first < table.size(); first += kBatchEntries) {
-    const std::size_t last = std::min(table.size(), first + kBatchEntries);
-    for (std::size_t i = first; i < last; ++i) {
-      if (!showSubgroups && table[i].depth != 0) continue;
-      for (std::size_t a = 0; a < columns; ++a) {
-        const AppDataChunk* chunk = FindAttribChunk(table[i].node, attribs[a].id);
-        if (chunk != nullptr) __builtin_prefetch(chunk->data);
-        chunks[(i - first) * columns + a] = chunk;
-      }
+  for (const CensusEntry& entry : table) {
+    if (!showSubgroups && entry.depth != 0) continue;
+    std::size_t indent = entry.depth > 0 ? 2 * static_cast<std::size_t>(entry.depth) : 0;
+    std::size_t size = indent + entry.name.size() + 1 + kCountChars + columns + 1;
+    for (std::size_t a = 0; a < columns; ++a) {
+      texts[a] = ViewAttribText(entry.node, attribs[a].id).value_or(" ");
+      size += texts[a].size();
     }
-    for (std::size_t i = first; i < last; ++i) {
-      const CensusEntry& entry = table[i];
-      if (!showSubgroups && entry.depth != 0) continue;
-      std::size_t indent = entry.depth > 0 ? 2 * static_cast<std::size_t>(entry.depth) : 0;
-      std::size_t size = indent + entry.name.size() + 1 + kCountChars + columns + 1;
-      for (std::size_t a = 0; a < columns; ++a) {
-        const AppDataChunk* chunk = chunks[(i - first) * columns + a];
-        texts[a] = chunk != nullptr ? AttribChunkText(*chunk) : std::string_view(" ");
-        size += texts[a].size();
-      }
-      // The same text as IndentedName, then the fields.
-      if (out.Room(size)) {
-        out.AppendSpaces(indent);
-        out.Append(entry.name);
+    // The same text as IndentedName, then the fields.
+    if (out.Room(size)) {
+      out.AppendSpaces(indent);
+      out.Append(entry.name);
+      out.Append('\t');
+      out.AppendNumber(entry.count);
+      for (std::string_view text : texts) {
         out.Append('\t');
-        out.AppendNumber(entry.count);
-        for (std::string_view text : texts) {
-          out.Append('\t');
-          out.Append(text);
-        }
-        out.Append('\n');
-      } else {
-        out.Put(std::string(indent, ' ') + entry.name + '\t' + std::to_string(entry.count));
-        for (std::string_view text : texts) {
-          out.Put("\t");
-          out.Put(text);
-        }
-        out.Put("\n");
+        out.Append(text);
       }
-      if (!out.ok()) return false;
+      out.Append('\n');
+    } else {
+      out.Put(std::string(indent, ' ') + entry.name + '\t' + std::to_string(entry.count));
+      for (std::string_view text : texts) {
+        out.Put("\t");
+        out.Put(text);
+      }
+      out.Put("\n");
     }
+    if (!out.ok()) return false;
   }
   return out.Flush() && std::fflush(file) == 0 && !std::ferror(file);
 }
