@@ -31,7 +31,9 @@ INode* SceneNode::GetChildNode(int j) {
 }
 
 std::size_t SceneNode::FindChunk(const ChunkKey& key) const {
-  if (chunkIndex_) {
+  // The count first: a node with few chunks is scanned without touching the index pointer,
+  // which may lie on a cache line of its own.
+  if (chunks_.size() > kScannedChunks) {
     auto found = chunkIndex_->find(key);
     return found != chunkIndex_->end() ? found->second : chunks_.size();
   }
