@@ -1,13 +1,15 @@
 #include "scene_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <new>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "byte_text.h"
-#include "strict_json.h"
 
 namespace minihost {
 
@@ -15,265 +17,400 @@ namespace {
 
 using json = nlohmann::json;
 
-// Every level of nodes takes two levels of JSON (the node and its "children"), and a
-// chunk's class id sits three levels below its node.
-constexpr std::size_t kMaxJsonDepth = 2 * kMaxSceneDepth + 4;
+// What a value must be, from where it stands in the document.
+enum class Expect { Root, NodeList, Node, Name, Flag, ChunkList, Chunk, ClassId, U32, Text, Bytes };
 
-struct ChunkSpec {
-  Class_ID classId;
-  SClass_ID superClassId = 0;
+const char* TypeMessage(Expect e) {
+  switch (e) {
+    case Expect::Root:
+      return "expected an object with \"nodes\"";
+    case Expect::NodeList:
+    case Expect::ChunkList:
+      return "expected an array";
+    case Expect::Node:
+    case Expect::Chunk:
+      return "expected an object";
+    case Expect::Name:
+    case Expect::Text:
+      return "expected a string";
+    case Expect::Flag:
+      return "expected true or false";
+    case Expect::ClassId:
+      return "expected an array of two unsigned 32-bit integers";
+    case Expect::U32:
+      return "must be an unsigned 32-bit integer";
+    case Expect::Bytes:
+      return "expected a string of hex digits";
+  }
+  return "unexpected value";
+}
+
+// The objects and arrays a scene file is made of.
+enum class Part { Root, NodeList, Node, ChunkList, Chunk, ClassId };
+
+// The members each kind of object may hold, in the order of their bits in Frame::seen.
+const std::vector<std::string> kRootMembers = {"nodes"};
+const std::vector<std::string> kNodeMembers = {"name", "group", "open", "children", "appData"};
+const std::vector<std::string> kChunkMembers = {"classId", "superClassId", "subId", "text",
+                                                "bytes"};
+enum NodeMember { kName, kGroup, kOpen, kChildren, kAppData };
+enum ChunkMember { kClassId, kSuperClassId, kSubId, kText, kBytes };
+
+bool Has(unsigned seen, int member) {
+  return (seen >> member & 1u) != 0;
+}
+
+// One open object or array of the document, innermost last.
+struct Frame {
+  Frame(Part p, int atLevel, SceneNode* forNode) : part(p), level(atLevel), node(forNode) {}
+
+  Part part;
+  std::string key;            // an object's member being read
+  int member = -1;            // its place in the object's member list
+  unsigned seen = 0;          // an object's members read so far, one bit each
+  std::size_t count = 0;      // an array's elements begun so far
+  int level = 0;              // node lists and nodes: 1 at top level
+  SceneNode* node = nullptr;  // a node, or the node whose children or chunks these are
+  // A chunk's key and data as they are read.
+  std::uint32_t classId[2] = {0, 0};
+  std::uint32_t superClassId = 0;
   std::uint32_t subId = 0;
-  std::uint32_t length = 0;
-  std::unique_ptr<void, ChunkData> data;
+  std::string data;
 };
 
-struct NodeSpec {
-  std::string name;
-  bool group = false;
-  bool open = false;
-  std::vector<ChunkSpec> chunks;
-  std::vector<NodeSpec> children;
-};
-
-// Checks a parsed document against the scene format and turns it into node specs,
-// stopping at the first fault with the path of the offending value.
-class FormatReader {
+// Reads the document's events straight into a scene, checking the format as it goes,
+// so that no copy of the whole document is ever held. Stops at the first fault with a
+// message of its own: the path of the offending value, or line:column for broken syntax.
+class SceneReader {
  public:
-  explicit FormatReader(std::string& fault) : fault_(fault) {}
+  SceneReader(const std::string& text, Scene& scene) : text_(text), scene_(scene) {}
 
-  bool ReadScene(const json& root, std::vector<NodeSpec>& nodes) {
-    if (!root.is_object()) return Fail("expected an object with \"nodes\"", "top level");
-    if (!OnlyMembers(root, {"nodes"})) return false;
-    const PathScope scope(path_, "nodes");
-    const auto found = root.find("nodes");
-    if (found == root.end()) return Fail("required member is missing");
-    if (!found->is_array()) return Fail("expected an array");
-    return ReadNodes(*found, 1, nodes);
+  const std::string& Fault() const { return fault_; }
+
+  // After a parse that succeeded: false when something follows the document, which only
+  // a NUL byte can hide from the parser.
+  bool CheckEnd() {
+    const void* nul = std::memchr(text_.data(), '\0', text_.size());
+    if (nul == nullptr) return true;
+    return FailAt(static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data()),
+                  "text after the end of the document");
+  }
+
+  bool null() { return Begin() && Mismatch(); }
+  bool boolean(bool value) {
+    if (!Begin()) return false;
+    if (Expected() != Expect::Flag) return Mismatch();
+    Frame& node = frames_.back();
+    if (node.member == kGroup)
+      node.node->SetGroupHead(value);
+    else
+      node.node->SetGroupOpen(value);
+    return true;
+  }
+  bool number_integer(json::number_integer_t) { return Begin() && Mismatch(); }
+  bool number_unsigned(json::number_unsigned_t value) {
+    if (!Begin()) return false;
+    if (Expected() != Expect::U32 || value > UINT32_MAX) return Mismatch();
+    const auto number = static_cast<std::uint32_t>(value);
+    Frame& top = frames_.back();
+    if (top.part == Part::ClassId) {
+      top.classId[top.count - 1] = number;
+    } else if (top.member == kSuperClassId) {
+      top.superClassId = number;
+    } else {
+      top.subId = number;
+    }
+    return true;
+  }
+  bool number_float(json::number_float_t, const json::string_t&) { return Begin() && Mismatch(); }
+  bool binary(json::binary_t&) { return Begin() && Mismatch(); }
+
+  bool string(json::string_t& value) {
+    if (!Begin()) return false;
+    const Expect e = Expected();
+    if (e == Expect::Name) return ReadName(value);
+    if (e == Expect::Text) {
+      Frame& chunk = frames_.back();
+      if (!ReadText(value, chunk.data)) return false;
+      chunk.data += '\0';
+      return true;
+    }
+    if (e != Expect::Bytes) return Mismatch();
+    const std::size_t bad = HexToBytes(value, frames_.back().data);
+    if (bad == value.size()) return Fail(Path(), "odd number of hex digits");
+    if (bad != std::string::npos)
+      return Fail(Path(), "character at index " + std::to_string(bad) + " is not a hex digit");
+    return true;
+  }
+
+  bool start_object(std::size_t) {
+    if (!Begin()) return false;
+    const Expect e = Expected();
+    if (e == Expect::Root) {
+      frames_.emplace_back(Part::Root, 0, nullptr);
+      return true;
+    }
+    if (e == Expect::Chunk) {
+      frames_.emplace_back(Part::Chunk, 0, frames_.back().node);
+      return true;
+    }
+    if (e != Expect::Node) return Mismatch();
+    const Frame& list = frames_.back();
+    if (list.level > kMaxSceneDepth) {
+      // The full path would be thousands of steps long; the top-level node says enough.
+      return Fail(TopLevelNode(),
+                  "nodes nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+    }
+    SceneNode* node = scene_.AddNode(std::string(), list.node);
+    frames_.emplace_back(Part::Node, list.level, node);
+    return true;
+  }
+
+  bool start_array(std::size_t) {
+    if (!Begin()) return false;
+    const Expect e = Expected();
+    Part part;
+    if (e == Expect::NodeList)
+      part = Part::NodeList;
+    else if (e == Expect::ChunkList)
+      part = Part::ChunkList;
+    else if (e == Expect::ClassId)
+      part = Part::ClassId;
+    else
+      return Mismatch();
+    const Frame& parent = frames_.back();
+    frames_.emplace_back(part, parent.level + 1, parent.node);
+    return true;
+  }
+
+  bool key(json::string_t& name) {
+    Frame& top = frames_.back();
+    const std::vector<std::string>& members = top.part == Part::Root   ? kRootMembers
+                                              : top.part == Part::Node ? kNodeMembers
+                                                                       : kChunkMembers;
+    top.key = std::move(name);
+    top.member = -1;
+    for (std::size_t i = 0; i < members.size(); ++i)
+      if (members[i] == top.key) top.member = static_cast<int>(i);
+    if (top.member < 0) {
+      const std::string within = Path(false);
+      return Fail(within.empty() ? top.key : within + "." + top.key, "unknown member");
+    }
+    if (Has(top.seen, top.member)) return Fail(Path(), "member appears twice");
+    top.seen |= 1u << top.member;
+    return true;
+  }
+
+  bool end_object() {
+    Frame& top = frames_.back();
+    if (top.part == Part::Root && !Has(top.seen, 0))
+      return Fail("nodes", "required member is missing");
+    if (top.part == Part::Node && !Has(top.seen, kName))
+      return Fail(Path(false) + ".name", "required member is missing");
+    if (top.part == Part::Chunk && !AddChunk(top)) return false;
+    frames_.pop_back();
+    done_ = frames_.empty();
+    return true;
+  }
+
+  bool end_array() {
+    const bool classId = frames_.back().part == Part::ClassId;
+    const bool pair = frames_.back().count == 2;
+    if (classId) {
+      const std::uint32_t a = frames_.back().classId[0];
+      const std::uint32_t b = frames_.back().classId[1];
+      frames_.pop_back();
+      if (!pair) return Mismatch();
+      frames_.back().classId[0] = a;
+      frames_.back().classId[1] = b;
+      return true;
+    }
+    frames_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& ex) {
+    // The parser's position is one past the character it stopped at.
+    const std::size_t offset = position > 0 ? position - 1 : 0;
+    if (done_) return FailAt(offset, "text after the end of the document");
+    if (offset < text_.size() && text_[offset] == '\0')
+      return FailAt(offset, "NUL byte (U+0000); inside a string it is written \\u0000");
+    // A number beyond the range of a double: a value of the wrong kind wherever it stands.
+    if (ex.id == 406) return Begin() && Mismatch();
+    return FailAt(offset, SyntaxMessage(ex.what()));
   }
 
  private:
-  // Appends a step to the path for as long as it lives.
-  class PathScope {
-   public:
-    PathScope(std::string& path, const std::string& member) : path_(path), mark_(path.size()) {
-      if (!path_.empty()) path_ += '.';
-      path_ += member;
+  // What the next value must be.
+  Expect Expected() const {
+    if (frames_.empty()) return Expect::Root;
+    const Frame& top = frames_.back();
+    switch (top.part) {
+      case Part::Root:
+        return Expect::NodeList;
+      case Part::NodeList:
+        return Expect::Node;
+      case Part::ChunkList:
+        return Expect::Chunk;
+      case Part::ClassId:
+        return Expect::U32;
+      case Part::Node:
+        return top.member == kName                           ? Expect::Name
+               : top.member == kGroup || top.member == kOpen ? Expect::Flag
+               : top.member == kChildren                     ? Expect::NodeList
+                                                             : Expect::ChunkList;
+      case Part::Chunk:
+        return top.member == kClassId ? Expect::ClassId
+               : top.member == kText  ? Expect::Text
+               : top.member == kBytes ? Expect::Bytes
+                                      : Expect::U32;
     }
-    PathScope(std::string& path, std::size_t index) : path_(path), mark_(path.size()) {
-      path_ += "[" + std::to_string(index) + "]";
-    }
-    ~PathScope() { path_.resize(mark_); }
-    PathScope(const PathScope&) = delete;
-    PathScope& operator=(const PathScope&) = delete;
+    return Expect::Root;
+  }
 
-   private:
-    std::string& path_;
-    std::size_t mark_;
-  };
-
-  bool ReadNodes(const json& array, int level, std::vector<NodeSpec>& nodes) {
-    if (level > kMaxSceneDepth && !array.empty()) {
-      // The full path would be thousands of steps long; the top-level node says enough.
-      fault_ = path_.substr(0, path_.find('.', path_.find(']'))) + ": nodes nested deeper than " +
-               std::to_string(kMaxSceneDepth) + " levels";
-      return false;
-    }
-    nodes.resize(array.size());
-    for (std::size_t i = 0; i < array.size(); ++i) {
-      const PathScope scope(path_, i);
-      if (!ReadNode(array[i], level, nodes[i])) return false;
+  // Every value begins here: an array counts it, and a class id takes no more than two.
+  bool Begin() {
+    if (frames_.empty() || frames_.back().part == Part::Root) return true;
+    Frame& top = frames_.back();
+    if (top.part == Part::NodeList || top.part == Part::ChunkList || top.part == Part::ClassId)
+      ++top.count;
+    if (top.part == Part::ClassId && top.count > 2) {
+      frames_.pop_back();
+      return Mismatch();
     }
     return true;
   }
 
-  bool ReadNode(const json& value, int level, NodeSpec& node) {
-    if (!value.is_object()) return Fail("expected an object");
-    if (!OnlyMembers(value, {"name", "group", "open", "children", "appData"})) return false;
-    if (!ReadName(value, node.name)) return false;
-    if (!ReadFlag(value, "group", node.group) || !ReadFlag(value, "open", node.open)) return false;
-    const json* chunks = nullptr;
-    const json* children = nullptr;
-    if (!OptionalArray(value, "appData", chunks) || !OptionalArray(value, "children", children))
-      return false;
-    if (chunks != nullptr) {
-      const PathScope scope(path_, "appData");
-      node.chunks.resize(chunks->size());
-      for (std::size_t i = 0; i < chunks->size(); ++i) {
-        const PathScope item(path_, i);
-        if (!ReadChunk((*chunks)[i], node.chunks[i])) return false;
-        for (std::size_t k = 0; k < i; ++k)
-          if (SameKey(node.chunks[k], node.chunks[i]))
-            return Fail("same key as appData[" + std::to_string(k) + "]");
-      }
-    }
-    if (children == nullptr) return true;
-    const PathScope scope(path_, "children");
-    return ReadNodes(*children, level + 1, node.children);
+  // A value of the wrong kind for where it stands.
+  bool Mismatch() {
+    const Expect e = Expected();
+    return Fail(frames_.empty() ? "top level" : Path(), TypeMessage(e));
   }
 
-  bool ReadName(const json& node, std::string& name) {
-    const PathScope scope(path_, "name");
-    const auto found = node.find("name");
-    if (found == node.end()) return Fail("required member is missing");
-    if (!ReadText(*found, name)) return false;
-    if (name.empty()) return Fail("must not be empty");
+  bool ReadName(const std::string& value) {
+    std::string name;
+    if (!ReadText(value, name)) return false;
+    if (name.empty()) return Fail(Path(), "must not be empty");
     // The host hands names out NUL-terminated; an inner NUL would cut the name short.
-    if (name.find('\0') != std::string::npos) return Fail("must not contain U+0000");
-    return true;
-  }
-
-  bool ReadFlag(const json& node, const char* member, bool& flag) {
-    const auto found = node.find(member);
-    if (found == node.end()) return true;
-    const PathScope scope(path_, member);
-    if (!found->is_boolean()) return Fail("expected true or false");
-    flag = found->get<bool>();
-    return true;
-  }
-
-  // `array` is the member, or null when it is absent; false when it is not an array.
-  bool OptionalArray(const json& node, const char* member, const json*& array) {
-    const auto found = node.find(member);
-    if (found == node.end()) return true;
-    const PathScope scope(path_, member);
-    if (!found->is_array()) return Fail("expected an array");
-    array = &*found;
-    return true;
-  }
-
-  bool ReadChunk(const json& value, ChunkSpec& chunk) {
-    if (!value.is_object()) return Fail("expected an object");
-    if (!OnlyMembers(value, {"classId", "superClassId", "subId", "text", "bytes"})) return false;
-    std::uint32_t a = 0;
-    std::uint32_t b = 0;
-    if (!ReadClassId(value, a, b)) return false;
-    chunk.classId = Class_ID(a, b);
-    if (!ReadMemberU32(value, "superClassId", chunk.superClassId) ||
-        !ReadMemberU32(value, "subId", chunk.subId))
-      return false;
-
-    const bool hasText = value.contains("text");
-    const bool hasBytes = value.contains("bytes");
-    if (hasText == hasBytes)
-      return Fail(hasText ? "has both \"text\" and \"bytes\"" : "needs \"text\" or \"bytes\"");
-    std::string data;
-    if (hasText) {
-      const PathScope scope(path_, "text");
-      if (!ReadText(value["text"], data)) return false;
-      data += '\0';
-    } else {
-      const PathScope scope(path_, "bytes");
-      const json& hex = value["bytes"];
-      if (!hex.is_string()) return Fail("expected a string of hex digits");
-      const std::size_t bad = HexToBytes(hex.get_ref<const std::string&>(), data);
-      if (bad == hex.get_ref<const std::string&>().size()) return Fail("odd number of hex digits");
-      if (bad != std::string::npos)
-        return Fail("character at index " + std::to_string(bad) + " is not a hex digit");
-    }
-    if (data.size() > UINT32_MAX) return Fail("chunk data longer than 4 GiB");
-    chunk.length = static_cast<std::uint32_t>(data.size());
-    chunk.data.reset(HostMalloc(data.size()));
-    if (!chunk.data) return Fail("out of memory for the chunk data");
-    if (!data.empty()) std::memcpy(chunk.data.get(), data.data(), data.size());
-    return true;
-  }
-
-  bool ReadClassId(const json& chunk, std::uint32_t& a, std::uint32_t& b) {
-    const PathScope scope(path_, "classId");
-    const auto found = chunk.find("classId");
-    if (found == chunk.end()) return Fail("required member is missing");
-    if (!found->is_array() || found->size() != 2)
-      return Fail("expected an array of two unsigned 32-bit integers");
-    for (std::size_t i = 0; i < 2; ++i) {
-      const PathScope part(path_, i);
-      if (!ReadU32((*found)[i], i == 0 ? a : b)) return false;
-    }
-    return true;
-  }
-
-  bool ReadMemberU32(const json& chunk, const char* member, std::uint32_t& number) {
-    const PathScope scope(path_, member);
-    const auto found = chunk.find(member);
-    if (found == chunk.end()) return Fail("required member is missing");
-    return ReadU32(*found, number);
-  }
-
-  bool ReadU32(const json& value, std::uint32_t& number) {
-    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > UINT32_MAX)
-      return Fail("expected an unsigned 32-bit integer");
-    number = static_cast<std::uint32_t>(value.get<std::uint64_t>());
+    if (name.find('\0') != std::string::npos) return Fail(Path(), "must not contain U+0000");
+    frames_.back().node->SetName(std::move(name));
     return true;
   }
 
   // A JSON string as host text, one byte per character.
-  bool ReadText(const json& value, std::string& bytes) {
-    if (!value.is_string()) return Fail("expected a string");
+  bool ReadText(const std::string& value, std::string& bytes) {
     char32_t codePoint = 0;
-    const std::size_t bad = Utf8ToBytes(value.get_ref<const std::string&>(), bytes, codePoint);
+    const std::size_t bad = Utf8ToBytes(value, bytes, codePoint);
     if (bad == std::string::npos) return true;
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
-    return Fail("character " + std::string(hex) + " at index " + std::to_string(bad) +
-                " is outside U+0000..U+00FF");
+    return Fail(Path(), "character " + std::string(hex) + " at index " + std::to_string(bad) +
+                            " is outside U+0000..U+00FF");
   }
 
-  bool OnlyMembers(const json& object, std::initializer_list<const char*> known) {
-    for (const auto& member : object.items()) {
-      bool isKnown = false;
-      for (const char* k : known) isKnown = isKnown || member.key() == k;
-      if (isKnown) continue;
-      const PathScope scope(path_, member.key());
-      return Fail("unknown member");
+  bool AddChunk(Frame& chunk) {
+    const std::string where = Path(false);
+    for (int member : {kClassId, kSuperClassId, kSubId})
+      if (!Has(chunk.seen, member))
+        return Fail(where + "." + kChunkMembers[static_cast<std::size_t>(member)],
+                    "required member is missing");
+    const bool hasText = Has(chunk.seen, kText);
+    if (hasText == Has(chunk.seen, kBytes))
+      return Fail(where,
+                  hasText ? "has both \"text\" and \"bytes\"" : "needs \"text\" or \"bytes\"");
+    const Class_ID classId(chunk.classId[0], chunk.classId[1]);
+    SceneNode& node = *chunk.node;
+    if (AppDataChunk* same = node.GetAppDataChunk(classId, chunk.superClassId, chunk.subId)) {
+      std::size_t k = 0;
+      while (&node.Chunks()[k].chunk != same) ++k;
+      return Fail(where, "same key as appData[" + std::to_string(k) + "]");
     }
+    if (chunk.data.size() > UINT32_MAX) return Fail(where, "chunk data longer than 4 GiB");
+    void* data = HostMalloc(chunk.data.size());
+    if (data == nullptr) return Fail(where, "out of memory for the chunk data");
+    if (!chunk.data.empty()) std::memcpy(data, chunk.data.data(), chunk.data.size());
+    node.AddAppDataChunk(classId, chunk.superClassId, chunk.subId,
+                         static_cast<std::uint32_t>(chunk.data.size()), data);
     return true;
   }
 
-  static bool SameKey(const ChunkSpec& x, const ChunkSpec& y) {
-    return x.classId == y.classId && x.superClassId == y.superClassId && x.subId == y.subId;
+  // The path of the value being read, such as nodes[2].children[0].name; without the
+  // innermost object's member when `withMember` is false.
+  std::string Path(bool withMember = true) const {
+    std::string path;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      if (f.part == Part::NodeList || f.part == Part::ChunkList || f.part == Part::ClassId) {
+        path += "[" + std::to_string(f.count - 1) + "]";
+      } else if (f.member >= 0 && (withMember || i + 1 < frames_.size())) {
+        if (!path.empty()) path += '.';
+        path += f.key;
+      }
+    }
+    return path;
   }
 
-  bool Fail(const std::string& what, const char* where = nullptr) {
-    fault_ = (where ? std::string(where) : path_) + ": " + what;
+  // The path of the top-level node being read, such as nodes[2].
+  std::string TopLevelNode() const { return "nodes[" + std::to_string(frames_[1].count - 1) + "]"; }
+
+  // The parser's syntax message without its prefix and position, which the caller gives,
+  // and without the token it last read: it collects that from the start of the previous
+  // token, which misleads more than it helps.
+  static std::string SyntaxMessage(const std::string& message) {
+    const std::size_t colon = message.find(": ", message.find(", column "));
+    if (message.find("parse error at line ") == std::string::npos || colon == std::string::npos)
+      return "syntax error";
+    std::string what = message.substr(colon + 2);
+    const std::size_t token = what.find("; last read: '");
+    if (token != std::string::npos) {
+      const std::size_t expected = what.find("'; expected ", token);
+      what.erase(token, expected == std::string::npos ? std::string::npos : expected + 1 - token);
+    }
+    return what;
+  }
+
+  bool Fail(const std::string& where, const std::string& what) {
+    fault_ = ": " + where + ": " + what;
     return false;
   }
 
-  std::string& fault_;
-  std::string path_;
-};
-
-void AddNodes(std::vector<NodeSpec>& specs, Scene& scene, SceneNode* parent) {
-  for (NodeSpec& spec : specs) {
-    SceneNode* node = scene.AddNode(std::move(spec.name), parent);
-    node->SetGroupHead(spec.group);
-    node->SetGroupOpen(spec.open);
-    for (ChunkSpec& c : spec.chunks)
-      node->AddAppDataChunk(c.classId, c.superClassId, c.subId, c.length, c.data.release());
-    AddNodes(spec.children, scene, node);
+  // A fault at the character at `offset`, as line:column, both counted from 1.
+  bool FailAt(std::size_t offset, const std::string& what) {
+    offset = std::min(offset, text_.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+      if (text_[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    fault_ =
+        ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1) + ": " + what;
+    return false;
   }
-}
+
+  const std::string& text_;
+  Scene& scene_;
+  std::vector<Frame> frames_;
+  bool done_ = false;
+  std::string fault_;
+};
 
 }  // namespace
 
 bool ParseScene(const std::string& text, const std::string& fileNameForMessages, Scene& scene,
                 std::string& error) {
   try {
-    json root;
-    JsonFault syntax;
-    if (!ParseStrictJson(text, kMaxJsonDepth, root, syntax)) {
-      // A position reads "file:3:7: ...", a path "file: nodes[0]: ...".
-      error = fileNameForMessages + (syntax.atPosition ? ":" : ": ") + syntax.where + ": " +
-              syntax.what;
-      return false;
-    }
-    std::vector<NodeSpec> nodes;
-    std::string fault;
-    if (!FormatReader(fault).ReadScene(root, nodes)) {
-      error = fileNameForMessages + ": " + fault;
-      return false;
-    }
-    // Filled aside, so that running out of memory half-way leaves `scene` as it was.
+    // Filled aside, so that a fault or running out of memory half-way leaves `scene` as
+    // it was.
     Scene loaded = scene.Successor();
-    AddNodes(nodes, loaded, nullptr);
+    SceneReader reader(text, loaded);
+    if (!json::sax_parse(text, &reader, json::input_format_t::json, true) || !reader.CheckEnd()) {
+      error = fileNameForMessages + reader.Fault();
+      return false;
+    }
     scene = std::move(loaded);
     return true;
   } catch (const std::bad_alloc&) {

@@ -20,6 +20,14 @@ bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
   bool read = false;
   int readError = 0;
   try {
+    // Room for the whole file at once: growing by doubling could hold twice its size. A
+    // folder gives no size worth taking.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file);
+      if (size > 0 && static_cast<unsigned long>(size) < text.max_size())
+        text.reserve(static_cast<std::size_t>(size));
+      std::rewind(file);
+    }
     char block[65536];
     std::size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/scene.h"
@@ -16,6 +18,20 @@ struct ChunkData {
 struct OwnedChunk {
   AppDataChunk chunk;
   std::unique_ptr<void, ChunkData> owner;
+};
+
+// What a chunk is found by.
+struct ChunkKey {
+  Class_ID classId;
+  SClass_ID superClassId;
+  std::uint32_t subId;
+  bool operator==(const ChunkKey& o) const {
+    return classId == o.classId && superClassId == o.superClassId && subId == o.subId;
+  }
+};
+
+struct ChunkKeyHash {
+  std::size_t operator()(const ChunkKey& k) const;
 };
 
 // A scene node as the module sees it through INode. A node is a group member exactly
@@ -51,6 +67,7 @@ class SceneNode final : public INode {
   bool GroupMember() const { return parent_ != nullptr && parent_->groupHead_; }
 
   const std::vector<std::unique_ptr<SceneNode>>& Children() const { return children_; }
+  // In the order they were added; a replaced chunk keeps its place.
   const std::vector<OwnedChunk>& Chunks() const { return chunks_; }
 
  private:
@@ -62,7 +79,13 @@ class SceneNode final : public INode {
   bool groupHead_ = false;
   bool groupOpen_ = false;
   std::vector<std::unique_ptr<SceneNode>> children_;
+  // The position of the chunk with this key, or chunks_.size().
+  std::size_t FindChunk(const ChunkKey& key) const;
+
   std::vector<OwnedChunk> chunks_;
+  // Position of each chunk by key, kept once a node holds more chunks than a short scan
+  // covers, so that a look-up costs the same however many chunks the node has.
+  std::unique_ptr<std::unordered_map<ChunkKey, std::size_t, ChunkKeyHash>> chunkIndex_;
 };
 
 }  // namespace minihost

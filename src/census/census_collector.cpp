@@ -84,8 +84,12 @@ void CensusCollector::SyncIndex() {
   indexed_ = table.size();
 }
 
+bool CensusCollector::LookingAhead() const {
+  return slots_.size() >= kLookAheadSlots;
+}
+
 void CensusCollector::Prefetch(INode* node, std::int32_t memberGroup, std::int32_t depth) {
-  if (node == nullptr || slots_.size() < kLookAheadSlots) return;
+  if (node == nullptr || !LookingAhead()) return;
   bool head = node->IsGroupHead();
   // Members that Count will skip need no slot.
   if (node->IsGroupMember() && (depth == currentGroupDepth || !explodeGroups)) return;
@@ -131,9 +135,13 @@ void CensusCollector::VisitNode(INode* node, int depth) {
     std::int32_t savedGroupDepth;
   };
   std::vector<Frame> open;
+  // A host is asked only for children 0..NumberOfChildren()-1, also when looking ahead.
   auto visit = [&](INode* n, std::int32_t d) {
     if (!Count(n, d)) return;
-    for (int j = 0; j < kLookAhead; ++j) Prefetch(n->GetChildNode(j), groupCounter, d + 1);
+    if (LookingAhead()) {
+      int ahead = std::min(kLookAhead, n->NumberOfChildren());
+      for (int j = 0; j < ahead; ++j) Prefetch(n->GetChildNode(j), groupCounter, d + 1);
+    }
     open.push_back(Frame{n, d, 0, currentGroupDepth});
     currentGroupDepth = d;
   };
@@ -142,8 +150,10 @@ void CensusCollector::VisitNode(INode* node, int depth) {
   while (!open.empty()) {
     Frame& top = open.back();
     // The member count is read again at every step.
-    if (top.next < top.head->NumberOfChildren()) {
-      Prefetch(top.head->GetChildNode(top.next + kLookAhead), groupCounter, top.depth + 1);
+    int children = top.head->NumberOfChildren();
+    if (top.next < children) {
+      if (LookingAhead() && top.next + kLookAhead < children)
+        Prefetch(top.head->GetChildNode(top.next + kLookAhead), groupCounter, top.depth + 1);
       INode* child = top.head->GetChildNode(top.next++);
       visit(child, top.depth + 1);
     } else {
@@ -155,7 +165,7 @@ void CensusCollector::VisitNode(INode* node, int depth) {
 
 void CensusCollector::VisitNodes(INode* const* nodes, std::size_t count, int depth) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kLookAhead < count) Prefetch(nodes[i + kLookAhead], 0, depth);
+    if (LookingAhead() && i + kLookAhead < count) Prefetch(nodes[i + kLookAhead], 0, depth);
     VisitNode(nodes[i], depth);
   }
 }

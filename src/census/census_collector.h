@@ -44,6 +44,8 @@ class CensusCollector {
   // up, taking it as a member of group `memberGroup` (0 at top level) unless it is a head.
   // A guess that proves wrong, as after a nested head, costs only time.
   void Prefetch(INode* node, std::int32_t memberGroup, std::int32_t depth);
+  // Whether the index is large enough for looking ahead to pay.
+  bool LookingAhead() const;
   // Makes room for one more entry, keeping the index at most half full.
   void Reserve(std::size_t entries);
   // The index must describe exactly the table; it is rebuilt if the table was changed

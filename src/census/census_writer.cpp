@@ -11,8 +11,9 @@
 
 namespace {
 
-// Lines are gathered and handed to stdio in blocks of this size.
-constexpr std::size_t kBlockBytes = 64 * 1024;
+// Lines are gathered and handed to stdio in blocks of this size: each block is one
+// system write, and each write costs the file system far more than the bytes it carries.
+constexpr std::size_t kBlockBytes = 1024 * 1024;
 // Room for a count in decimal, sign included.
 constexpr std::size_t kCountChars = 11;
 

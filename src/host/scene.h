@@ -58,7 +58,8 @@ class INode : public Animatable {
  public:
   virtual const char* GetName() = 0;
   virtual int NumberOfChildren() = 0;
-  // Child j, 0-based; null outside 0..NumberOfChildren()-1.
+  // Child j, 0-based, for j in 0..NumberOfChildren()-1 only: what a host gives for any
+  // other j is undefined (MiniHost gives null).
   virtual INode* GetChildNode(int j) = 0;
   virtual bool IsGroupHead() = 0;
   virtual bool IsGroupMember() = 0;

@@ -1,10 +1,14 @@
 // Speed of the census core on synthetic scenes: the collector against the plain linear
-// lookup, the writer against one fwrite of the same bytes, and the attribute reader.
+// lookup, the writer against one fwrite of the same bytes, the host's chunk look-up on
+// nodes with few and many chunks, and the attribute reader. At the end it prints each
+// target as a ratio of two runs of this same process.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,8 +105,12 @@ void Linear(benchmark::State& state) {
   Collect<testsupport::LinearCensus>(state);
 }
 
+// The ratios take the median of five runs: the machine may be shared.
 void CollectorArgs(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"kind", "nodes"})->Unit(benchmark::kMillisecond);
+  b->ArgNames({"kind", "nodes"})
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly();
   for (long kind : {kFewNames, kUniqueNames, kGroups})
     for (long nodes : {10000L, 100000L, 1000000L}) b->Args({kind, nodes});
 }
@@ -179,8 +187,26 @@ void FwriteSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long>(in.bytes.size()));
 }
 
-BENCHMARK(WriteCensusFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(FwriteSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteCensusFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(FwriteSameBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// Looking up every chunk of a node that holds `chunks` of them; the time per look-up
+// should not grow with the count.
+void ChunkLookup(benchmark::State& state) {
+  const auto chunks = static_cast<std::uint32_t>(state.range(0));
+  Scene scene;
+  SceneNode* node = scene.AddNode("Part01");
+  for (std::uint32_t sub = 0; sub < chunks; ++sub)
+    PutText(node, "oak", static_cast<std::int32_t>(sub));
+  for (auto _ : state) {
+    for (std::uint32_t sub = 0; sub < chunks; ++sub)
+      benchmark::DoNotOptimize(node->GetAppDataChunk(ATTRIB_EDIT_CLASS_ID, UTILITY_CLASS_ID, sub));
+  }
+  state.SetItemsProcessed(state.iterations() * chunks);
+}
+
+// Up to 8 chunks a node scans them; beyond, it looks them up by hash.
+BENCHMARK(ChunkLookup)->ArgName("chunks")->Arg(4)->Arg(16)->Arg(1000);
 
 // 100k lines of every sort: definitions, long lines, words without numbers, blanks.
 void ReadAttribLines(benchmark::State& state) {
@@ -215,6 +241,59 @@ void ReadAttribLines(benchmark::State& state) {
 
 BENCHMARK(ReadAttribLines)->Unit(benchmark::kMillisecond);
 
+// Shows every run as the console does and keeps the real time of each by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      // With repetitions, the median stands for the benchmark.
+      if (run.error_occurred ||
+          (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+        continue;
+      const std::string& args = run.run_name.args;
+      times_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+          run.GetAdjustedRealTime();
+    }
+  }
+
+  // Prints time(numerator) * numeratorScale / time(denominator) against its target.
+  void PrintRatio(const char* what, const std::string& numerator, const std::string& denominator,
+                  double target, double numeratorScale = 1) const {
+    auto n = times_.find(numerator);
+    auto d = times_.find(denominator);
+    if (n == times_.end() || d == times_.end() || d->second <= 0) return;
+    const double ratio = n->second * numeratorScale / d->second;
+    std::printf("  %-52s %6.2fx  (target <= %.0fx: %s)\n", what, ratio, target,
+                ratio <= target ? "met" : "MISSED");
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\nTargets, as ratios of runs of this process:\n");
+  const char* const kKinds[] = {"few names", "unique names", "groups"};
+  for (int kind = 0; kind < 3; ++kind) {
+    const std::string name = "Indexed/kind:" + std::to_string(kind) + "/nodes:";
+    reporter.PrintRatio((std::string("collector t(1M) / t(100k), ") + kKinds[kind]).c_str(),
+                        name + "1000000", name + "100000", 12);
+  }
+  reporter.PrintRatio("writer / one fwrite of the same bytes", "WriteCensusFile", "FwriteSameBytes",
+                      2);
+  // Per look-up: 1000 look-ups against 16.
+  reporter.PrintRatio("chunk look-up among 1000 chunks / among 16", "ChunkLookup/chunks:1000",
+                      "ChunkLookup/chunks:16", 2, 16.0 / 1000.0);
+  return 0;
+}

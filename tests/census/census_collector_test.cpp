@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,73 @@ TEST(CensusCollector, FollowsATableChangedFromOutside) {
   census.table.push_back(CensusEntry{nodes[2], "Cup", 5, 0, 0, 0});
   census.VisitNode(nodes[2], 0);
   EXPECT_EQ(Rows(census.table), (Table{"Box 1 0 0 0 Box02", "Cup 6 0 0 0 Cup01"}));
+}
+
+// A host node that answers GetChildNode only for 0..NumberOfChildren()-1, as a host need
+// not answer any other index, and fails the test for any other.
+class StrictNode final : public INode {
+ public:
+  explicit StrictNode(minihost::SceneNode& node) : node_(node) {
+    for (const auto& child : node.Children())
+      children_.push_back(std::make_unique<StrictNode>(*child));
+  }
+
+  const char* GetName() override { return node_.GetName(); }
+  int NumberOfChildren() override { return static_cast<int>(children_.size()); }
+  INode* GetChildNode(int j) override {
+    if (j >= 0 && j < NumberOfChildren()) return children_[static_cast<std::size_t>(j)].get();
+    ADD_FAILURE() << "GetChildNode(" << j << ") of " << GetName() << ", which has "
+                  << NumberOfChildren() << " children";
+    return nullptr;
+  }
+  bool IsGroupHead() override { return node_.IsGroupHead(); }
+  bool IsGroupMember() override { return node_.IsGroupMember(); }
+  NodeHandle GetHandle() override { return node_.GetHandle(); }
+  AppDataChunk* GetAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid) override {
+    return node_.GetAppDataChunk(cid, sid, sbid);
+  }
+  bool RemoveAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid) override {
+    return node_.RemoveAppDataChunk(cid, sid, sbid);
+  }
+  void AddAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid, std::uint32_t len,
+                       void* data) override {
+    node_.AddAppDataChunk(cid, sid, sbid, len, data);
+  }
+
+ private:
+  minihost::SceneNode& node_;
+  std::vector<std::unique_ptr<StrictNode>> children_;
+};
+
+// Groups with fewer members than the collector looks ahead, and with more, visited both
+// while the index is small and once it is large enough for looking ahead.
+TEST(CensusCollector, AsksForChildrenOnlyWithinTheirCount) {
+  Scene scene;
+  std::string groups =
+      "Chair01[Leg01 Leg02 Seat] Car01[Wheel01 Body01[Door01 Door02] Wheel02] Rack01[";
+  for (int i = 1; i <= 20; ++i) groups += " Bolt" + std::to_string(i);
+  Sketch(scene, groups + "]");
+  for (int i = 0; i < 40000; ++i) scene.AddNode(Letters(i) + "01");
+  Sketch(scene,
+         "Stool01[Leg01 Seat] Shelf01[Board01 Board02 Board03 Board04 Board05 Board06 Board07 "
+         "Board08 Board09 Board10]");
+
+  std::vector<std::unique_ptr<StrictNode>> strict;
+  std::vector<INode*> plain;
+  std::vector<INode*> picks;
+  for (const auto& node : scene.TopLevel()) {
+    strict.push_back(std::make_unique<StrictNode>(*node));
+    picks.push_back(strict.back().get());
+    plain.push_back(node.get());
+  }
+  CensusCollector census;
+  census.Reset();
+  census.VisitNodes(picks.data(), picks.size(), 0);
+  CensusCollector reference;
+  reference.Reset();
+  for (INode* node : plain) reference.VisitNode(node, 0);
+  EXPECT_EQ(Rows(census.table), Rows(reference.table));
+  EXPECT_EQ(census.table.size(), 40015u);
 }
 
 TEST(CensusCollector, WalksGroupsNestedFarDeeperThanAStack) {

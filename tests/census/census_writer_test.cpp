@@ -118,7 +118,7 @@ TEST(CensusWriter, ManyBlocksGiveTheSameBytesAsPrintingEachField) {
   Scene scene;
   CensusTable table;
   std::string expected;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 100000; ++i) {
     INode* node = scene.AddNode("n");
     std::string text(static_cast<std::size_t>(i % 40), static_cast<char>('a' + i % 26));
     if (i % 3 != 0) Put(node, text, 9);
@@ -137,9 +137,9 @@ TEST(CensusWriter, ManyBlocksGiveTheSameBytesAsPrintingEachField) {
 TEST(CensusWriter, LinesLongerThanABlockAreWrittenWhole) {
   Scene scene;
   INode* node = scene.AddNode("Big01");
-  std::string text(70000, 't');
+  std::string text(1500000, 't');
   Put(node, text, 1);
-  std::string name(150000, 'n');
+  std::string name(3000000, 'n');
   CensusTable table{CensusEntry{nullptr, "Small", 1, 0, 0, 0}, CensusEntry{node, name, 3, 0, 0, 2},
                     CensusEntry{node, "After", 2, 0, 0, 1}};
   Written w = Write(table, AttribTable{{"One", 1}}, false, true);

@@ -242,14 +242,25 @@ struct MalformedCase {
 
 TEST(SceneFileParse, MalformedFilesAreRefusedWithOneMessageAndTheSceneKept) {
   const std::string chunkKey = R"("classId": [1, 2], "superClassId": 3, "subId": 4)";
+  // A document whose one node holds one chunk of these members.
+  auto oneChunk = [](const std::string& members) {
+    return R"({"nodes": [{"name": "A", "appData": [{)" + members + "}]}]}";
+  };
   const std::vector<MalformedCase> cases = {
       {"empty file", "",
        "bad.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', "
        "'{', or a literal"},
       {"bad literal", "{\"nodes\": [\n  {\"name\": \"A\", \"group\": ture}]}",
        "bad.json:2:27: syntax error while parsing value - invalid literal"},
-      {"trailing text", R"({"nodes": []} x)",
-       "bad.json:1:15: syntax error while parsing value - invalid literal; expected end of input"},
+      {"trailing text", R"({"nodes": []} x)", "bad.json:1:15: text after the end of the document"},
+      {"text after a NUL after the document", std::string("{\"nodes\": []}\n\0{\"x\": 1}", 23),
+       "bad.json:2:1: text after the end of the document"},
+      {"a NUL alone after the document", std::string("{\"nodes\": []}\0", 14),
+       "bad.json:1:14: text after the end of the document"},
+      {"a NUL between values", std::string("{\"nodes\": [\0]}", 14),
+       "bad.json:1:12: NUL byte (U+0000); inside a string it is written \\u0000"},
+      {"a NUL inside a name", std::string("{\"nodes\": [{\"name\": \"A\0B\"}]}", 28),
+       "bad.json:1:23: NUL byte (U+0000); inside a string it is written \\u0000"},
       {"top level array", R"([])", "bad.json: top level: expected an object with \"nodes\""},
       {"no nodes", R"({})", "bad.json: nodes: required member is missing"},
       {"unknown top member", R"({"nodes": [], "version": 2})", "bad.json: version: unknown member"},
@@ -293,13 +304,13 @@ TEST(SceneFileParse, MalformedFilesAreRefusedWithOneMessageAndTheSceneKept) {
        "bad.json: nodes[0].appData[0].classId: expected an array of two unsigned 32-bit integers"},
       {"class id part too big",
        R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 4294967296], "superClassId": 3, "subId": 4, "text": ""}]}]})",
-       "bad.json: nodes[0].appData[0].classId[1]: expected an unsigned 32-bit integer"},
+       "bad.json: nodes[0].appData[0].classId[1]: must be an unsigned 32-bit integer"},
       {"super class negative",
        R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": -1, "subId": 4, "text": ""}]}]})",
-       "bad.json: nodes[0].appData[0].superClassId: expected an unsigned 32-bit integer"},
+       "bad.json: nodes[0].appData[0].superClassId: must be an unsigned 32-bit integer"},
       {"sub id fraction",
        R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": 3, "subId": 4.0, "text": ""}]}]})",
-       "bad.json: nodes[0].appData[0].subId: expected an unsigned 32-bit integer"},
+       "bad.json: nodes[0].appData[0].subId: must be an unsigned 32-bit integer"},
       {"sub id missing",
        R"({"nodes": [{"name": "A", "appData": [{"classId": [1, 2], "superClassId": 3, "text": ""}]}]})",
        "bad.json: nodes[0].appData[0].subId: required member is missing"},
@@ -327,8 +338,28 @@ TEST(SceneFileParse, MalformedFilesAreRefusedWithOneMessageAndTheSceneKept) {
        "bad.json: nodes[0].appData[1]: same key as appData[0]"},
       {"nodes too deep", "{\"nodes\":[{\"name\":\"A\"}," + Chain(kMaxSceneDepth + 1).substr(10),
        "bad.json: nodes[1]: nodes nested deeper than 1000 levels"},
-      {"arrays too deep", "{\"nodes\": [], \"x\": " + std::string(100000, '[') + "}",
-       "bad.json: x[0]: arrays and objects nested deeper than 2004 levels"},
+      {"children 100000 deep", Chain(100000),
+       "bad.json: nodes[0]: nodes nested deeper than 1000 levels"},
+      {"arrays deep inside a name", "{\"nodes\": [{\"name\": " + std::string(100000, '[') + "}",
+       "bad.json: nodes[0].name: expected a string"},
+      {"unknown member holding deep arrays",
+       "{\"nodes\": [], \"x\": " + std::string(100000, '[') + "}", "bad.json: x: unknown member"},
+      {"class id part beyond a double",
+       oneChunk(R"("classId": [1, 1e999], "superClassId": 3, "subId": 4, "text": "")"),
+       "bad.json: nodes[0].appData[0].classId[1]: must be an unsigned 32-bit integer"},
+      {"sub id beyond 64 bits",
+       oneChunk(
+           R"("classId": [1, 2], "superClassId": 3, "subId": 18446744073709551616, "text": "")"),
+       "bad.json: nodes[0].appData[0].subId: must be an unsigned 32-bit integer"},
+      {"name beyond a double", R"({"nodes": [{"name": -1e400}]})",
+       "bad.json: nodes[0].name: expected a string"},
+      {"class id of three",
+       oneChunk(R"("classId": [1, 2, 3], "superClassId": 3, "subId": 4, "text": "")"),
+       "bad.json: nodes[0].appData[0].classId: expected an array of two unsigned 32-bit integers"},
+      {"member twice at top level", R"({"nodes": [], "nodes": []})",
+       "bad.json: nodes: member appears twice"},
+      {"chunk member twice", oneChunk(chunkKey + R"(, "subId": 5, "text": "")"),
+       "bad.json: nodes[0].appData[0].subId: member appears twice"},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "scene/scene.h"
 
@@ -41,6 +42,40 @@ TEST(SceneNodeChunks, AddReplaceAndRemoveByKey) {
   EXPECT_FALSE(box->RemoveAppDataChunk(kCid, UTILITY_CLASS_ID, 3));
   EXPECT_EQ(box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 3), nullptr);
   EXPECT_NE(box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 4), nullptr);
+}
+
+// Past a few chunks the node looks its chunks up through an index, which must follow
+// every replacement and removal and keep the chunks in the order they were added.
+TEST(SceneNodeChunks, ManyChunksKeepTheirKeysAndOrder) {
+  Scene scene;
+  SceneNode* box = scene.AddNode("Box01");
+  for (std::uint32_t sub = 0; sub < 40; ++sub)
+    box->AddAppDataChunk(kCid, UTILITY_CLASS_ID, sub, 2, Block(std::to_string(sub % 10).c_str()));
+  box->AddAppDataChunk(kCid, UTILITY_CLASS_ID, 7, 4, Block("elm"));
+  for (std::uint32_t sub = 0; sub < 40; sub += 3)
+    EXPECT_TRUE(box->RemoveAppDataChunk(kCid, UTILITY_CLASS_ID, sub));
+  EXPECT_FALSE(box->RemoveAppDataChunk(kCid, UTILITY_CLASS_ID, 3));
+  box->AddAppDataChunk(kCid, UTILITY_CLASS_ID, 3, 4, Block("oak"));
+
+  std::string order;
+  for (const auto& c : box->Chunks()) order += std::to_string(c.chunk.subID) + ' ';
+  EXPECT_EQ(order, "1 2 4 5 7 8 10 11 13 14 16 17 19 20 22 23 25 26 28 29 31 32 34 35 37 38 3 ");
+  for (std::uint32_t sub = 0; sub < 41; ++sub) {
+    SCOPED_TRACE(sub);
+    AppDataChunk* c = box->GetAppDataChunk(kCid, UTILITY_CLASS_ID, sub);
+    if (sub == 40 || (sub % 3 == 0 && sub != 3)) {
+      EXPECT_EQ(c, nullptr);
+      continue;
+    }
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->subID, sub);
+    const char* expected = sub == 7 ? "elm" : sub == 3 ? "oak" : nullptr;
+    if (expected != nullptr)
+      EXPECT_STREQ(static_cast<const char*>(c->data), expected);
+    else
+      EXPECT_EQ(static_cast<const char*>(c->data), std::to_string(sub % 10));
+  }
+  EXPECT_EQ(box->GetAppDataChunk(kCid, 0x1021, 1), nullptr);
 }
 
 TEST(SceneNodeGroups, MembershipFollowsTheParentHead) {
