@@ -124,13 +124,21 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
   for (const std::string& name : names) {
     SceneNode* node = app_.GetScene().FindByName(name);
     if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
-    HTREEITEM item = uidrive::FindTreeItem(tree, node->GroupHead() ? "[" + name + "]" : name);
+    // The host's own look-up: a walk over the tree would be quadratic under Wine.
+    HTREEITEM item = app_.SceneItem(node);
     if (!item)
       return {Status::Fail,
               "\"" + name + "\" is not shown in the scene view (its group is closed)"};
     items.push_back(item);
   }
-  for (std::size_t i = 0; i < items.size(); ++i) uidrive::ClickTreeItem(tree, items[i], i > 0);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    uidrive::ClickTreeItem(tree, items[i], i > 0);
+    // Taken before the next item is scrolled into view, which would move this one away
+    // from where the click lands.
+    MSG msg;
+    while (PeekMessageA(&msg, tree, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE))
+      DispatchMessageA(&msg);
+  }
   if (items.empty()) uidrive::ClickTreeSpace(tree);
   return {Status::Done, ""};
 }

@@ -15,6 +15,8 @@ struct DialogData {
 
 void Fill(HWND dialog, const DialogData& data) {
   HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
+  // Reserved at once: the list would otherwise grow its storage a few entries at a time.
+  SendMessageA(list, LB_INITSTORAGE, data.entries.size(), data.entries.size() * 16);
   for (const NameListEntry& e : data.entries)
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(NameListText(e).c_str()));
 }
