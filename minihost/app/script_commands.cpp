@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unordered_map>
+#include <vector>
 
 #include "app_resource.h"
 #include "logic/name_list.h"
@@ -197,20 +199,23 @@ ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::str
     return {Status::Done, ""};
   }
   SendMessageA(list, LB_SETSEL, FALSE, -1);
+  // Each entry read once, so that many names in a long list stay linear.
+  std::unordered_map<std::string, std::vector<int>> entries;
   auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    auto length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    std::string plain = NameFromListText(text, false), head = NameFromListText(text, true);
+    entries[plain].push_back(i);
+    if (head != plain) entries[head].push_back(i);
+  }
   for (const std::string& name : names) {
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-      auto length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
-      std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-      text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-      if (NameFromListText(text, false) == name || NameFromListText(text, true) == name) {
-        SendMessageA(list, LB_SETSEL, TRUE, i);
-        found = true;
-      }
-    }
-    if (!found) return {Status::Fail, "no entry \"" + name + "\" in the select-by-name list"};
+    auto found = entries.find(name);
+    if (found == entries.end())
+      return {Status::Fail, "no entry \"" + name + "\" in the select-by-name list"};
+    for (int i : found->second) SendMessageA(list, LB_SETSEL, TRUE, i);
   }
   uidrive::PressDialogButton(up, IDOK);
   return {Status::Done, ""};

@@ -5,9 +5,10 @@
 // beside the floor of the same run: a bare tree view filled with as many items and a bare
 // report list view with as many rows (redraw off, count reserved). Run it under Wine:
 //   wine census_script_bench.exe [--minihost EXE] [objects...]
-// It prints each stage as seen from outside MiniHost (scene open, selection made, census
-// shown, saved and closed), the whole census against the floor, the growth from the
-// smallest to the largest scene, and the peak working set against the floor's memory.
+// It prints when each stage was seen from outside MiniHost (scene open, picker closed,
+// census shown, census saved, MiniHost gone), the census saved against the floor, the
+// growth from the smallest to the largest scene, the peak working set, and MiniHost's own
+// memory per object beyond what the bare tree view holds.
 
 #include <windows.h>
 
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
