@@ -1,6 +1,7 @@
 #include "scene_view.h"
 
 #include <string>
+#include <vector>
 
 #include "logic/selection_rules.h"
 
@@ -38,24 +39,34 @@ void SceneView::Refresh() {
   TreeView_DeleteAllItems(tree_);
   items_.clear();
   items_.reserve(scene_->NodeCount());
-  scene_->ForEach([&](SceneNode& n, int) {
+  // Level by level, each in scene order: the tree finds a parent by a search from its first
+  // item, so parents are inserted before every item below any of them.
+  std::vector<std::vector<SceneNode*>> levels;
+  scene_->ForEach([&](SceneNode& n, int depth) {
     if (!ShownInSceneView(&n)) return;
-    auto parent = n.Parent() ? items_.find(n.Parent()->Handle()) : items_.end();
-    std::string text = ItemText(n);
-    TVINSERTSTRUCTA ins{};
-    ins.hParent = parent == items_.end() ? TVI_ROOT : parent->second;
-    ins.hInsertAfter = TVI_LAST;
-    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    ins.item.pszText = text.data();
-    ins.item.lParam = static_cast<LPARAM>(n.Handle());
-    // Expanded from the start: expanding afterwards would name each item once more.
-    ins.item.stateMask = TVIS_EXPANDED;
-    ins.item.state = ShowsChildren(n) ? TVIS_EXPANDED : 0;
-    items_[n.Handle()] = reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    if (levels.size() <= static_cast<std::size_t>(depth)) levels.resize(depth + 1);
+    levels[depth].push_back(&n);
   });
+  for (const auto& level : levels)
+    for (SceneNode* n : level) Insert(*n);
   SendMessageA(tree_, WM_SETREDRAW, TRUE, 0);
   ShowSelection();
+}
+
+void SceneView::Insert(const SceneNode& n) {
+  auto parent = n.Parent() ? items_.find(n.Parent()->Handle()) : items_.end();
+  std::string text = ItemText(n);
+  TVINSERTSTRUCTA ins{};
+  ins.hParent = parent == items_.end() ? TVI_ROOT : parent->second;
+  ins.hInsertAfter = TVI_LAST;
+  ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+  ins.item.pszText = text.data();
+  ins.item.lParam = static_cast<LPARAM>(n.Handle());
+  // Expanded from the start: expanding afterwards would name each item once more.
+  ins.item.stateMask = TVIS_EXPANDED;
+  ins.item.state = ShowsChildren(n) ? TVIS_EXPANDED : 0;
+  items_[n.Handle()] = reinterpret_cast<HTREEITEM>(
+      SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
 void SceneView::ShowSelection() {

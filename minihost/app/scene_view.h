@@ -35,6 +35,7 @@ class SceneView {
 
  private:
   static LRESULT CALLBACK TreeProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void Insert(const SceneNode& n);
   bool OnButtonDown(WPARAM wParam, LPARAM lParam);
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW& draw);
   HFONT BoldFont();

@@ -43,7 +43,9 @@ void ClickTreeItem(HWND tree, HTREEITEM item, bool ctrl) {
   TreeView_EnsureVisible(tree, item);
   RECT rc;
   TreeView_GetItemRect(tree, item, &rc, TRUE);
-  PostClick(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, ctrl);
+  // Near the label's start: its rectangle reaches past the text that the tree's hit test
+  // counts as the label, so the middle of a one-letter label can miss it.
+  PostClick(tree, POINT{rc.left + 1, (rc.top + rc.bottom) / 2}, ctrl);
 }
 
 void ClickTreeSpace(HWND tree) {
