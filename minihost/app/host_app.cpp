@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "app_resource.h"
 #include "logic/selection_rules.h"
@@ -233,11 +234,7 @@ void HostApp::ClickNode(SceneNode* node, bool ctrl) {
 
 void HostApp::DeleteSelected() {
   if (scene_.Selection().empty()) return;
-  std::vector<NodeHandle> handles;
-  for (SceneNode* n : scene_.Selection()) handles.push_back(n->Handle());
-  // A node may go with an earlier one's subtree, so each is looked up again.
-  for (NodeHandle h : handles)
-    if (SceneNode* n = scene_.Find(h)) scene_.DeleteNode(n);
+  scene_.DeleteNodes(scene_.Selection());
   view_.Refresh();
   NotifySelection();
 }
@@ -258,8 +255,14 @@ void HostApp::SetGroupsOpen(bool open) {
   if (open) return;
   // A member selected alone now stands for its whole closed group.
   std::vector<SceneNode*> after;
-  for (SceneNode* n : before)
-    for (SceneNode* p : ClickPick(n)) after.push_back(p);
+  std::unordered_set<const SceneNode*> taken;
+  for (SceneNode* n : before) {
+    // The members of a group already taken bring nothing new; asking again would be
+    // quadratic in the group's size.
+    if (taken.count(n) != 0) continue;
+    for (SceneNode* p : ClickPick(n))
+      if (taken.insert(p).second) after.push_back(p);
+  }
   SetSelection(after);
 }
 
@@ -416,11 +419,8 @@ LRESULT CALLBACK HostApp::MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
       self->OnCommand(LOWORD(wParam));
       return 0;
     case WM_NOTIFY: {
-      // The tree keeps no selection of its own; the host's is shown instead.
       auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-      if (hdr->hwndFrom == self->view_.Window() &&
-          (hdr->code == TVN_SELCHANGINGA || hdr->code == TVN_SELCHANGINGW))
-        return TRUE;
+      if (hdr->hwndFrom == self->view_.Window()) return self->view_.OnNotify(*hdr);
       break;
     }
     case WM_CLOSE:

@@ -62,6 +62,8 @@ class HostApp final : public Interface, public IUtil {
 
   Scene& GetScene() { return scene_; }
   HWND SceneWindow() const { return view_.Window(); }
+  // The scene view's item for the node, or null while a closed group hides it.
+  HTREEITEM SceneItem(const SceneNode* node) const { return view_.ItemOf(node); }
   HWND UtilitiesPage() const { return utilitiesPage_; }
   // The open utility's rollup pages, in panel order.
   std::vector<HWND> UtilityPages() const;

@@ -1,9 +1,7 @@
 #include "scene_view.h"
 
-#include <commctrl.h>
-
-#include <algorithm>
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 #include "logic/selection_rules.h"
 
@@ -11,18 +9,13 @@ namespace minihost {
 
 namespace {
 
-constexpr char kViewProp[] = "MiniHost.SceneView";
-
 std::string ItemText(const SceneNode& n) {
   return n.GroupHead() ? "[" + n.Name() + "]" : n.Name();
 }
 
-template <typename Fn>
-void ForEachItem(HWND tree, HTREEITEM item, const Fn& visit) {
-  for (; item; item = TreeView_GetNextSibling(tree, item)) {
-    visit(item);
-    ForEachItem(tree, TreeView_GetChild(tree, item), visit);
-  }
+// Whether the node's children are shown below it: always, but for a closed group's members.
+bool ShowsChildren(const SceneNode& n) {
+  return !n.Children().empty() && (!n.GroupHead() || n.GroupOpen());
 }
 
 }  // namespace
@@ -35,7 +28,7 @@ bool SceneView::Create(HWND parent, HINSTANCE instance, const Scene& scene, Clic
                               TVS_HASBUTTONS | TVS_SHOWSELALWAYS,
                           0, 0, 0, 0, parent, nullptr, instance, nullptr);
   if (!tree_) return false;
-  SetPropA(tree_, kViewProp, this);
+  SetWindowLongPtrA(tree_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   treeDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TreeProc)));
   return true;
@@ -44,42 +37,87 @@ bool SceneView::Create(HWND parent, HINSTANCE instance, const Scene& scene, Clic
 void SceneView::Refresh() {
   SendMessageA(tree_, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(tree_);
-  std::unordered_map<const SceneNode*, HTREEITEM> items;
-  scene_->ForEach([&](SceneNode& n, int) {
+  items_.clear();
+  items_.reserve(scene_->NodeCount());
+  // Level by level, each in scene order: the tree finds a parent by a search from its first
+  // item, so parents are inserted before every item below any of them.
+  std::vector<std::vector<SceneNode*>> levels;
+  scene_->ForEach([&](SceneNode& n, int depth) {
     if (!ShownInSceneView(&n)) return;
-    auto parent = items.find(n.Parent());
-    std::string text = ItemText(n);
-    TVINSERTSTRUCTA ins{};
-    ins.hParent = parent == items.end() ? TVI_ROOT : parent->second;
-    ins.hInsertAfter = TVI_LAST;
-    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
-    ins.item.pszText = text.data();
-    ins.item.lParam = static_cast<LPARAM>(n.Handle());
-    items[&n] = reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    if (levels.size() <= static_cast<std::size_t>(depth)) levels.resize(depth + 1);
+    levels[depth].push_back(&n);
   });
-  ForEachItem(tree_, TreeView_GetRoot(tree_),
-              [&](HTREEITEM item) { TreeView_Expand(tree_, item, TVE_EXPAND); });
+  for (const auto& level : levels)
+    for (SceneNode* n : level) Insert(*n);
   SendMessageA(tree_, WM_SETREDRAW, TRUE, 0);
   ShowSelection();
 }
 
+void SceneView::Insert(const SceneNode& n) {
+  auto parent = n.Parent() ? items_.find(n.Parent()->Handle()) : items_.end();
+  std::string text = ItemText(n);
+  TVINSERTSTRUCTA ins{};
+  ins.hParent = parent == items_.end() ? TVI_ROOT : parent->second;
+  ins.hInsertAfter = TVI_LAST;
+  ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+  ins.item.pszText = text.data();
+  ins.item.lParam = static_cast<LPARAM>(n.Handle());
+  // Expanded from the start: expanding afterwards would name each item once more.
+  ins.item.stateMask = TVIS_EXPANDED;
+  ins.item.state = ShowsChildren(n) ? TVIS_EXPANDED : 0;
+  items_[n.Handle()] = reinterpret_cast<HTREEITEM>(
+      SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
 void SceneView::ShowSelection() {
-  const auto& selection = scene_->Selection();
-  ForEachItem(tree_, TreeView_GetRoot(tree_), [&](HTREEITEM item) {
-    TVITEMA it{};
-    it.mask = TVIF_PARAM | TVIF_HANDLE;
-    it.hItem = item;
-    SendMessageA(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
-    SceneNode* node = scene_->Find(static_cast<NodeHandle>(it.lParam));
-    bool selected = std::find(selection.begin(), selection.end(), node) != selection.end();
-    it.mask = TVIF_STATE | TVIF_HANDLE;
-    // Bold as well, so that the selection shows while the tree has no focus.
-    it.stateMask = TVIS_SELECTED | TVIS_BOLD;
-    it.state = selected ? TVIS_SELECTED | TVIS_BOLD : 0;
-    SendMessageA(tree_, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&it));
-  });
   InvalidateRect(tree_, nullptr, TRUE);
+}
+
+HTREEITEM SceneView::ItemOf(const SceneNode* node) const {
+  auto it = node ? items_.find(node->Handle()) : items_.end();
+  return it == items_.end() ? nullptr : it->second;
+}
+
+LRESULT SceneView::OnNotify(NMHDR& hdr) {
+  switch (hdr.code) {
+    case NM_CUSTOMDRAW:
+      return OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW&>(hdr));
+    case TVN_SELCHANGINGA:
+    case TVN_SELCHANGINGW:
+      // The tree keeps no selection of its own; the host's is drawn instead.
+      return TRUE;
+  }
+  return 0;
+}
+
+HFONT SceneView::BoldFont() {
+  if (!bold_) {
+    LOGFONTA font{};
+    auto current = reinterpret_cast<HFONT>(SendMessageA(tree_, WM_GETFONT, 0, 0));
+    GetObjectA(current ? current : GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfWeight = FW_BOLD;
+    bold_ = CreateFontIndirectA(&font);
+  }
+  return bold_;
+}
+
+// A selected node is drawn as the tree draws its own selection, and bold as well, so that
+// it shows while the tree has no focus.
+LRESULT SceneView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      SceneNode* node = scene_->Find(static_cast<NodeHandle>(draw.nmcd.lItemlParam));
+      if (!node || !scene_->IsSelected(node)) return CDRF_DODEFAULT;
+      bool focused = GetFocus() == tree_;
+      draw.clrText = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+      draw.clrTextBk = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+      SelectObject(draw.nmcd.hdc, BoldFont());
+      return CDRF_NEWFONT;
+    }
+  }
+  return CDRF_DODEFAULT;
 }
 
 // The host's own selection rules replace the tree's: true when the click was taken.
@@ -102,7 +140,8 @@ bool SceneView::OnButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK SceneView::TreeProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<SceneView*>(GetPropA(hWnd, kViewProp));
+  // Set before the subclassing; a window property would cost a look-up on every message.
+  auto* self = reinterpret_cast<SceneView*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -111,9 +150,15 @@ LRESULT CALLBACK SceneView::TreeProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The selection's colours follow the focus.
+      InvalidateRect(hWnd, nullptr, FALSE);
+      break;
     case WM_NCDESTROY:
-      RemovePropA(hWnd, kViewProp);
-      return CallWindowProcA(self->treeDefault_, hWnd, msg, wParam, lParam);
+      if (self->bold_) DeleteObject(self->bold_);
+      self->bold_ = nullptr;
+      break;
   }
   return CallWindowProcA(self->treeDefault_, hWnd, msg, wParam, lParam);
 }

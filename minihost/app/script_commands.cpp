@@ -6,6 +6,8 @@
 #include <dlgs.h>
 
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 #include "app_resource.h"
 #include "logic/name_list.h"
@@ -163,13 +165,21 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
   for (const std::string& name : names) {
     SceneNode* node = app_.GetScene().FindByName(name);
     if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
-    HTREEITEM item = uidrive::FindTreeItem(tree, node->GroupHead() ? "[" + name + "]" : name);
+    // The host's own look-up: a walk over the tree would be quadratic under Wine.
+    HTREEITEM item = app_.SceneItem(node);
     if (!item)
       return {Status::Fail,
               "\"" + name + "\" is not shown in the scene view (its group is closed)"};
     items.push_back(item);
   }
-  for (std::size_t i = 0; i < items.size(); ++i) uidrive::ClickTreeItem(tree, items[i], i > 0);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    uidrive::ClickTreeItem(tree, items[i], i > 0);
+    // Taken before the next item is scrolled into view, which would move this one away
+    // from where the click lands.
+    MSG msg;
+    while (PeekMessageA(&msg, tree, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE))
+      DispatchMessageA(&msg);
+  }
   if (items.empty()) uidrive::ClickTreeSpace(tree);
   return {Status::Done, ""};
 }
@@ -240,20 +250,23 @@ ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::str
     return {Status::Done, ""};
   }
   SendMessageA(list, LB_SETSEL, FALSE, -1);
+  // Each entry read once, so that many names in a long list stay linear.
+  std::unordered_map<std::string, std::vector<int>> entries;
   auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    auto length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    std::string plain = NameFromListText(text, false), head = NameFromListText(text, true);
+    entries[plain].push_back(i);
+    if (head != plain) entries[head].push_back(i);
+  }
   for (const std::string& name : names) {
-    bool found = false;
-    for (int i = 0; i < count; ++i) {
-      auto length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
-      std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-      text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-      if (NameFromListText(text, false) == name || NameFromListText(text, true) == name) {
-        SendMessageA(list, LB_SETSEL, TRUE, i);
-        found = true;
-      }
-    }
-    if (!found) return {Status::Fail, "no entry \"" + name + "\" in the select-by-name list"};
+    auto found = entries.find(name);
+    if (found == entries.end())
+      return {Status::Fail, "no entry \"" + name + "\" in the select-by-name list"};
+    for (int i : found->second) SendMessageA(list, LB_SETSEL, TRUE, i);
   }
   uidrive::PressDialogButton(up, IDOK);
   return {Status::Done, ""};

@@ -19,6 +19,8 @@ struct DialogData {
 // The entries, the selected ones highlighted, so that Select alone keeps the selection.
 void Fill(HWND dialog, const DialogData& data) {
   HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
+  // Reserved at once: the list would otherwise grow its storage a few entries at a time.
+  SendMessageA(list, LB_INITSTORAGE, data.entries.size(), data.entries.size() * 16);
   for (const NameListEntry& e : data.entries) {
     auto index =
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(NameListText(e).c_str()));

@@ -1,6 +1,7 @@
 #include "name_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "selection_rules.h"
 
@@ -32,13 +33,14 @@ std::vector<SceneNode*> PickedSelection(const std::vector<NameListEntry>& entrie
   std::vector<int> order = picked;
   std::sort(order.begin(), order.end());
   std::vector<SceneNode*> out;
+  std::unordered_set<const SceneNode*> taken;
   for (int i : order) {
     if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) continue;
     SceneNode* n = entries[static_cast<std::size_t>(i)].node;
     std::vector<SceneNode*> add =
         n->GroupHead() && !n->GroupOpen() ? WholeGroup(n) : std::vector<SceneNode*>{n};
     for (SceneNode* a : add)
-      if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+      if (taken.insert(a).second) out.push_back(a);
   }
   return out;
 }

@@ -1,14 +1,10 @@
 #include "selection_rules.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace minihost {
 
 namespace {
-
-bool Contains(const std::vector<SceneNode*>& nodes, const SceneNode* n) {
-  return std::find(nodes.begin(), nodes.end(), n) != nodes.end();
-}
 
 bool ClosedHead(const SceneNode* n) {
   return n != nullptr && n->GroupHead() && !n->GroupOpen();
@@ -43,15 +39,18 @@ std::vector<SceneNode*> SelectionAfterClick(const std::vector<SceneNode*>& curre
   std::vector<SceneNode*> pick = ClickPick(node);
   if (!ctrl) return pick;
   if (pick.empty()) return current;
+  // Sets, so that a large pick against a large selection stays linear.
+  std::unordered_set<const SceneNode*> now(current.begin(), current.end());
   std::vector<SceneNode*> out;
-  if (Contains(current, pick.front())) {
+  if (now.count(pick.front()) != 0) {
+    std::unordered_set<const SceneNode*> drop(pick.begin(), pick.end());
     for (SceneNode* n : current)
-      if (!Contains(pick, n)) out.push_back(n);
+      if (drop.count(n) == 0) out.push_back(n);
     return out;
   }
   out = current;
   for (SceneNode* n : pick)
-    if (!Contains(out, n)) out.push_back(n);
+    if (now.insert(n).second) out.push_back(n);
   return out;
 }
 

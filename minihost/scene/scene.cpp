@@ -19,15 +19,16 @@ SceneNode* Scene::AddNode(std::string name, SceneNode* parent) {
   return raw;
 }
 
-void Scene::Forget(SceneNode& node) {
+void Scene::Forget(const std::vector<SceneNode*>& roots) {
   // Iterative, so that a very deep tree cannot exhaust the stack.
-  std::vector<SceneNode*> pending{&node};
+  std::vector<SceneNode*> pending = roots;
   std::unordered_set<SceneNode*> gone;
   while (!pending.empty()) {
     SceneNode* n = pending.back();
     pending.pop_back();
     byHandle_.erase(n->Handle());
     gone.insert(n);
+    selected_.erase(n);
     for (auto& c : n->children_) pending.push_back(c.get());
   }
   selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
@@ -36,15 +37,36 @@ void Scene::Forget(SceneNode& node) {
 }
 
 void Scene::DeleteNode(SceneNode* node) {
-  if (node == nullptr || Find(node->Handle()) != node) return;
-  Forget(*node);
-  auto& siblings = node->parent_ ? node->parent_->children_ : topLevel_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [&](const std::unique_ptr<SceneNode>& s) { return s.get() == node; });
-  std::vector<std::unique_ptr<SceneNode>> doomed;
-  doomed.push_back(std::move(*it));
-  siblings.erase(it);
-  Destroy(doomed);
+  DeleteNodes({node});
+}
+
+void Scene::DeleteNodes(const std::vector<SceneNode*>& nodes) {
+  std::unordered_set<SceneNode*> doomed;
+  for (SceneNode* n : nodes)
+    if (n != nullptr && Find(n->Handle()) == n) doomed.insert(n);
+  std::vector<SceneNode*> roots;
+  for (SceneNode* n : nodes) {
+    if (doomed.count(n) == 0) continue;
+    bool below = false;
+    for (SceneNode* p = n->parent_; p && !below; p = p->parent_) below = doomed.count(p) != 0;
+    if (!below) roots.push_back(n);
+  }
+  if (roots.empty()) return;
+  Forget(roots);
+  // Each sibling list is swept once, however many of its nodes go.
+  std::unordered_set<SceneNode*> rootSet(roots.begin(), roots.end());
+  std::unordered_set<SceneNode*> parents;
+  std::vector<std::unique_ptr<SceneNode>> removed;
+  for (SceneNode* n : roots) {
+    if (!parents.insert(n->parent_).second) continue;
+    auto& siblings = n->parent_ ? n->parent_->children_ : topLevel_;
+    auto gone = std::stable_partition(
+        siblings.begin(), siblings.end(),
+        [&](const std::unique_ptr<SceneNode>& s) { return rootSet.count(s.get()) == 0; });
+    for (auto it = gone; it != siblings.end(); ++it) removed.push_back(std::move(*it));
+    siblings.erase(gone, siblings.end());
+  }
+  Destroy(removed);
 }
 
 void Scene::Destroy(std::vector<std::unique_ptr<SceneNode>>& nodes) {
@@ -62,10 +84,12 @@ Scene& Scene::operator=(Scene&& other) {
   topLevel_ = std::move(other.topLevel_);
   byHandle_ = std::move(other.byHandle_);
   selection_ = std::move(other.selection_);
+  selected_ = std::move(other.selected_);
   nextHandle_ = std::max(nextHandle_, other.nextHandle_);
   other.topLevel_.clear();
   other.byHandle_.clear();
   other.selection_.clear();
+  other.selected_.clear();
   return *this;
 }
 
@@ -73,6 +97,7 @@ void Scene::Clear() {
   // All at once: deleting the nodes one by one would search the siblings and the
   // selection for each of them.
   selection_.clear();
+  selected_.clear();
   byHandle_.clear();
   Destroy(topLevel_);
 }
@@ -105,9 +130,9 @@ void Scene::ForEach(const std::function<void(SceneNode&, int depth)>& visit) con
 
 void Scene::SetSelection(const std::vector<SceneNode*>& nodes) {
   selection_.clear();
-  std::unordered_set<SceneNode*> seen;
+  selected_.clear();
   for (SceneNode* n : nodes)
-    if (n != nullptr && seen.insert(n).second) selection_.push_back(n);
+    if (n != nullptr && selected_.insert(n).second) selection_.push_back(n);
 }
 
 }  // namespace minihost

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "scene_node.h"
@@ -32,6 +33,9 @@ class Scene {
   // Deletes the node with its whole subtree; its handles stop resolving and it leaves
   // the selection.
   void DeleteNode(SceneNode* node);
+  // Deletes these nodes with their subtrees at once, in time linear in the scene; nodes
+  // already gone, or below another of them, are skipped.
+  void DeleteNodes(const std::vector<SceneNode*>& nodes);
   // Removes every node and clears the selection; handles keep counting up.
   void Clear();
 
@@ -44,17 +48,20 @@ class Scene {
   void ForEach(const std::function<void(SceneNode&, int depth)>& visit) const;
 
   const std::vector<SceneNode*>& Selection() const { return selection_; }
+  bool IsSelected(const SceneNode* node) const { return selected_.count(node) != 0; }
   // Replaces the selection, dropping repeated nodes and keeping first occurrences.
   void SetSelection(const std::vector<SceneNode*>& nodes);
 
  private:
-  void Forget(SceneNode& node);
+  // Drops the subtrees below `roots` from the handles and the selection.
+  void Forget(const std::vector<SceneNode*>& roots);
   // Empties `nodes`, freeing every node below them.
   static void Destroy(std::vector<std::unique_ptr<SceneNode>>& nodes);
 
   std::vector<std::unique_ptr<SceneNode>> topLevel_;
   std::unordered_map<NodeHandle, SceneNode*> byHandle_;
   std::vector<SceneNode*> selection_;
+  std::unordered_set<const SceneNode*> selected_;  // selection_, for look-ups
   NodeHandle nextHandle_ = 1;
 };
 

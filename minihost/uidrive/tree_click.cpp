@@ -47,12 +47,12 @@ void ClickTreeItem(HWND tree, HTREEITEM item, bool ctrl) {
   TreeView_EnsureVisible(tree, item);
   RECT rc;
   TreeView_GetItemRect(tree, item, &rc, TRUE);
-  // On the part of the label in view: a long one reaches far beyond the window.
+  // Near the label's start, within the window: its rectangle reaches past the text that
+  // the tree's hit test counts as the label, so the middle of a one-letter label can miss
+  // it, and a long label reaches far beyond the window.
   RECT client;
   GetClientRect(tree, &client);
-  LONG left = std::max(rc.left, client.left);
-  LONG right = std::min(rc.right, client.right);
-  PostClick(tree, POINT{(left + right) / 2, (rc.top + rc.bottom) / 2}, ctrl);
+  PostClick(tree, POINT{std::max(rc.left, client.left) + 1, (rc.top + rc.bottom) / 2}, ctrl);
 }
 
 void ClickTreeSpace(HWND tree) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "attrib/attrib_store.h"
+#include "bare_views.h"
 #include "census/census_list.h"
 #include "host/host.h"
 #include "module/module.h"
@@ -24,18 +25,9 @@ HINSTANCE hInstance = GetModuleHandleA(nullptr);
 
 namespace {
 
-constexpr int kRuns = 3;
+using benchsupport::Now;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+constexpr int kRuns = 3;
 
 // A census of `rows` entries, every eighth at top level and the rest nested under it,
 // each on a node of its own that has a text for the first attribute only.
@@ -92,41 +84,12 @@ double OpenListWindow(const Census& census) {
   return openedAt - start;
 }
 
-// A hidden report list view given the same texts one item and one cell at a time: plainly,
-// or with redrawing off and the item count reserved, the least that inserting them costs.
+// The bare list view given the same texts, plainly or prepared.
 double FillBareListView(const std::vector<std::vector<std::string>>& rows, bool prepared) {
-  double start = Now();
-  HWND list = CreateWindowA(WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 400, 300, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
-  const char* titles[] = {"Name", "Count", "Material", "Finish"};
-  for (int c = 0; c < 4; ++c) {
-    LVCOLUMNA column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = 100;
-    column.pszText = const_cast<char*>(titles[c]);
-    SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-  }
-  if (prepared) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LVM_SETITEMCOUNT, rows.size(), 0);
-  }
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = static_cast<int>(r);
-    item.pszText = const_cast<char*>(rows[r][0].c_str());
-    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    for (int c = 1; c < 4; ++c) {
-      LVITEMA cell{};
-      cell.iSubItem = c;
-      cell.pszText = const_cast<char*>(rows[r][c].c_str());
-      SendMessageA(list, LVM_SETITEMTEXTA, r, reinterpret_cast<LPARAM>(&cell));
-    }
-  }
-  if (prepared) SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-  double elapsed = Now() - start;
-  DestroyWindow(list);
-  return elapsed;
+  double seconds = 0;
+  DestroyWindow(benchsupport::FillBareListView({"Name", "Count", "Material", "Finish"}, rows,
+                                               prepared, seconds));
+  return seconds;
 }
 
 }  // namespace

@@ -83,13 +83,9 @@ std::string PrepareCaseFolder(const std::string& name) {
   return folder;
 }
 
-MiniHostRun RunMiniHost(const std::string& name, const std::string& script) {
-  MiniHostRun run;
-  run.folder = PrepareCaseFolder(name);
-  WriteFile(run.folder + "case.mhs", script);
-
+LoggedProcess StartLogged(const std::string& command, const std::string& folder,
+                          const std::string& logPath) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  std::string logPath = run.folder + "minihost.log";
   HANDLE log = CreateFileA(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                            0, nullptr);
   STARTUPINFOA startup{};
@@ -97,19 +93,34 @@ MiniHostRun RunMiniHost(const std::string& name, const std::string& script) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = log;
   startup.hStdError = log;
-  PROCESS_INFORMATION process{};
-  std::string command = "\"" + ExeFolder() + "minihost.exe\" --script case.mhs census_scene.json";
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     run.folder.c_str(), &startup, &process)) {
-    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_TIMEOUT)
-      TerminateProcess(process.hProcess, 99);
-    DWORD code;
-    GetExitCodeProcess(process.hProcess, &code);
-    run.exitCode = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
+  PROCESS_INFORMATION info{};
+  std::string line = command;
+  LoggedProcess started;
+  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                     &startup, &info))
+    started = {info.hProcess, info.hThread, info.dwProcessId};
+  // The child holds its own copy.
   CloseHandle(log);
+  return started;
+}
+
+MiniHostRun RunMiniHost(const std::string& name, const std::string& script) {
+  MiniHostRun run;
+  run.folder = PrepareCaseFolder(name);
+  WriteFile(run.folder + "case.mhs", script);
+
+  std::string logPath = run.folder + "minihost.log";
+  std::string command = "\"" + ExeFolder() + "minihost.exe\" --script case.mhs census_scene.json";
+  LoggedProcess process = StartLogged(command, run.folder, logPath);
+  if (process.process) {
+    if (WaitForSingleObject(process.process, 120000) == WAIT_TIMEOUT)
+      TerminateProcess(process.process, 99);
+    DWORD code;
+    GetExitCodeProcess(process.process, &code);
+    run.exitCode = static_cast<int>(code);
+    CloseHandle(process.thread);
+    CloseHandle(process.process);
+  }
   run.output = ReadFile(logPath);
   return run;
 }

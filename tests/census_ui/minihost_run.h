@@ -6,6 +6,16 @@
 // The folder of this test executable, ending in a backslash.
 std::string ExeFolder();
 
+// A process started in `folder` with its output and errors going to the file `logPath`;
+// null handles when it could not start.
+struct LoggedProcess {
+  void* process = nullptr;
+  void* thread = nullptr;
+  unsigned long id = 0;
+};
+LoggedProcess StartLogged(const std::string& command, const std::string& folder,
+                          const std::string& logPath);
+
 // One run of minihost.exe (beside this test) on a script, in a fresh folder of its own
 // that holds the census scene and the attribute files.
 struct MiniHostRun {

@@ -323,6 +323,47 @@ TEST_F(HostWithProbe, ClosingWithUnsavedChangesAsksFirst) {
   }
 }
 
+// The text background an item is drawn with, the tree painted into a bitmap of its own
+// that starts out black.
+COLORREF ItemBackground(HWND tree, const std::string& shown) {
+  HTREEITEM item = uidrive::FindTreeItem(tree, shown);
+  RECT text{};
+  if (!item || !TreeView_GetItemRect(tree, item, &text, TRUE)) return CLR_INVALID;
+  RECT client;
+  GetClientRect(tree, &client);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SendMessageA(tree, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  COLORREF color = GetPixel(dc, text.left + 1, text.top + 1);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return color;
+}
+
+TEST_F(HostWithProbe, SceneViewDrawsTheSelectionWithAndWithoutTheFocus) {
+  HWND tree = app->SceneWindow();
+  Click("Box02");
+  Click("[Chair01]", true);
+  ASSERT_EQ(GetFocus(), tree);
+  EXPECT_EQ(ItemBackground(tree, "Box02"), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(ItemBackground(tree, "[Chair01]"), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_NE(ItemBackground(tree, "Box01"), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_NE(ItemBackground(tree, "Cone01"), GetSysColor(COLOR_HIGHLIGHT));
+
+  // Without the focus the selection still shows, as the tree shows its own.
+  SetFocus(app->GetMAXHWnd());
+  testsupport::Pump(*app);
+  EXPECT_EQ(ItemBackground(tree, "Box02"), GetSysColor(COLOR_BTNFACE));
+  EXPECT_NE(ItemBackground(tree, "Box01"), GetSysColor(COLOR_BTNFACE));
+
+  Click("Box01");
+  EXPECT_EQ(ItemBackground(tree, "Box01"), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_NE(ItemBackground(tree, "Box02"), GetSysColor(COLOR_HIGHLIGHT));
+}
+
 TEST_F(HostWithProbe, AcceleratorsOffWhileTheCustEditHasTheFocus) {
   OpenProbe();
   int dialogs = 0;

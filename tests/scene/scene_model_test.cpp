@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "scene/scene.h"
 
@@ -129,6 +130,34 @@ TEST(SceneHandles, DeletedSubtreeStopsResolvingAndLeavesTheSelection) {
   SceneNode* fresh = scene.AddNode("Chair01");
   EXPECT_NE(fresh->GetHandle(), chairHandle);
   EXPECT_NE(fresh->GetHandle(), legHandle);
+}
+
+TEST(SceneHandles, ManyNodesDeletedAtOnceKeepTheRestInOrder) {
+  Scene scene;
+  std::vector<SceneNode*> top;
+  for (int i = 0; i < 6; ++i) top.push_back(scene.AddNode("T" + std::to_string(i)));
+  SceneNode* kept = scene.AddNode("Kept", top[1]);
+  SceneNode* gone = scene.AddNode("Gone", top[1]);
+  SceneNode* under = scene.AddNode("Under", top[2]);
+  SceneNode* lastKid = scene.AddNode("Last", top[1]);
+  scene.SetSelection({top[5], under, kept, top[0], gone, top[3]});
+  const NodeHandle underHandle = under->GetHandle();
+
+  // Repeats, a node below another doomed one, and null are all taken in stride.
+  scene.DeleteNodes({top[0], gone, top[2], under, nullptr, top[4], top[0]});
+  std::vector<std::string> names;
+  scene.ForEach([&](SceneNode& n, int) { names.push_back(n.Name()); });
+  EXPECT_EQ(names, (std::vector<std::string>{"T1", "Kept", "Last", "T3", "T5"}));
+  EXPECT_EQ(scene.NodeCount(), 5u);
+  EXPECT_EQ(scene.Find(underHandle), nullptr);
+  EXPECT_EQ(scene.Selection(), (std::vector<SceneNode*>{top[5], kept, top[3]}));
+  EXPECT_TRUE(scene.IsSelected(kept));
+  EXPECT_FALSE(scene.IsSelected(lastKid));
+
+  scene.DeleteNodes(scene.Selection());
+  EXPECT_TRUE(scene.Selection().empty());
+  EXPECT_FALSE(scene.IsSelected(top[3]));
+  EXPECT_EQ(scene.NodeCount(), 2u);
 }
 
 TEST(SceneHandles, DeepTreesAreBuiltWalkedAndDeletedWithoutRecursion) {
