@@ -33,9 +33,14 @@ constexpr std::size_t kLookAheadSlots = std::size_t{1} << 15;
 }  // namespace
 
 void CensusCollector::Reset() {
-  // Table and index keep their room: the next census is likely of the same size.
   table.clear();
-  std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+  stale_ = 0;
+  ResetIndex();
+}
+
+void CensusCollector::ResetIndex() {
+  // Table and index keep their room: the next census is likely of the same size.
+  std::fill(slots_.begin(), slots_.end(), Slot{0});
   indexed_ = 0;
   groupCounter = 0;
   startDepth = 0;
@@ -44,44 +49,54 @@ void CensusCollector::Reset() {
 
 CensusCollector::Slot& CensusCollector::Find(std::string_view name, std::int32_t matchKey,
                                              std::uint32_t hash) {
-  std::size_t mask = slots_.size() - 1;
-  for (std::size_t pos = hash & mask;; pos = (pos + 1) & mask) {
+  const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
+  for (std::uint32_t pos = hash & mask;; pos = (pos + 1) & mask) {
     Slot& slot = slots_[pos];
-    if (slot.entry == 0) return slot;
-    if (slot.hash == hash) {
-      const CensusEntry& e = table[slot.entry - 1];
+    if (slot == 0) return slot;
+    if ((slot & ~mask) == (hash & ~mask)) {
+      const CensusEntry& e = table[PositionOf(slot)];
       if (MatchKey(e) == matchKey && e.name == name) return slot;
     }
   }
+}
+
+CensusCollector::Slot CensusCollector::SlotOf(std::uint32_t hash, std::size_t position) const {
+  const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
+  return (hash & ~mask) | static_cast<std::uint32_t>(position + 1);
+}
+
+std::size_t CensusCollector::PositionOf(Slot slot) const {
+  return (slot & (slots_.size() - 1)) - 1;
 }
 
 void CensusCollector::Reserve(std::size_t entries) {
   if (2 * entries <= slots_.size()) return;
   std::size_t size = 16;
   while (size < 2 * entries) size *= 2;
-  std::vector<Slot> old(size, Slot{0, 0});
-  old.swap(slots_);
-  std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.entry == 0) continue;
-    std::size_t pos = slot.hash & mask;
-    while (slots_[pos].entry != 0) pos = (pos + 1) & mask;
-    slots_[pos] = slot;
+  // The slots keep too little of each hash to be moved, so the index is built again from
+  // the entries it held; a repeated name and key keeps pointing at its first entry.
+  slots_.assign(size, Slot{0});
+  for (std::size_t i = 0; i < indexed_; ++i) {
+    const CensusEntry& e = table[i];
+    std::uint32_t hash = Hash(e.name, MatchKey(e));
+    Slot& slot = Find(e.name, MatchKey(e), hash);
+    if (slot == 0) slot = SlotOf(hash, i);
   }
 }
 
 void CensusCollector::SyncIndex() {
-  if (indexed_ == table.size()) return;
+  if (indexed_ == Counted()) return;
+  indexed_ = Counted();
   slots_.clear();
-  Reserve(table.size() + 1);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const CensusEntry& e = table[i];
-    std::uint32_t hash = Hash(e.name, MatchKey(e));
-    Slot& slot = Find(e.name, MatchKey(e), hash);
-    // A repeated name and key keeps pointing at its first entry.
-    if (slot.entry == 0) slot = Slot{hash, static_cast<std::uint32_t>(i + 1)};
+  Reserve(Counted() + 1);
+}
+
+void CensusCollector::Append(CensusEntry entry) {
+  if (stale_ == 0) {
+    table.push_back(std::move(entry));
+    return;
   }
-  indexed_ = table.size();
+  table[table.size() - stale_--] = std::move(entry);
 }
 
 bool CensusCollector::LookingAhead() const {
@@ -110,18 +125,18 @@ bool CensusCollector::Count(INode* node, std::int32_t depth) {
   std::int32_t group = (explodeGroups && member) || head ? groupCounter : 0;
 
   SyncIndex();
-  Reserve(table.size() + 1);
+  Reserve(Counted() + 1);
   std::string_view name = BaseNameView(node->GetName());
   std::int32_t matchKey = MatchKey(head, group);
   std::uint32_t hash = Hash(name, matchKey);
   Slot& slot = Find(name, matchKey, hash);
-  if (slot.entry != 0) {
-    ++table[slot.entry - 1].count;
+  if (slot != 0) {
+    ++table[PositionOf(slot)].count;
     return false;
   }
-  slot = Slot{hash, static_cast<std::uint32_t>(table.size() + 1)};
-  table.push_back(CensusEntry{node, std::string(name), 1, head ? 1 : 0, group, depth});
-  indexed_ = table.size();
+  slot = SlotOf(hash, Counted());
+  Append(CensusEntry{node, std::string(name), 1, head ? 1 : 0, group, depth});
+  indexed_ = Counted();
   return head;
 }
 
@@ -168,4 +183,12 @@ void CensusCollector::VisitNodes(INode* const* nodes, std::size_t count, int dep
     if (LookingAhead() && i + kLookAhead < count) Prefetch(nodes[i + kLookAhead], 0, depth);
     VisitNode(nodes[i], depth);
   }
+}
+
+void CensusCollector::Recount(INode* const* nodes, std::size_t count) {
+  stale_ = table.size();
+  ResetIndex();
+  VisitNodes(nodes, count, startDepth);
+  table.erase(table.end() - static_cast<std::ptrdiff_t>(stale_), table.end());
+  stale_ = 0;
 }

@@ -26,15 +26,25 @@ class CensusCollector {
   // VisitNode for each of `count` nodes in order, all at `depth`: the same census, with
   // the index looked up ahead so that large selections do not wait on memory.
   void VisitNodes(INode* const* nodes, std::size_t count, int depth);
+  // Reset, then VisitNodes at startDepth: the census of a new run. The entries of the
+  // previous census are written over instead of destroyed first, as writing an entry
+  // loads its memory anyway and a pass of its own over a large table costs as much again.
+  void Recount(INode* const* nodes, std::size_t count);
 
  private:
-  // One slot of the open-addressing index over the table: the hash of an entry's name and
-  // match key, and the entry's position plus one (0 for an empty slot).
-  struct Slot {
-    std::uint32_t hash;
-    std::uint32_t entry;
-  };
-
+  // One slot of the open-addressing index over the table, 0 when empty. With 2^k slots
+  // and at most 2^(k-1) entries, an entry's position plus one fits in the low k bits; the
+  // high bits keep those of the entry's hash, so that most mismatches are told apart
+  // without reading the entry. Four bytes a slot keep a large index small enough to stay
+  // in cache against the scene and the table streaming past it.
+  using Slot = std::uint32_t;
+  // Empties the index and zeroes the three counters.
+  void ResetIndex();
+  // Entries of the census being built; during Recount the table ends in entries of the
+  // previous census that are still to be written over.
+  std::size_t Counted() const { return table.size() - stale_; }
+  // Adds an entry after the counted ones.
+  void Append(CensusEntry entry);
   // Counts one node; true when it was appended as a group head, whose members follow.
   bool Count(INode* node, std::int32_t depth);
   // The slot of the first entry with this name and match key, or the empty slot where it
@@ -46,12 +56,16 @@ class CensusCollector {
   void Prefetch(INode* node, std::int32_t memberGroup, std::int32_t depth);
   // Whether the index is large enough for looking ahead to pay.
   bool LookingAhead() const;
-  // Makes room for one more entry, keeping the index at most half full.
+  // Makes room for `entries` entries, keeping the index at most half full.
   void Reserve(std::size_t entries);
+  // The slot for the entry at `position` with this hash, and the position a slot holds.
+  Slot SlotOf(std::uint32_t hash, std::size_t position) const;
+  std::size_t PositionOf(Slot slot) const;
   // The index must describe exactly the table; it is rebuilt if the table was changed
   // from outside.
   void SyncIndex();
 
   std::vector<Slot> slots_;
   std::size_t indexed_ = 0;
+  std::size_t stale_ = 0;
 };

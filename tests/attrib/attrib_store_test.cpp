@@ -88,6 +88,12 @@ const RawChunk kRaw[] = {
     {"a valid text: up to its NUL", std::string("oak\0", 4), "oak"},
     {"a NUL inside: up to the first NUL", std::string("ab\0cd\0", 6), "ab"},
     {"length 0: the empty text", "", ""},
+    // Short texts are scanned byte by byte, longer ones searched from the 33rd byte on.
+    {"32 bytes, no NUL", std::string(32, 'x'), std::string(32, 'x')},
+    {"NUL as the 32nd byte", std::string(31, 'x') + '\0', std::string(31, 'x')},
+    {"NUL as the 33rd byte", std::string(32, 'x') + '\0', std::string(32, 'x')},
+    {"33 bytes, no NUL", std::string(33, 'x'), std::string(33, 'x')},
+    {"NUL far on", std::string(300, 'x') + '\0' + "yy", std::string(300, 'x')},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chunks, AttribStoreRaw, ::testing::ValuesIn(kRaw));

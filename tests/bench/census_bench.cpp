@@ -73,11 +73,12 @@ std::unique_ptr<SelectedScene> MakeScene(SceneKind kind, long nodes) {
 }
 
 // Each collector as the census runs it over a selection.
-void Visit(CensusCollector& census, const std::vector<INode*>& selection) {
-  census.VisitNodes(selection.data(), selection.size(), census.startDepth);
+void Census(CensusCollector& census, const std::vector<INode*>& selection) {
+  census.Recount(selection.data(), selection.size());
 }
 
-void Visit(testsupport::LinearCensus& census, const std::vector<INode*>& selection) {
+void Census(testsupport::LinearCensus& census, const std::vector<INode*>& selection) {
+  census.Reset();
   for (INode* node : selection) census.VisitNode(node, census.startDepth);
 }
 
@@ -88,8 +89,7 @@ void Collect(benchmark::State& state) {
   // One collector for every run, as the census utility keeps its own for the module's life.
   Collector census;
   for (auto _ : state) {
-    census.Reset();
-    Visit(census, s->selection);
+    Census(census, s->selection);
     entries = census.table.size();
     benchmark::DoNotOptimize(census.table.data());
   }

@@ -17,7 +17,9 @@ using minihost::SceneNode;
 // Few base names, differing case and digits, so that merges of every kind happen; with
 // `spread`, also many more names, so that the index grows large.
 std::string RandomName(std::mt19937& rng, unsigned spread) {
-  static const char* const kBases[] = {"Box", "box", "Leg", "Seat", "A", "7", "", "Box "};
+  // One base too long to be stored inside a string, so that reused entries hold both kinds.
+  static const char* const kBases[] = {
+      "Box", "box", "Leg", "Seat", "A", "7", "", "Box ", "Cabinet door hinge, left"};
   std::string name = kBases[rng() % std::size(kBases)];
   if (spread > 0) name += "_" + std::to_string(rng() % spread) + "x";
   for (unsigned digits = rng() % 3; digits > 0; --digits)
@@ -46,25 +48,36 @@ std::vector<INode*> RandomSceneAndSelection(Scene& scene, std::mt19937& rng, int
   return picks;
 }
 
-// Visits the selection one node at a time or all at once, and compares with the reference;
-// gives the number of entries.
-std::size_t ExpectLinearTable(unsigned seed, int maxNodes, unsigned spread, bool batch) {
+// How the indexed collector is run over the selection.
+enum class Visit { kOneByOne, kBatch, kRecount };
+
+// Runs `indexed` over the selection and compares with the reference; gives the number of
+// entries. Recount runs over whatever census the collector holds from before.
+std::size_t ExpectLinearTable(CensusCollector& indexed, unsigned seed, int maxNodes,
+                              unsigned spread, Visit visit) {
   std::mt19937 rng(seed);
   Scene scene;
   std::vector<INode*> picks = RandomSceneAndSelection(scene, rng, maxNodes, spread);
   int explode = static_cast<int>(seed % 2);
 
-  CensusCollector indexed;
   indexed.explodeGroups = explode;
-  indexed.Reset();
   testsupport::LinearCensus linear;
   linear.explodeGroups = explode;
   linear.Reset();
-  if (batch) indexed.VisitNodes(picks.data(), picks.size(), indexed.startDepth);
-  for (INode* node : picks) {
-    if (!batch) indexed.VisitNode(node, indexed.startDepth);
-    linear.VisitNode(node, linear.startDepth);
+  switch (visit) {
+    case Visit::kOneByOne:
+      indexed.Reset();
+      for (INode* node : picks) indexed.VisitNode(node, indexed.startDepth);
+      break;
+    case Visit::kBatch:
+      indexed.Reset();
+      indexed.VisitNodes(picks.data(), picks.size(), indexed.startDepth);
+      break;
+    case Visit::kRecount:
+      indexed.Recount(picks.data(), picks.size());
+      break;
   }
+  for (INode* node : picks) linear.VisitNode(node, linear.startDepth);
   EXPECT_EQ(testsupport::Rows(indexed.table), testsupport::Rows(linear.table)) << "seed " << seed;
   bool sameNodes = indexed.table.size() == linear.table.size();
   for (std::size_t i = 0; sameNodes && i < linear.table.size(); ++i)
@@ -76,13 +89,27 @@ std::size_t ExpectLinearTable(unsigned seed, int maxNodes, unsigned spread, bool
 }
 
 TEST(CensusDifferential, IndexedCollectorGivesTheLinearSearchTable) {
-  for (unsigned seed = 1; seed <= 3000 && !HasFailure(); ++seed)
-    ExpectLinearTable(seed, 60, 0, seed % 3 == 0);
+  for (unsigned seed = 1; seed <= 3000 && !HasFailure(); ++seed) {
+    CensusCollector indexed;
+    ExpectLinearTable(indexed, seed, 60, 0, seed % 3 == 0 ? Visit::kBatch : Visit::kOneByOne);
+  }
 }
 
 // Large enough for the index to look ahead, which must not change a thing.
 TEST(CensusDifferential, LargeSelectionsGiveTheLinearSearchTable) {
-  EXPECT_GT(ExpectLinearTable(1, 16000, 40000, true), 8200u);
+  CensusCollector indexed;
+  EXPECT_GT(ExpectLinearTable(indexed, 1, 16000, 40000, Visit::kBatch), 8200u);
+}
+
+// One collector for a run of censuses, larger and smaller than the one before, as the
+// census utility keeps it: each gives the table of a fresh start, whatever it wrote over.
+TEST(CensusDifferential, RecountOverEarlierCensusesGivesTheLinearSearchTable) {
+  CensusCollector indexed;
+  EXPECT_GT(ExpectLinearTable(indexed, 2, 16000, 40000, Visit::kRecount), 8200u);
+  for (unsigned seed = 1; seed <= 600 && !HasFailure(); ++seed)
+    ExpectLinearTable(indexed, seed, seed % 50 == 0 ? 3000 : 60, seed % 50 == 0 ? 5000 : 0,
+                      Visit::kRecount);
+  EXPECT_GT(ExpectLinearTable(indexed, 3, 16000, 40000, Visit::kRecount), 8200u);
 }
 
 }  // namespace
