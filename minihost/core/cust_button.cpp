@@ -1,5 +1,6 @@
 #include "cust_button.h"
 
+#include "control_class.h"
 #include "cust_messages.h"
 #include "host/host.h"
 
@@ -205,16 +206,6 @@ LRESULT CALLBACK CustButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 bool RegisterCustButton(HINSTANCE coreInstance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(coreInstance, kCustButtonClass, &existing)) return true;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-  wc.lpfnWndProc = CustButtonProc;
-  wc.cbWndExtra = sizeof(LONG_PTR);
-  wc.hInstance = coreInstance;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.lpszClassName = kCustButtonClass;
-  return RegisterClassExA(&wc) != 0;
+  return RegisterControlClass(coreInstance, kCustButtonClass, CustButtonProc, CS_DBLCLKS,
+                              reinterpret_cast<LPCSTR>(IDC_ARROW));
 }

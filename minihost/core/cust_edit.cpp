@@ -1,5 +1,7 @@
 #include "cust_edit.h"
 
+#include "control_class.h"
+
 const char kCustEditClass[] = "CustEdit";
 
 namespace {
@@ -57,16 +59,6 @@ LRESULT CALLBACK CustEditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 bool RegisterCustEdit(HINSTANCE coreInstance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(coreInstance, kCustEditClass, &existing)) return true;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_GLOBALCLASS;
-  wc.lpfnWndProc = CustEditProc;
-  wc.cbWndExtra = sizeof(LONG_PTR);
-  wc.hInstance = coreInstance;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_IBEAM));
-  wc.lpszClassName = kCustEditClass;
-  return RegisterClassExA(&wc) != 0;
+  return RegisterControlClass(coreInstance, kCustEditClass, CustEditProc, 0,
+                              reinterpret_cast<LPCSTR>(IDC_IBEAM));
 }
