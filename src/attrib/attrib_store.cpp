@@ -1,6 +1,7 @@
 #include "attrib/attrib_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -10,15 +11,27 @@ std::uint32_t SubId(std::int32_t id) {
 }
 
 // The position of the first NUL among the `length` bytes, or `length`. Attribute texts
-// are short, and for a few bytes a plain scan beats setting up a library search.
+// are short: eight bytes are tested at a time, never reading past the chunk, and only a
+// long text is handed to the library search.
 std::size_t TextLength(const char* text, std::size_t length) {
   constexpr std::size_t kScanned = 32;
-  const std::size_t scanned = std::min(length, kScanned);
-  for (std::size_t i = 0; i < scanned; ++i)
-    if (text[i] == '\0') return i;
-  if (scanned == length) return length;
-  const void* nul = std::memchr(text + scanned, '\0', length - scanned);
-  return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::size_t words = std::min(length, kScanned) / 8;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t v;
+    std::memcpy(&v, text + 8 * w, 8);
+    // Little-endian, so the lowest flagged byte is the first NUL; bytes above it may be
+    // flagged falsely.
+    const std::uint64_t zeros = (v - kOnes) & ~v & (kOnes << 7);
+    if (zeros != 0) return 8 * w + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+  }
+  std::size_t i = 8 * words;
+  if (length - i > 8) {
+    const void* nul = std::memchr(text + i, '\0', length - i);
+    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : length;
+  }
+  while (i < length && text[i] != '\0') ++i;
+  return i;
 }
 
 }  // namespace

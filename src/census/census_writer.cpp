@@ -14,8 +14,27 @@ namespace {
 // Lines are gathered and handed to stdio in blocks of this size: each block is one
 // system write, and each write costs the file system far more than the bytes it carries.
 constexpr std::size_t kBlockBytes = 1024 * 1024;
+// How many rows ahead a node starts loading: the rows of a large census visit nodes spread
+// over the scene's memory, and each would otherwise wait for its node.
+constexpr std::size_t kNodesAhead = 16;
 // Room for a count in decimal, sign included.
 constexpr std::size_t kCountChars = 11;
+
+// Copies `n` bytes; names and texts are mostly short, and for them a few overlapping
+// moves cost less than a library call.
+void CopyBytes(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
 
 // Gathers whole lines in a block and passes full blocks on; a line longer than a block
 // goes out in pieces.
@@ -31,7 +50,7 @@ class BlockWriter {
   }
   // Unchecked appends, after Room.
   void Append(std::string_view text) {
-    std::memcpy(block_.get() + used_, text.data(), text.size());
+    CopyBytes(block_.get() + used_, text.data(), text.size());
     used_ += text.size();
   }
   void Append(char c) { block_[used_++] = c; }
@@ -75,7 +94,9 @@ bool WriteCensus(std::FILE* file, const CensusTable& table, const AttribTable& a
   BlockWriter out(file);
   std::size_t columns = ignoreAttributes ? 0 : attribs.size();
   std::vector<std::string_view> texts(columns);
-  for (const CensusEntry& entry : table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const CensusEntry& entry = table[i];
+    if (i + kNodesAhead < table.size()) __builtin_prefetch(table[i + kNodesAhead].node);
     if (!showSubgroups && entry.depth != 0) continue;
     std::size_t indent = entry.depth > 0 ? 2 * static_cast<std::size_t>(entry.depth) : 0;
     std::size_t size = indent + entry.name.size() + 1 + kCountChars + columns + 1;

@@ -88,7 +88,7 @@ const RawChunk kRaw[] = {
     {"a valid text: up to its NUL", std::string("oak\0", 4), "oak"},
     {"a NUL inside: up to the first NUL", std::string("ab\0cd\0", 6), "ab"},
     {"length 0: the empty text", "", ""},
-    // Short texts are scanned byte by byte, longer ones searched from the 33rd byte on.
+    // Short texts are scanned a word at a time, longer ones searched from the 33rd byte on.
     {"32 bytes, no NUL", std::string(32, 'x'), std::string(32, 'x')},
     {"NUL as the 32nd byte", std::string(31, 'x') + '\0', std::string(31, 'x')},
     {"NUL as the 33rd byte", std::string(32, 'x') + '\0', std::string(32, 'x')},
@@ -97,5 +97,28 @@ const RawChunk kRaw[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Chunks, AttribStoreRaw, ::testing::ValuesIn(kRaw));
+
+// Every length up to past the word-wise part, with the NUL at every place or nowhere, among
+// bytes that a word-wise test could take for a NUL: 0x01 next to the NUL, and high bytes.
+TEST(AttribStoreRawWords, FindsTheFirstNulAtEveryPlace) {
+  const std::string fill =
+      "\x01\x80\xff"
+      "ab\x7f\x01z";
+  for (std::size_t length = 1; length <= 48; ++length) {
+    for (std::size_t nul = 0; nul <= length; ++nul) {
+      std::string bytes;
+      for (std::size_t i = 0; i < length; ++i) bytes += fill[i % fill.size()];
+      if (nul < length) bytes[nul] = '\0';
+      Scene scene;
+      SceneNode* node = scene.AddNode("Box01");
+      void* data = HostMalloc(length);
+      std::memcpy(data, bytes.data(), length);
+      node->AddAppDataChunk(ATTRIB_EDIT_CLASS_ID, UTILITY_CLASS_ID, 5,
+                            static_cast<std::uint32_t>(length), data);
+      EXPECT_EQ(GetAttribText(node, 5), bytes.substr(0, nul))
+          << "length " << length << ", NUL at " << nul;
+    }
+  }
+}
 
 }  // namespace
