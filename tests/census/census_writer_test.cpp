@@ -134,6 +134,30 @@ TEST(CensusWriter, ManyBlocksGiveTheSameBytesAsPrintingEachField) {
       << "sizes " << w.bytes.size() << " and " << Lines(expected).size();
 }
 
+// Short fields are copied in overlapping pieces; with every byte different, a piece taken
+// from the wrong place shows.
+TEST(CensusWriter, NamesAndTextsOfEveryShortLengthComeOutWhole) {
+  Scene scene;
+  CensusTable table;
+  std::string expected;
+  auto distinct = [](std::size_t length, char first) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i) s += static_cast<char>(first + i % 26);
+    return s;
+  };
+  for (std::size_t length = 0; length <= 40; ++length) {
+    INode* node = scene.AddNode("n");
+    std::string text = distinct(length, 'a');
+    Put(node, text, 9);
+    std::string name = distinct(length + 1, 'A');
+    table.push_back(CensusEntry{node, name, 1, 0, 0, 0});
+    expected += name + "\t1\t" + text + "\n";
+  }
+  Written w = Write(table, AttribTable{{"Text", 9}}, false, true);
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(w.bytes, Lines(expected));
+}
+
 TEST(CensusWriter, LinesLongerThanABlockAreWrittenWhole) {
   Scene scene;
   INode* node = scene.AddNode("Big01");
