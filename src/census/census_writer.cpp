@@ -96,10 +96,11 @@ bool WriteCensus(std::FILE* file, const CensusTable& table, const AttribTable& a
   std::vector<std::string_view> texts(columns);
   // Only the attribute texts need the nodes, and a node loaded for nothing costs as much as
   // a row.
-  const std::size_t nodesAhead = columns > 0 ? kNodesAhead : table.size();
+  const bool readsNodes = columns > 0;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const CensusEntry& entry = table[i];
-    if (i + nodesAhead < table.size()) __builtin_prefetch(table[i + nodesAhead].node);
+    if (readsNodes && i + kNodesAhead < table.size())
+      __builtin_prefetch(table[i + kNodesAhead].node);
     if (!showSubgroups && entry.depth != 0) continue;
     std::size_t indent = entry.depth > 0 ? 2 * static_cast<std::size_t>(entry.depth) : 0;
     std::size_t size = indent + entry.name.size() + 1 + kCountChars + columns + 1;
