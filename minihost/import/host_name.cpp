@@ -7,7 +7,7 @@ namespace minihost {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at `i` and its code point, or 0.
-std::size_t DecodeUtf8(const std::string& s, std::size_t i, char32_t& cp) {
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
   const auto lead = static_cast<unsigned char>(s[i]);
   std::size_t length = 0;
   char32_t least = 0;
@@ -34,9 +34,32 @@ std::size_t DecodeUtf8(const std::string& s, std::size_t i, char32_t& cp) {
   return length;
 }
 
+bool IsControl(char32_t cp) {
+  return cp < 0x20 || cp == 0x7F;
+}
+
+// Whether the text holds a well-formed UTF-8 character beyond Latin-1; with `strict`, only
+// when the whole text is well-formed.
+bool BeyondLatin1(std::string_view text, bool strict) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(text, i, cp);
+    if (length == 0) {
+      if (strict) return false;
+      ++i;
+      continue;
+    }
+    beyond = beyond || cp > 0xFF;
+    i += length;
+  }
+  return beyond;
+}
+
 }  // namespace
 
 std::string HostName(const std::string& utf8) {
+  const bool keepUtf8 = BeyondLatin1(utf8, false);
   std::string bytes;
   bytes.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -46,10 +69,31 @@ std::string HostName(const std::string& utf8) {
       bytes += utf8[i++];
       continue;
     }
-    bytes += cp != 0 && cp <= 0xFF ? static_cast<char>(cp) : '?';
+    if (IsControl(cp))
+      bytes += '?';
+    else if (keepUtf8)
+      bytes.append(utf8, i, length);
+    else
+      bytes += static_cast<char>(cp);
     i += length;
   }
   return bytes;
+}
+
+std::string HostTextToUtf8(std::string_view text) {
+  if (BeyondLatin1(text, true)) return std::string(text);
+  std::string utf8;
+  utf8.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
 }
 
 std::string UnnamedObjectName(int n) {
