@@ -154,16 +154,16 @@ TEST(ModelImport, NamesBecomeHostText) {
     std::string utf8, host;
   } cases[] = {
       {"Box01", "Box01"},
-      {"Caf\xc3\xa9", "Caf\xe9"},           // é fits Latin-1
+      {"Caf\xc3\xa9", "Caf\xe9"},  // é fits Latin-1
       // Куб lies beyond it and keeps its UTF-8, as does a character beyond the BMP
       {"\xd0\x9a\xd1\x83\xd0\xb1\x30\x31", "\xd0\x9a\xd1\x83\xd0\xb1\x30\x31"},
       {"\xf0\x9f\xaa\x91", "\xf0\x9f\xaa\x91"},
       {"Caf\xc3\xa9 \xd0\x9a", "Caf\xc3\xa9 \xd0\x9a"},  // é then stays UTF-8 too
-      {"Tab\tCR\rLF\n\x7f", "Tab?CR?LF??"},        // control characters
+      {"Tab\tCR\rLF\n\x7f", "Tab?CR?LF??"},              // control characters
       {"\xd0\x9a\t", "\xd0\x9a?"},
-      {"B\xf6x01", "B\xf6x01"},             // 8-bit text, no UTF-8
-      {"\xc0\x80", "\xc0\x80"},             // an overlong form, no UTF-8 either
-      {std::string("a\0b", 3), "a?b"},      // the host's text ends at NUL
+      {"B\xf6x01", "B\xf6x01"},         // 8-bit text, no UTF-8
+      {"\xc0\x80", "\xc0\x80"},         // an overlong form, no UTF-8 either
+      {std::string("a\0b", 3), "a?b"},  // the host's text ends at NUL
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(minihost::HostName(c.utf8), c.host) << c.utf8;
@@ -171,9 +171,9 @@ TEST(ModelImport, NamesBecomeHostText) {
   const struct {
     std::string host, utf8;
   } back[] = {
-      {"Caf\xe9", "Caf\xc3\xa9"},                  // Latin-1
+      {"Caf\xe9", "Caf\xc3\xa9"},                                // Latin-1
       {"\xd0\x9a\xd1\x83\xd0\xb1", "\xd0\x9a\xd1\x83\xd0\xb1"},  // a kept name
-      {"\xc3\xa9", "\xc3\x83\xc2\xa9"},             // UTF-8 within Latin-1 is no kept name
+      {"\xc3\xa9", "\xc3\x83\xc2\xa9"},              // UTF-8 within Latin-1 is no kept name
       {"\xd0\x9a\xf6", "\xc3\x90\xc2\x9a\xc3\xb6"},  // nor is a text that is not all UTF-8
       {"", ""},
   };
