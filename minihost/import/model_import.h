@@ -3,7 +3,9 @@
 // A model file of any format that Assimp reads, as a MiniHost scene (docs/scene-file.md,
 // "Models from other formats").
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "scene/scene.h"
 
@@ -11,16 +13,25 @@ struct aiNode;
 
 namespace minihost {
 
+// What one model's reader may take before its file is refused.
+struct ImportLimits {
+  unsigned seconds = 60;
+  std::size_t megabytes = 2048;
+};
+
 struct ImportOptions {
   // Off: every node is an ordinary node, its children only linked to it.
   bool groups = true;
+  ImportLimits limits;
 };
 
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
 // `error` to one message that names the file and the reason (the library's where it has
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
+// What the user should know of a model that did import (one line each, naming the file)
+// is added to `warnings` when it is given.
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
-                 std::string& error);
+                 std::string& error, std::vector<std::string>* warnings = nullptr);
 
 // The node tree below Assimp's root as top-level nodes of `scene`, or the root itself
 // when it holds meshes. Returns the number of nodes added.
