@@ -1,0 +1,44 @@
+#pragma once
+
+// The census in the forms a user takes it out of the host in: TSV byte for byte as
+// Kitroll.dlu saves it, CSV and JSON in UTF-8, one census or one per input file.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "attrib/attrib_table.h"
+#include "census/census_table.h"
+
+namespace kitroll {
+
+enum class Format { kTsv, kCsv, kJson };
+
+struct OutputOptions {
+  Format format = Format::kTsv;
+  bool ignoreAttributes = false;
+  bool showSubgroups = true;
+};
+
+// One input's census, under the path the user gave for it.
+struct FileCensus {
+  std::string path;
+  const CensusTable* table = nullptr;
+};
+
+// The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
+// the same census and options (lines end in CR LF).
+std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
+                         const OutputOptions& options);
+
+// Each input's census under its path, in input order; CSV and JSON add one table with a
+// count column per file and the total.
+std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
+                          const OutputOptions& options);
+
+// The totals of every object: one depth-0 entry per base name over the selection, the
+// members of every group instance counted when `explodeGroups` is on, in the order the
+// census first meets each name; each entry's node is the first object counted in it.
+CensusTable FlatCensus(INode* const* selection, std::size_t count, bool explodeGroups);
+
+}  // namespace kitroll
