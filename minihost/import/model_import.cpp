@@ -10,7 +10,7 @@
 #include <assimp/config.h>
 #include <assimp/scene.h>
 
-#include "host_name.h"
+#include "scene/host_text.h"
 
 namespace minihost {
 

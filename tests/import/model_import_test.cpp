@@ -12,7 +12,7 @@
 
 #include <sys/wait.h>
 
-#include "import/host_name.h"
+#include "scene/host_text.h"
 #include "import/model_import.h"
 #include "scene/scene_file.h"
 
@@ -64,8 +64,16 @@ const ModelCase kModelCases[] = {
     {"3DS/CameraRollAnimWithChildObject.3ds", false, {"Box01", "Camera01", "  Box02"}, nullptr},
     // Unnamed nodes, numbered in file order; meshes with children only link them.
     {"FBX/cubes_nonames.fbx", true, {"Object01", "  Object02", "Object03", "  Object04"}, nullptr},
-    // Cyrillic "Куб1" lies beyond Latin-1.
-    {"FBX/cubes_with_names.fbx", true, {"Cube2", "  ???1", "Cube3", "  ???1"}, nullptr},
+    // Cyrillic "Куб1" lies beyond Latin-1 and keeps its UTF-8 bytes.
+    {"FBX/cubes_with_names.fbx",
+     true,
+     {"Cube2",
+      "  \xd0\x9a\xd1\x83\xd0\xb1"
+      "1",
+      "Cube3",
+      "  \xd0\x9a\xd1\x83\xd0\xb1"
+      "1"},
+     nullptr},
     // Without folding, Cube3's child hangs below seven "Cube1_$AssimpFbx$_..." helpers.
     {"FBX/cubes_with_mirroring_and_pivot.fbx",
      true,

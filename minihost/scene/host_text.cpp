@@ -1,4 +1,4 @@
-#include "host_name.h"
+#include "host_text.h"
 
 #include <cstdio>
 

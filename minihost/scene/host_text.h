@@ -1,6 +1,6 @@
 #pragma once
 
-// Names from a model file as the host's 8-bit text.
+// Names from a model file as the host's 8-bit text, and that text back as UTF-8.
 
 #include <string>
 #include <string_view>
