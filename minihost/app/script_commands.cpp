@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_resource.h"
+#include "logic/device_name.h"
 #include "logic/name_list.h"
 #include "script_runner.h"
 #include "uidrive/controls.h"
@@ -89,6 +90,12 @@ std::vector<HWND> ScriptRunner::ControlRoots() const {
 ScriptRunner::Result ScriptRunner::NoDialog() const {
   if (HWND dialog = uidrive::ActiveModalDialog())
     return {Status::Fail, "the dialog " + DialogTitle(dialog) + " is open"};
+  return {Status::Done, ""};
+}
+
+ScriptRunner::Result ScriptRunner::Usable(const std::string& path) {
+  std::string refusal = DeviceNameRefusal(path);
+  if (!refusal.empty()) return {Status::Fail, refusal};
   return {Status::Done, ""};
 }
 

@@ -180,6 +180,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   if (c == "open") {
     if (args != 1) return usage("open PATH");
     auto state = std::make_shared<OpenState>();
+    add([path = w[1]] { return Usable(path); });
     add([this] { return PostMenu(ID_FILE_OPEN); });
     add([this, state, path = Resolve(w[1])] { return AnswerOpen(*state, path); },
         "the file dialog to open");
@@ -188,6 +189,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   } else if (c == "save") {
     if (args != 1) return usage("save PATH");
     auto dialog = std::make_shared<HWND>(nullptr);
+    add([path = w[1]] { return Usable(path); });
     add([this] { return PostMenu(ID_FILE_SAVE_AS); });
     add([this, dialog, path = Resolve(w[1])] { return AnswerFile(*dialog, path, false); },
         "the file dialog to open");
@@ -225,6 +227,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     auto dialog = std::make_shared<HWND>(nullptr);
     bool cancel = w[1] == "cancel";
     std::string path = cancel ? "" : Resolve(w[1]);
+    if (!cancel) add([path = w[1]] { return Usable(path); });
     add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); });
     add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
   } else if (c == "pick") {

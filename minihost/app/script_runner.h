@@ -62,6 +62,8 @@ class ScriptRunner {
   std::string Resolve(const std::string& path) const;
   std::vector<HWND> ControlRoots() const;
   Result NoDialog() const;
+  // Fails on a path that names a device in Windows, which no file command may open.
+  static Result Usable(const std::string& path);
   Result PostMenu(int id);
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
   Result AnswerOpen(OpenState& state, const std::string& path);

@@ -439,32 +439,43 @@ TEST_F(HostWithProbe, FailedFileCommandsSayWhyInABox) {
   EXPECT_EQ(app->FileCommandError(), text);
 }
 
-// A path longer than Windows allows, typed into File > Save As or File > Open, is refused
-// with a box; the dialog stays up, and cancelling it leaves the scene and its file alone.
-TEST_F(HostWithProbe, FileDialogsRefuseAPathLongerThanWindowsAllows) {
-  const std::string typed = scenePath + "." + std::string(300, 'd') + ".json";
-  for (int command : {ID_FILE_SAVE_AS, ID_FILE_OPEN}) {
-    SCOPED_TRACE(command);
-    std::string box;
-    bool stillUp = false;
-    uidrive::OnNextDialog([&](HWND dialog) {
-      uidrive::OnNextOwnedDialog(
-          dialog, [](HWND) { return true; },
-          [&, dialog](HWND refusal) {
-            box = uidrive::TextOf(uidrive::FindControl({refusal}, 0xFFFF));
-            uidrive::PressDialogButton(refusal, IDOK);
-            stillUp = IsWindowVisible(dialog) != FALSE;
-            uidrive::CancelDialog(dialog);
-          });
-      SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, typed.c_str());
-      uidrive::PressDialogButton(dialog, IDOK);
-    });
-    SendMessageA(app->GetMAXHWnd(), WM_COMMAND, command, 0);
-    EXPECT_EQ(box, "The path has " + std::to_string(typed.size()) +
-                       " characters; at most 259 are allowed.");
-    EXPECT_TRUE(stillUp);
-    EXPECT_TRUE(app->FileCommandError().empty());
-    EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+// A path longer than Windows allows and a name that Windows keeps for a device, typed into
+// File > Save As or File > Open, are refused with a box; the dialog stays up, and
+// cancelling it leaves the scene and its file alone.
+TEST_F(HostWithProbe, FileDialogsRefuseWhatWindowsCannotTake) {
+  const std::string tooLong = scenePath + "." + std::string(300, 'd') + ".json";
+  struct Refused {
+    std::string typed, box;
+  };
+  const Refused cases[] = {
+      {tooLong,
+       "The path has " + std::to_string(tooLong.size()) + " characters; at most 259 are allowed."},
+      {"Aux.json", "Aux.json: cannot be used: \"Aux\" is a reserved device name in Windows."},
+      {"com1", "com1: cannot be used: \"com1\" is a reserved device name in Windows."},
+  };
+  for (const Refused& c : cases) {
+    for (int command : {ID_FILE_SAVE_AS, ID_FILE_OPEN}) {
+      SCOPED_TRACE(c.typed.substr(0, 20) + " " + std::to_string(command));
+      std::string box;
+      bool stillUp = false;
+      uidrive::OnNextDialog([&](HWND dialog) {
+        uidrive::OnNextOwnedDialog(
+            dialog, [](HWND) { return true; },
+            [&, dialog](HWND refusal) {
+              box = uidrive::TextOf(uidrive::FindControl({refusal}, 0xFFFF));
+              uidrive::PressDialogButton(refusal, IDOK);
+              stillUp = IsWindowVisible(dialog) != FALSE;
+              uidrive::CancelDialog(dialog);
+            });
+        SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, c.typed.c_str());
+        uidrive::PressDialogButton(dialog, IDOK);
+      });
+      SendMessageA(app->GetMAXHWnd(), WM_COMMAND, command, 0);
+      EXPECT_EQ(box, c.box);
+      EXPECT_TRUE(stillUp);
+      EXPECT_TRUE(app->FileCommandError().empty());
+      EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+    }
   }
 }
 
