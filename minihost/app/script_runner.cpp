@@ -224,12 +224,14 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     }
   } else if (c == "file") {
     if (args != 1) return usage("file PATH|cancel");
-    auto dialog = std::make_shared<HWND>(nullptr);
+    auto state = std::make_shared<FileState>();
     bool cancel = w[1] == "cancel";
     std::string path = cancel ? "" : Resolve(w[1]);
     if (!cancel) add([path = w[1]] { return Usable(path); });
-    add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); });
-    add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
+    add([this, state, path, cancel] { return AnswerFileCommand(*state, path, cancel); });
+    add([this, state] { return Gone(state->dialog); }, "the file dialog to close");
+    if (!cancel)
+      add([this, state, name = w[1]] { return SaveOutcome(*state, name); }, "the save to end");
   } else if (c == "pick") {
     if (args == 0) return usage("pick NAME...|cancel");
     auto dialog = std::make_shared<HWND>(nullptr);

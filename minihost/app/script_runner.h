@@ -46,6 +46,13 @@ class ScriptRunner {
     HWND dialog = nullptr;
     bool asked = false;
   };
+  // What a `file` answer met: the file dialog, and the dialog that asked through it for a
+  // file to save (null for an open dialog, or a save asked for by no dialog of its own).
+  struct FileState {
+    HWND dialog = nullptr;
+    HWND asker = nullptr;
+    bool settled = false;  // the file dialog gone, and the asker given a retry's time
+  };
 
   static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Post();
@@ -68,6 +75,10 @@ class ScriptRunner {
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
   Result AnswerOpen(OpenState& state, const std::string& path);
   Result Gone(HWND dialog);
+  Result AnswerFileCommand(FileState& state, const std::string& path, bool cancel);
+  // Done once the asker of a save has closed; fails, naming `name`, when it is still open
+  // after its save dialog closed and its own handling of the answer ran.
+  Result SaveOutcome(FileState& state, const std::string& name);
   Result FileOutcome() const;
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);
