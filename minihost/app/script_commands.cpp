@@ -346,6 +346,13 @@ ScriptRunner::Result ScriptRunner::DumpChunks(const std::string& name, const std
   return Write(path, text);
 }
 
+ScriptRunner::Result ScriptRunner::SizeWindow(WPARAM command) {
+  Result free = NoDialog();
+  if (free.status != Status::Done) return free;
+  PostMessageA(app_.GetMAXHWnd(), WM_SYSCOMMAND, command, 0);
+  return {Status::Done, ""};
+}
+
 ScriptRunner::Result ScriptRunner::Screenshot(const std::string& path) {
   HWND main = app_.GetMAXHWnd();
   std::vector<HWND> windows{main};

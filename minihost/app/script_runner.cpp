@@ -240,6 +240,12 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
          cancel] { return Pick(*dialog, names, cancel); },
         "the select-by-name dialog");
     add([this, dialog] { return Gone(*dialog); }, "the select-by-name dialog to close");
+  } else if (c == "window") {
+    if (args != 1 || (w[1] != "maximize" && w[1] != "restore"))
+      return usage("window maximize|restore");
+    add([this, command = w[1] == "maximize" ? SC_MAXIMIZE : SC_RESTORE] {
+      return SizeWindow(command);
+    });
   } else if (c == "dump-list" || c == "dump-controls" || c == "screenshot") {
     if (args != 1) return usage((c + " PATH").c_str());
     std::string path = Resolve(w[1]);

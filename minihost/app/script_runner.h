@@ -95,6 +95,8 @@ class ScriptRunner {
   Result DumpControls(const std::string& path);
   Result DumpChunks(const std::string& name, const std::string& path);
   Result Screenshot(const std::string& path);
+  // The main window's caption button: SC_MAXIMIZE or SC_RESTORE.
+  Result SizeWindow(WPARAM command);
   Result Write(const std::string& path, const std::string& text) const;
 
   HostApp& app_;
