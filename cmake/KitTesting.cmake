@@ -35,13 +35,17 @@ function(kit_add_gtest name)
 endfunction()
 
 # Gives a Windows test a full disk to meet: a small tmpfs mounted for the run (where the
-# tests run as root), named to the test in KIT_SMALL_DISK as Wine sees it (drive Z:).
+# tests run as root), named to the test in KIT_SMALL_DISK as Wine sees it (drive Z:). The
+# tests that share it take turns, since each fills it.
 function(kit_small_disk_test name)
   if(NOT WIN32)
     return()
   endif()
   set(dir ${CMAKE_BINARY_DIR}/small-disk)
-  if(NOT TEST small_disk_up)
+  # Made once for the whole tree: if(TEST) sees only the tests of its own directory.
+  get_property(made GLOBAL PROPERTY KIT_SMALL_DISK_MADE)
+  if(NOT made)
+    set_property(GLOBAL PROPERTY KIT_SMALL_DISK_MADE TRUE)
     add_test(NAME small_disk_up COMMAND ${CMAKE_SOURCE_DIR}/scripts/small-disk up ${dir})
     set_tests_properties(small_disk_up PROPERTIES FIXTURES_SETUP small_disk)
     add_test(NAME small_disk_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/small-disk down ${dir})
@@ -50,4 +54,5 @@ function(kit_small_disk_test name)
   string(REPLACE "/" "\\" windows_dir "Z:${dir}")
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KIT_SMALL_DISK=${windows_dir}")
   set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED small_disk)
+  set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK small_disk)
 endfunction()

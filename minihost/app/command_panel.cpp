@@ -124,7 +124,10 @@ void CommandPanel::Layout() {
   si.nPage = static_cast<UINT>(visible);
   si.nPos = scroll_;
   SetScrollInfo(window_, SB_VERT, &si, TRUE);
-  InvalidateRect(window_, nullptr, TRUE);
+  // The pages and title bars too: on Maximize the panel moves and grows, and Wine leaves
+  // its children blank in the main window's new surface until they paint again, which an
+  // invalidation of the panel alone (WS_CLIPCHILDREN) never asks of them.
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CommandPanel::OnTitleClicked(HWND title) {

@@ -61,7 +61,7 @@ OPENFILENAMEA SceneFileDialog(HWND owner, char (&file)[MAX_PATH], const char* ti
   ofn.nMaxFile = sizeof file;
   ofn.lpstrTitle = title;
   ofn.Flags = flags | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  GuardPathLength(ofn);
+  GuardFileDialogPath(ofn);
   return ofn;
 }
 

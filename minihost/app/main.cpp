@@ -18,6 +18,7 @@
 
 #include "exit_codes.h"
 #include "host_app.h"
+#include "logic/device_name.h"
 #include "logic/plugin_info.h"
 #include "plugin_calls.h"
 #include "plugin_loader.h"
@@ -175,6 +176,14 @@ int main(int argc, char** argv) {
   if (o.help) {
     std::fputs(kUsage, stdout);
     return minihost::kExitDone;
+  }
+  // Refused before anything opens them: Wine opens the device, and AUX or COM1 then waits
+  // for a serial line for good.
+  for (const std::string& path : {o.script, o.scene}) {
+    std::string refusal = minihost::DeviceNameRefusal(path);
+    if (refusal.empty()) continue;
+    std::fprintf(stderr, "minihost: %s\n", refusal.c_str());
+    return minihost::kExitUnreadable;
   }
   // A script run or a listing must end; the window may wait, saying for what.
   minihost::WatchPluginCalls(!o.script.empty() || o.list);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app_resource.h"
+#include "logic/device_name.h"
 #include "logic/name_list.h"
+#include "logic/script_line.h"
 #include "script_runner.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"
@@ -61,6 +63,16 @@ std::string ControlName(const std::string& control) {
   return ParseId(control, id) ? control : "\"" + control + "\"";
 }
 
+// The dialog that asks for a file through the save dialog `dialog`: its owner, when the
+// dialog's OK button reads "Save", as a user tells a save dialog from an open one, and the
+// owner is a dialog; null otherwise.
+HWND SaveAsker(HWND dialog) {
+  HWND ok = GetDlgItem(dialog, IDOK);
+  if (!ok || LabelText(uidrive::TextOf(ok)) != "Save") return nullptr;
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  return owner && uidrive::ClassOf(owner) == "#32770" ? owner : nullptr;
+}
+
 BOOL CALLBACK CollectWindow(HWND window, LPARAM out) {
   reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
   return TRUE;
@@ -89,6 +101,12 @@ std::vector<HWND> ScriptRunner::ControlRoots() const {
 ScriptRunner::Result ScriptRunner::NoDialog() const {
   if (HWND dialog = uidrive::ActiveModalDialog())
     return {Status::Fail, "the dialog " + DialogTitle(dialog) + " is open"};
+  return {Status::Done, ""};
+}
+
+ScriptRunner::Result ScriptRunner::Usable(const std::string& path) {
+  std::string refusal = DeviceNameRefusal(path);
+  if (!refusal.empty()) return {Status::Fail, refusal};
   return {Status::Done, ""};
 }
 
@@ -139,6 +157,30 @@ ScriptRunner::Result ScriptRunner::Gone(HWND dialog) {
     return {Status::Fail, "the dialog refused it: " + uidrive::TextOf(text ? text : up)};
   }
   return {Status::Wait, ""};
+}
+
+ScriptRunner::Result ScriptRunner::AnswerFileCommand(FileState& state, const std::string& path,
+                                                     bool cancel) {
+  Result answered = AnswerFile(state.dialog, path, cancel);
+  // Taken before the dialog closes, when its owner can no longer be asked for.
+  if (answered.status == Status::Done && !cancel) state.asker = SaveAsker(state.dialog);
+  return answered;
+}
+
+// The module says nothing when its save fails and keeps its window open; so the answer's
+// outcome is known once the file dialog is destroyed (the dialog call has returned) and a
+// retry later, when the asker's own handling of the answer has run, as between commands.
+ScriptRunner::Result ScriptRunner::SaveOutcome(FileState& state, const std::string& name) {
+  if (!state.asker) return {Status::Done, ""};
+  if (IsWindow(state.dialog)) return {Status::Wait, ""};
+  if (!state.settled) {
+    state.settled = true;
+    return {Status::Wait, ""};
+  }
+  if (IsWindow(state.asker) && IsWindowVisible(state.asker))
+    return {Status::Fail,
+            name + " was not saved: the " + DialogTitle(state.asker) + " window is still open"};
+  return {Status::Done, ""};
 }
 
 // Done once the host's File command has ended; its error box fails the command.
@@ -302,6 +344,13 @@ ScriptRunner::Result ScriptRunner::DumpChunks(const std::string& name, const std
             "\t" + std::to_string(k.subID) + "\t" + Hex(k.data, k.length) + "\n";
   }
   return Write(path, text);
+}
+
+ScriptRunner::Result ScriptRunner::SizeWindow(WPARAM command) {
+  Result free = NoDialog();
+  if (free.status != Status::Done) return free;
+  PostMessageA(app_.GetMAXHWnd(), WM_SYSCOMMAND, command, 0);
+  return {Status::Done, ""};
 }
 
 ScriptRunner::Result ScriptRunner::Screenshot(const std::string& path) {

@@ -180,6 +180,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   if (c == "open") {
     if (args != 1) return usage("open PATH");
     auto state = std::make_shared<OpenState>();
+    add([path = w[1]] { return Usable(path); });
     add([this] { return PostMenu(ID_FILE_OPEN); });
     add([this, state, path = Resolve(w[1])] { return AnswerOpen(*state, path); },
         "the file dialog to open");
@@ -188,6 +189,7 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
   } else if (c == "save") {
     if (args != 1) return usage("save PATH");
     auto dialog = std::make_shared<HWND>(nullptr);
+    add([path = w[1]] { return Usable(path); });
     add([this] { return PostMenu(ID_FILE_SAVE_AS); });
     add([this, dialog, path = Resolve(w[1])] { return AnswerFile(*dialog, path, false); },
         "the file dialog to open");
@@ -222,11 +224,14 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
     }
   } else if (c == "file") {
     if (args != 1) return usage("file PATH|cancel");
-    auto dialog = std::make_shared<HWND>(nullptr);
+    auto state = std::make_shared<FileState>();
     bool cancel = w[1] == "cancel";
     std::string path = cancel ? "" : Resolve(w[1]);
-    add([this, dialog, path, cancel] { return AnswerFile(*dialog, path, cancel); });
-    add([this, dialog] { return Gone(*dialog); }, "the file dialog to close");
+    if (!cancel) add([path = w[1]] { return Usable(path); });
+    add([this, state, path, cancel] { return AnswerFileCommand(*state, path, cancel); });
+    add([this, state] { return Gone(state->dialog); }, "the file dialog to close");
+    if (!cancel)
+      add([this, state, name = w[1]] { return SaveOutcome(*state, name); }, "the save to end");
   } else if (c == "pick") {
     if (args == 0) return usage("pick NAME...|cancel");
     auto dialog = std::make_shared<HWND>(nullptr);
@@ -235,6 +240,12 @@ bool ScriptRunner::Plan(const Words& w, std::string& error) {
          cancel] { return Pick(*dialog, names, cancel); },
         "the select-by-name dialog");
     add([this, dialog] { return Gone(*dialog); }, "the select-by-name dialog to close");
+  } else if (c == "window") {
+    if (args != 1 || (w[1] != "maximize" && w[1] != "restore"))
+      return usage("window maximize|restore");
+    add([this, command = w[1] == "maximize" ? SC_MAXIMIZE : SC_RESTORE] {
+      return SizeWindow(command);
+    });
   } else if (c == "dump-list" || c == "dump-controls" || c == "screenshot") {
     if (args != 1) return usage((c + " PATH").c_str());
     std::string path = Resolve(w[1]);

@@ -46,6 +46,13 @@ class ScriptRunner {
     HWND dialog = nullptr;
     bool asked = false;
   };
+  // What a `file` answer met: the file dialog, and the dialog that asked through it for a
+  // file to save (null for an open dialog, or a save asked for by no dialog of its own).
+  struct FileState {
+    HWND dialog = nullptr;
+    HWND asker = nullptr;
+    bool settled = false;  // the file dialog gone, and the asker given a retry's time
+  };
 
   static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Post();
@@ -62,10 +69,16 @@ class ScriptRunner {
   std::string Resolve(const std::string& path) const;
   std::vector<HWND> ControlRoots() const;
   Result NoDialog() const;
+  // Fails on a path that names a device in Windows, which no file command may open.
+  static Result Usable(const std::string& path);
   Result PostMenu(int id);
   Result AnswerFile(HWND& dialog, const std::string& path, bool cancel);
   Result AnswerOpen(OpenState& state, const std::string& path);
   Result Gone(HWND dialog);
+  Result AnswerFileCommand(FileState& state, const std::string& path, bool cancel);
+  // Done once the asker of a save has closed; fails, naming `name`, when it is still open
+  // after its save dialog closed and its own handling of the answer ran.
+  Result SaveOutcome(FileState& state, const std::string& name);
   Result FileOutcome() const;
   Result ClickUtility(const std::string& name);
   Result ClickNodes(const std::vector<std::string>& names);
@@ -82,6 +95,8 @@ class ScriptRunner {
   Result DumpControls(const std::string& path);
   Result DumpChunks(const std::string& name, const std::string& path);
   Result Screenshot(const std::string& path);
+  // The main window's caption button: SC_MAXIMIZE or SC_RESTORE.
+  Result SizeWindow(WPARAM command);
   Result Write(const std::string& path, const std::string& text) const;
 
   HostApp& app_;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,11 +167,10 @@ TEST(CensusRoad, ACancelledSelectionStillOpensAnEmptyListWindow) {
   EXPECT_EQ(FindControl(panel, 1003).check, "unchecked");
 }
 
-// A cancelled Save and a Save into a file that cannot be written both leave the window
-// open with nothing written; the window then still saves.
+// A cancelled Save leaves the window open with nothing written; the window then still
+// saves.
 TEST(CensusRoad, SaveKeepsTheWindowOpenUntilTheCensusIsWritten) {
-  HeldFile held("save_failures", "locked.txt");
-  MiniHostRun run = RunMiniHost("save_failures",
+  MiniHostRun run = RunMiniHost("save_cancelled",
                                 "utility Kitroll\n"
                                 "press \"Select Parts\"\n"
                                 "pick Table01 Table02\n"
@@ -174,54 +178,106 @@ TEST(CensusRoad, SaveKeepsTheWindowOpenUntilTheCensusIsWritten) {
                                 "file cancel\n"
                                 "dump-controls cancelled.txt\n"
                                 "press Save\n"
-                                "file locked.txt\n"
-                                "dump-controls failed.txt\n"
-                                "press Save\n"
                                 "file census.txt\n"
                                 "dump-controls saved.txt\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(FindControl(ParseControlDump(run.Read("cancelled.txt")), 1015).windowClass,
             "SysListView32");
-  EXPECT_EQ(FindControl(ParseControlDump(run.Read("failed.txt")), 1015).windowClass,
-            "SysListView32");
   EXPECT_EQ(FindControl(ParseControlDump(run.Read("saved.txt")), 1015).windowClass, "");
   EXPECT_EQ(run.Read("census.txt"), "Table\t2\r\n");
 }
 
-// A run whose census was not saved does not end as done: the list window that stays open
-// after a refused or missing answer is cancelled at the end and named, with its own code.
+// What MiniHost printed, without Wine's own notes.
+std::string Printed(const MiniHostRun& run) {
+  std::string printed;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("wine: ", 0) != 0) printed += line + "\n";
+  return printed;
+}
+
+// A run whose census was not saved does not end as done: a save into a file that cannot
+// be written fails at its `file` line, as the list window stays open; a save dialog never
+// answered leaves both windows open, each cancelled at the end and named, with its own code.
 TEST(CensusRoad, ARunThatLeavesTheCensusUnsavedSaysSo) {
   struct Case {
     const char* name;
     const char* end;
+    int exitCode;
     std::vector<std::string> named;
   };
-  const std::string list =
-      "case.mhs: the dialog \"Kitroll\" was still open at the end and was "
-      "cancelled";
-  for (const Case& c : {Case{"unsaved_locked", "press Save\nfile locked.txt\n", {list}},
-                        Case{"unsaved_unanswered",
-                             "press Save\n",
-                             {"case.mhs: the dialog \"Save As\" was still open at the end and "
-                              "was cancelled",
-                              list}},
-                        Case{"unsaved_closed", "press Save\nfile census.txt\n", {}}}) {
+  for (const Case& c :
+       {Case{"unsaved_locked",
+             "press Save\nfile locked.txt\ndump-controls after.txt\n",
+             1,
+             {"case.mhs:5: file: locked.txt was not saved: the \"Kitroll\" window is still open"}},
+        Case{"unsaved_unanswered",
+             "press Save\n",
+             5,
+             {"case.mhs: the dialog \"Save As\" was still open at the end and was cancelled",
+              "case.mhs: the dialog \"Kitroll\" was still open at the end and was cancelled"}},
+        Case{"unsaved_closed", "press Save\nfile census.txt\n", 0, {}}}) {
     SCOPED_TRACE(c.name);
     HeldFile held(c.name, "locked.txt");
     MiniHostRun run = RunMiniHost(c.name, std::string("utility Kitroll\n"
                                                       "press \"Select Parts\"\n"
                                                       "pick Table01 Table02\n") +
                                               c.end);
-    EXPECT_EQ(run.exitCode, c.named.empty() ? 0 : 5) << run.output;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     std::string named;
     for (const std::string& line : c.named) named += line + "\n";
-    std::string printed;
-    std::istringstream lines(run.output);
-    // Wine's own notes are not MiniHost's.
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("wine: ", 0) != 0) printed += line + "\n";
-    EXPECT_EQ(printed, named);
+    EXPECT_EQ(Printed(run), named);
+    EXPECT_FALSE(run.Exists("after.txt"));
   }
+}
+
+// Writes `path` until its disk has no room left.
+void FillDisk(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string block(4096, 'f');
+  for (DWORD size : {DWORD{4096}, DWORD{1}}) {
+    DWORD written = size;
+    while (WriteFile(file, block.data(), size, &written, nullptr) && written == size) {
+    }
+  }
+  CloseHandle(file);
+}
+
+// A census saved onto a full disk fails at its `file` line, naming the file and the list
+// window left open, and leaves nothing on the disk; once there is room the same save
+// passes. ctest names a small tmpfs for the test.
+TEST(CensusRoad, ASaveOntoAFullDiskFailsAtItsFileLine) {
+  const char* disk = std::getenv("KIT_SMALL_DISK");
+  if (disk == nullptr) GTEST_SKIP() << "KIT_SMALL_DISK is not set";
+  if (GetFileAttributesA((std::string(disk) + "\\.small-disk").c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << disk << " is no small disk (mounting one needs root)";
+  const std::string target = std::string(disk) + "\\census.txt";
+  const std::string filler = std::string(disk) + "\\filler";
+  const std::string script =
+      "utility Kitroll\n"
+      "press \"Select Parts\"\n"
+      "pick Table01 Table02\n"
+      "press Save\n"
+      "file " +
+      target + "\ndump-controls after.txt\n";
+  FillDisk(filler);
+  MiniHostRun full = RunMiniHost("full_disk", script);
+  DeleteFileA(filler.c_str());
+  EXPECT_EQ(full.exitCode, 1) << full.output;
+  EXPECT_EQ(Printed(full), "case.mhs:5: file: " + target +
+                               " was not saved: the \"Kitroll\" window is still open\n");
+  EXPECT_FALSE(full.Exists("after.txt"));
+  EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  MiniHostRun room = RunMiniHost("full_disk", script);
+  EXPECT_EQ(room.exitCode, 0) << room.output;
+  EXPECT_TRUE(room.Exists("after.txt"));
+  std::ifstream saved(target, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  saved.close();
+  EXPECT_EQ(text, "Table\t2\r\n");
+  DeleteFileA(target.c_str());
 }
 
 // The label after a load, after a cancel (empty, the old table still in use) and after a

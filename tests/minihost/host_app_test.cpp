@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,50 @@ TEST_F(HostWithProbe, PagesThatDoNotFitScroll) {
   EXPECT_LT(top(pages[1]), before);
   SendMessageA(panel, WM_VSCROLL, SB_PAGEUP, 0);
   EXPECT_EQ(top(pages[1]), before);
+}
+
+// The colours in the window's place as the main window's surface holds them, as a
+// screenshot copies them: a window that was not drawn again is one flat colour.
+std::set<COLORREF> ShownColours(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  HDC dc = GetWindowDC(w);
+  std::set<COLORREF> colours;
+  for (int y = 0; y < r.bottom - r.top; y += 2)
+    for (int x = 0; x < r.right - r.left; x += 2) colours.insert(GetPixel(dc, x, y));
+  ReleaseDC(w, dc);
+  return colours;
+}
+
+// After Maximize, after Restore and after a change of width alone, each title bar and each
+// open page lies in the panel's client area and is drawn, not left blank.
+TEST_F(HostWithProbe, PanelIsDrawnAfterEachChangeOfSize) {
+  OpenProbe();
+  HWND main = app->GetMAXHWnd();
+  HWND panel = app->Panel().Window();
+  const std::function<void()> changes[] = {
+      [&] { ShowWindow(main, SW_MAXIMIZE); },
+      [&] { ShowWindow(main, SW_RESTORE); },
+      [&] { SetWindowPos(main, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); },
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    changes[i]();
+    testsupport::Pump(*app);
+    RECT client;
+    GetClientRect(panel, &client);
+    MapWindowPoints(panel, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    for (HWND page : app->Panel().Pages()) {
+      for (HWND w : {app->Panel().TitleBar(page), page}) {
+        if (!IsWindowVisible(w)) continue;
+        RECT r, inside;
+        GetWindowRect(w, &r);
+        EXPECT_TRUE(IntersectRect(&inside, &r, &client) && EqualRect(&inside, &r))
+            << uidrive::TextOf(w);
+        EXPECT_GT(ShownColours(w).size(), 1u) << uidrive::TextOf(w);
+      }
+    }
+  }
 }
 
 TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
@@ -439,32 +485,43 @@ TEST_F(HostWithProbe, FailedFileCommandsSayWhyInABox) {
   EXPECT_EQ(app->FileCommandError(), text);
 }
 
-// A path longer than Windows allows, typed into File > Save As or File > Open, is refused
-// with a box; the dialog stays up, and cancelling it leaves the scene and its file alone.
-TEST_F(HostWithProbe, FileDialogsRefuseAPathLongerThanWindowsAllows) {
-  const std::string typed = scenePath + "." + std::string(300, 'd') + ".json";
-  for (int command : {ID_FILE_SAVE_AS, ID_FILE_OPEN}) {
-    SCOPED_TRACE(command);
-    std::string box;
-    bool stillUp = false;
-    uidrive::OnNextDialog([&](HWND dialog) {
-      uidrive::OnNextOwnedDialog(
-          dialog, [](HWND) { return true; },
-          [&, dialog](HWND refusal) {
-            box = uidrive::TextOf(uidrive::FindControl({refusal}, 0xFFFF));
-            uidrive::PressDialogButton(refusal, IDOK);
-            stillUp = IsWindowVisible(dialog) != FALSE;
-            uidrive::CancelDialog(dialog);
-          });
-      SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, typed.c_str());
-      uidrive::PressDialogButton(dialog, IDOK);
-    });
-    SendMessageA(app->GetMAXHWnd(), WM_COMMAND, command, 0);
-    EXPECT_EQ(box, "The path has " + std::to_string(typed.size()) +
-                       " characters; at most 259 are allowed.");
-    EXPECT_TRUE(stillUp);
-    EXPECT_TRUE(app->FileCommandError().empty());
-    EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+// A path longer than Windows allows and a name that Windows keeps for a device, typed into
+// File > Save As or File > Open, are refused with a box; the dialog stays up, and
+// cancelling it leaves the scene and its file alone.
+TEST_F(HostWithProbe, FileDialogsRefuseWhatWindowsCannotTake) {
+  const std::string tooLong = scenePath + "." + std::string(300, 'd') + ".json";
+  struct Refused {
+    std::string typed, box;
+  };
+  const Refused cases[] = {
+      {tooLong,
+       "The path has " + std::to_string(tooLong.size()) + " characters; at most 259 are allowed."},
+      {"Aux.json", "Aux.json: cannot be used: \"Aux\" is a reserved device name in Windows."},
+      {"com1", "com1: cannot be used: \"com1\" is a reserved device name in Windows."},
+  };
+  for (const Refused& c : cases) {
+    for (int command : {ID_FILE_SAVE_AS, ID_FILE_OPEN}) {
+      SCOPED_TRACE(c.typed.substr(0, 20) + " " + std::to_string(command));
+      std::string box;
+      bool stillUp = false;
+      uidrive::OnNextDialog([&](HWND dialog) {
+        uidrive::OnNextOwnedDialog(
+            dialog, [](HWND) { return true; },
+            [&, dialog](HWND refusal) {
+              box = uidrive::TextOf(uidrive::FindControl({refusal}, 0xFFFF));
+              uidrive::PressDialogButton(refusal, IDOK);
+              stillUp = IsWindowVisible(dialog) != FALSE;
+              uidrive::CancelDialog(dialog);
+            });
+        SetDlgItemTextA(dialog, GetDlgItem(dialog, cmb13) ? cmb13 : edt1, c.typed.c_str());
+        uidrive::PressDialogButton(dialog, IDOK);
+      });
+      SendMessageA(app->GetMAXHWnd(), WM_COMMAND, command, 0);
+      EXPECT_EQ(box, c.box);
+      EXPECT_TRUE(stillUp);
+      EXPECT_TRUE(app->FileCommandError().empty());
+      EXPECT_NE(app->GetScene().FindByName("Chair01"), nullptr);
+    }
   }
 }
 
