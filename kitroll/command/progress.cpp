@@ -46,18 +46,19 @@ void Progress::Stop() {
 
 void Progress::Run() {
   const Clock::time_point start = Clock::now();
-  std::size_t shown = 0;  // the width of the line on screen
+  std::string shown;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!wake_.wait_for(lock, kTick, [this] { return stopping_; })) {
     if (Clock::now() - start < kQuietTime) continue;
     const std::string line = ProgressLine(filesDone_, files_, nodes_);
+    if (line == shown) continue;
     // Counts only grow, so each line covers the one before.
     std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
-    shown = line.size();
+    shown = line;
   }
-  if (shown != 0) {
-    std::fprintf(stderr, "\r%s\r", std::string(shown, ' ').c_str());
+  if (!shown.empty()) {
+    std::fprintf(stderr, "\r%s\r", std::string(shown.size(), ' ').c_str());
     std::fflush(stderr);
   }
 }
