@@ -62,13 +62,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return static_cast<bool>(in);
 }
 
-// Whether the runner can show another file name than scene.json in its messages; one that
-// cannot would refuse the option.
-bool RunnerTakesName() {
-  std::string script;
-  return ReadFile(kRunner, script) && script.find("--name") != std::string::npos;
-}
-
 std::vector<std::string> RunnerArguments(const HostOptions& options) {
   std::vector<std::string> args{kRunner, "scene.json"};
   if (!options.attributes.empty()) {
@@ -78,7 +71,7 @@ std::vector<std::string> RunnerArguments(const HostOptions& options) {
   if (!options.explodeGroups) args.push_back("--no-explode");
   if (options.ignoreAttributes) args.push_back("--ignore-attributes");
   if (!options.showSubgroups) args.push_back("--no-subgroups");
-  if (!options.shownName.empty() && RunnerTakesName()) {
+  if (!options.shownName.empty()) {
     args.push_back("--name");
     args.push_back(options.shownName);
   }
