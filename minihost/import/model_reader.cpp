@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #include <fcntl.h>
@@ -17,7 +18,7 @@
 
 #include "reader_end.h"
 #include "reader_protocol.h"
-#include "scene/scene_file.h"
+#include "scene_wire.h"
 
 extern char** environ;
 
@@ -275,7 +276,15 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
     case ReadStatus::kImported:
       break;
   }
-  if (!ParseScene(reply.text, path, scene, error)) return false;
+  try {
+    if (!DecodeSceneWire(reply.text, scene)) {
+      error = refused + "the reader's answer is broken";
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    error = refused + "too large to load (out of memory)";
+    return false;
+  }
   if (warnings != nullptr)
     warnings->insert(warnings->end(), reply.warnings.begin(), reply.warnings.end());
   return true;
