@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -128,7 +129,7 @@ void Drain(int fd, std::string& into) {
 }  // namespace
 
 ModelReader::~ModelReader() {
-  Stop(false);
+  Retire();
 }
 
 bool ModelReader::Start(const ImportLimits& limits, std::string& why) {
@@ -182,6 +183,14 @@ bool ModelReader::Start(const ImportLimits& limits, std::string& why) {
   fcntl(diagnostics_, F_SETFL, O_NONBLOCK);
   megabytes_ = limits.megabytes;
   return true;
+}
+
+void ModelReader::Retire() {
+  if (pid_ < 0) return;
+  diagnosticText_.clear();
+  // An idle reader ends cleanly; what it says otherwise (a sanitizer's leak report) is a
+  // fault of this program's own and must not go unseen.
+  if (Stop(false) != 0) std::fputs(diagnosticText_.c_str(), stderr);
 }
 
 int ModelReader::Stop(bool kill) {
@@ -241,7 +250,7 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
                          std::string& error, std::vector<std::string>* warnings) {
   const std::string refused = path + ": cannot be imported: ";
-  if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Stop(false);
+  if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Retire();
   std::string why;
   if (pid_ < 0 && !Start(options.limits, why)) {
     error = refused + "the model reader cannot be started: " + why;
