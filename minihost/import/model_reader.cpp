@@ -213,6 +213,7 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limits.seconds);
   ReaderEnd end;
+  bool ended = false;
   for (;;) {
     switch (TakeFrame(received_, payload)) {
       case FrameState::kComplete:
@@ -231,13 +232,16 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
       break;
     }
     pollfd fds[2] = {{channel_, POLLIN, 0}, {diagnostics_, POLLIN, 0}};
-    const int ready = poll(fds, diagnostics_ >= 0 ? 2 : 1, static_cast<int>(left));
-    if (ready < 0 && errno != EINTR) break;
+    if (poll(fds, diagnostics_ >= 0 ? 2 : 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
     if (fds[1].revents != 0 && !ReadSome(diagnostics_, diagnosticText_, kDiagnosticsKept))
       CloseFd(diagnostics_);
-    if (fds[0].revents != 0 && !ReadSome(channel_, received_)) break;
+    if (fds[0].revents != 0 && !ReadSome(channel_, received_)) {
+      ended = true;
+      break;
+    }
   }
-  const int status = Stop(end.timedOut);
+  // A process that closed its channel has ended: its own exit status tells how.
+  const int status = Stop(!ended);
   if (!end.timedOut) {
     end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
