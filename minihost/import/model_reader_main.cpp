@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
   // Never outlives the thread that started it, even when that one is killed.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != static_cast<pid_t>(std::atoll(argv[2]))) return kChannelClosed;
+  // Descriptors that other threads of the parent opened without close-on-exec are not
+  // this process's to keep open.
+  close_range(kChannel + 1, ~0U, 0);
   const rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
   // One heap for both threads: each further arena reserves address space of its own.
