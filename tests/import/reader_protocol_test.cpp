@@ -121,13 +121,21 @@ TEST(ReaderEnd, EachEndHasItsWords) {
   const minihost::ImportLimits limits{60, 2048};
   const struct {
     minihost::ReaderEnd end;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {{true, SIGKILL, 0, ""}, "the reader did not finish within 60 s"},
       {{false, SIGSEGV, 0, ""}, "the reader crashed (segmentation fault)"},
       {{false, SIGBUS, 0, ""}, "the reader crashed (bus error)"},
       {{false, SIGFPE, 0, ""}, "the reader crashed (floating point exception)"},
-      {{false, SIGABRT, 0, "ai_assert failure in LWOLoader.cpp"}, "the reader aborted"},
+      {{false, SIGABRT, 0, ""}, "the reader aborted"},
+      {{false, SIGABRT, 0, "ai_assert failure in ./code/LWOLoader.cpp(1079): had\nmore"},
+       "the reader aborted (ai_assert failure in ./code/LWOLoader.cpp(1079): had)"},
+      {{false, SIGABRT, 0,
+        "terminate called after throwing an instance of 'DeadlyImportError'\n"
+        "  what():  End of file\tor read limit was reached\n"},
+       "the reader aborted (End of file or read limit was reached)"},
+      {{false, SIGABRT, 0, "  what():  " + std::string(300, 'x')},
+       "the reader aborted (" + std::string(200, 'x') + ")"},
       {{false, SIGKILL, 0, ""}, "the reader was killed"},
       // How the sanitizer build ends a reader.
       {{false, 0, 1, "==7==ERROR: AddressSanitizer: hard rss limit exhausted (2049Mb vs 2048Mb)"},
