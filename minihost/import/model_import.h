@@ -33,6 +33,13 @@ struct ImportOptions {
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr);
 
+// ImportModel reads the model in a reader process of the calling thread's own, within
+// `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
+// in time costs that one file. It is safe to call from several threads at once.
+// ReadModel is what that process runs: the same, inside this process and without limits.
+bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
+               std::string& error, std::vector<std::string>* warnings = nullptr);
+
 // The node tree below Assimp's root as top-level nodes of `scene`, or the root itself
 // when it holds meshes. Returns the number of nodes added.
 std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene);

@@ -1,0 +1,156 @@
+// The reader process's messages and the words for its ends, without a process.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "import/reader_end.h"
+#include "import/reader_protocol.h"
+#include "import/scene_wire.h"
+#include "scene/scene_file.h"
+
+using minihost::FrameState;
+using minihost::ReadReply;
+using minihost::ReadStatus;
+
+namespace {
+
+TEST(ReaderProtocol, MessagesCarryAnyBytes) {
+  const std::string path = std::string("/tmp/odd \xf6 :,9\n", 13) + std::string(1, '\0') + "x";
+  minihost::ReadRequest request{path, {}};
+  request.options.groups = false;
+  minihost::ReadRequest back;
+  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  EXPECT_EQ(back.path, path);
+  EXPECT_FALSE(back.options.groups);
+
+  const ReadReply replies[] = {
+      {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
+      {ReadStatus::kRefused, "m.obj: cannot be imported: 3:x,", {}},
+      {ReadStatus::kOutOfMemory, "", {}},
+  };
+  for (const ReadReply& reply : replies) {
+    ReadReply decoded;
+    ASSERT_TRUE(minihost::DecodeReply(minihost::EncodeReply(reply), decoded));
+    EXPECT_EQ(decoded.status, reply.status);
+    EXPECT_EQ(decoded.text, reply.text);
+    EXPECT_EQ(decoded.warnings, reply.warnings);
+  }
+  ReadReply decoded;
+  for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,", "8:imported,0:,1:"})
+    EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
+  for (const char* broken : {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,"})
+    EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
+}
+
+TEST(ReaderProtocol, FramesArriveInPieces) {
+  const std::string stream = minihost::Frame("first") + minihost::Frame("") + "9:secon";
+  std::string buffer, payload;
+  std::vector<std::string> taken;
+  // Byte by byte, as a slow pipe may hand them over.
+  for (char c : stream) {
+    buffer += c;
+    while (minihost::TakeFrame(buffer, payload) == FrameState::kComplete) taken.push_back(payload);
+  }
+  EXPECT_EQ(taken, (std::vector<std::string>{"first", ""}));
+  EXPECT_EQ(buffer, "9:secon");
+  EXPECT_EQ(minihost::TakeFrame(buffer, payload), FrameState::kIncomplete);
+
+  for (const char* broken : {"x", ":", "5x", "2:ab;", "-1:", "1234567890123:"}) {
+    std::string b = broken;
+    EXPECT_EQ(minihost::TakeFrame(b, payload), FrameState::kBroken) << broken;
+  }
+}
+
+void AddChunk(minihost::SceneNode& node, std::uint32_t subId, const std::string& bytes) {
+  void* data = HostMalloc(bytes.size());
+  std::memcpy(data, bytes.data(), bytes.size());
+  node.AddAppDataChunk(Class_ID(0x1234, 0xffffffff), UTILITY_CLASS_ID, subId,
+                       static_cast<std::uint32_t>(bytes.size()), data);
+}
+
+TEST(SceneWire, ScenesComeOverWhole) {
+  minihost::Scene scene;
+  minihost::SceneNode* chair = scene.AddNode("Chair01");
+  chair->SetGroupHead(true);
+  chair->SetGroupOpen(true);
+  minihost::SceneNode* leg = scene.AddNode(std::string("B\xf6x\0,1:", 8), chair);
+  AddChunk(*leg, 1, std::string("waxed\0", 6));
+  AddChunk(*leg, 2, std::string("\x80\x00\xff", 3));
+  scene.AddNode("", leg);
+  scene.AddNode("Table01");
+  minihost::SceneNode* deep = scene.AddNode("Deep");
+  for (int i = 0; i < 3000; ++i) deep = scene.AddNode("N", deep);
+
+  minihost::Scene back;
+  back.AddNode("Before");
+  const std::string bytes = minihost::EncodeSceneWire(scene);
+  ASSERT_TRUE(minihost::DecodeSceneWire(bytes, back));
+  EXPECT_EQ(minihost::SerializeScene(back), minihost::SerializeScene(scene));
+  EXPECT_GT(back.TopLevel()[0]->Handle(), 1u) << "handles continue after the old scene's";
+
+  // Every cut of the bytes short of a whole node, and bytes of no scene, are refused.
+  minihost::Scene small;
+  small.AddNode("A")->SetGroupHead(true);
+  AddChunk(*small.TopLevel()[0], 7, "xy");
+  const std::string whole = minihost::EncodeSceneWire(small);
+  minihost::Scene kept;
+  kept.AddNode("Kept");
+  for (std::size_t cut = 1; cut < whole.size(); ++cut)
+    EXPECT_FALSE(minihost::DecodeSceneWire(whole.substr(0, cut), kept)) << cut;
+  const struct {
+    std::string bytes;
+    const char* why;
+  } broken[] = {
+      {std::string("\1\0\1A\0", 5), "a first node one level down"},
+      {std::string("\0\4\1A\0", 5), "an unknown flag"},
+      {std::string("\0\0\5A\0", 5), "a name longer than the rest"},
+      {std::string("\0\0\1A\2\1\2\3\4\0\1\2\3\4\0", 15), "two chunks of one key"},
+  };
+  for (const auto& b : broken) EXPECT_FALSE(minihost::DecodeSceneWire(b.bytes, kept)) << b.why;
+  minihost::Scene oneChunk;
+  EXPECT_TRUE(minihost::DecodeSceneWire(std::string("\0\0\1A\1\1\2\3\4\0", 10), oneChunk));
+  EXPECT_EQ(minihost::SerializeScene(kept),
+            "{\n  \"nodes\": [\n    {\n      \"name\": \"Kept\"\n    }\n  ]\n}\n");
+}
+
+TEST(ReaderEnd, EachEndHasItsWords) {
+  const minihost::ImportLimits limits{60, 2048};
+  const struct {
+    minihost::ReaderEnd end;
+    std::string reason;
+  } cases[] = {
+      {{true, SIGKILL, 0, ""}, "the reader did not finish within 60 s"},
+      {{false, SIGSEGV, 0, ""}, "the reader crashed (segmentation fault)"},
+      {{false, SIGBUS, 0, ""}, "the reader crashed (bus error)"},
+      {{false, SIGFPE, 0, ""}, "the reader crashed (floating point exception)"},
+      {{false, SIGABRT, 0, ""}, "the reader aborted"},
+      {{false, SIGABRT, 0, "ai_assert failure in ./code/LWOLoader.cpp(1079): had\nmore"},
+       "the reader aborted (ai_assert failure in ./code/LWOLoader.cpp(1079): had)"},
+      {{false, SIGABRT, 0,
+        "terminate called after throwing an instance of 'DeadlyImportError'\n"
+        "  what():  End of file\tor read limit was reached\n"},
+       "the reader aborted (End of file or read limit was reached)"},
+      {{false, SIGABRT, 0, "  what():  " + std::string(300, 'x')},
+       "the reader aborted (" + std::string(200, 'x') + ")"},
+      {{false, SIGKILL, 0, ""}, "the reader was killed"},
+      // How the sanitizer build ends a reader.
+      {{false, 0, 1, "==7==ERROR: AddressSanitizer: hard rss limit exhausted (2049Mb vs 2048Mb)"},
+       "the reader ran out of memory (limit 2048 MB)"},
+      {{false, 0, 1, "==7==ERROR: AddressSanitizer: allocator is out of memory trying to"},
+       "the reader ran out of memory (limit 2048 MB)"},
+      {{false, 0, 1,
+        "==7==ERROR: AddressSanitizer: requested allocation size 0x1 (...)\n"
+        "SUMMARY: AddressSanitizer: allocation-size-too-big"},
+       "the reader ran out of memory (limit 2048 MB)"},
+      {{false, 0, 1, "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x6"},
+       "the reader crashed (heap-buffer-overflow)"},
+      {{false, 0, 6, ""}, "the reader stopped without an answer (exit code 6)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(minihost::ReaderEndReason(c.end, limits), c.reason);
+}
+
+}  // namespace
