@@ -1,5 +1,7 @@
 #include "host_text.h"
 
+#include "byte_text.h"
+
 #include <cstdio>
 
 namespace minihost {
@@ -82,18 +84,7 @@ std::string HostName(const std::string& utf8) {
 
 std::string HostTextToUtf8(std::string_view text) {
   if (BeyondLatin1(text, true)) return std::string(text);
-  std::string utf8;
-  utf8.reserve(text.size() * 2);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      utf8 += c;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (byte >> 6));
-      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return utf8;
+  return BytesToUtf8(std::string(text));
 }
 
 std::string UnnamedObjectName(int n) {
