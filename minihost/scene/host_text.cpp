@@ -1,8 +1,8 @@
 #include "host_text.h"
 
-#include "byte_text.h"
-
 #include <cstdio>
+
+#include "byte_text.h"
 
 namespace minihost {
 
