@@ -58,6 +58,12 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
+// The text of an aiString. Its length is trusted no further than its buffer: the X reader copies
+// a longer name whole, past the buffer's end.
+std::string_view Text(const aiString& text) {
+  return std::string_view(text.data, std::min<std::size_t>(text.length, MAXLEN - 1));
+}
+
 // The Collada reader's name for a node without one (AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES):
 // "$ColladaAutoName$_" and its counter.
 bool ColladaMadeUpName(std::string_view name) {
@@ -69,7 +75,7 @@ bool ColladaMadeUpName(std::string_view name) {
 std::string MetadataText(const aiNode& node, const char* key) {
   aiString value;
   if (node.mMetaData == nullptr || !node.mMetaData->Get(key, value)) return {};
-  return std::string(value.data, value.length);
+  return std::string(Text(value));
 }
 
 // The node's name as its file gives it, in UTF-8; empty for a node the file leaves unnamed.
@@ -77,7 +83,7 @@ std::string MetadataText(const aiNode& node, const char* key) {
 // node without a name (or with one beyond aiString's limit, which the reader drops) is named by
 // its id, else its sid.
 std::string FileNodeName(const aiNode& node) {
-  const std::string_view name(node.mName.data, node.mName.length);
+  const std::string_view name = Text(node.mName);
   if (!name.empty() && !ColladaMadeUpName(name)) return std::string(name);
   for (const char* key : {AI_METADATA_COLLADA_ID, AI_METADATA_COLLADA_SID}) {
     std::string other = MetadataText(node, key);
@@ -90,11 +96,10 @@ std::string FileNodeName(const aiNode& node) {
 // pivot point: part of the layer, not a node of the file.
 bool LightWavePivot(const aiNode& node) {
   constexpr std::string_view kPivot = "Pivot-";
-  const std::string_view name(node.mName.data, node.mName.length);
+  const std::string_view name = Text(node.mName);
   return name.substr(0, kPivot.size()) == kPivot && node.mNumChildren == 1 &&
          node.mChildren[0] != nullptr &&
-         name.substr(kPivot.size()) ==
-             std::string_view(node.mChildren[0]->mName.data, node.mChildren[0]->mName.length);
+         name.substr(kPivot.size()) == Text(node.mChildren[0]->mName);
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -109,7 +114,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) {
 // puts on the roots it makes (docs/scene-file.md lists them): glTF, X, BVH, B3D, IFC, SMD, MDL
 // and AC3D make a file's one top-level node the root.
 bool RootIsFileNode(const aiNode& root) {
-  const std::string_view name(root.mName.data, root.mName.length);
+  const std::string_view name = Text(root.mName);
   // Unnamed roots (PLY, STL, AMF, COB, ...); Collada's is its visual scene, which keeps its id.
   if (name.empty() || !MetadataText(root, AI_METADATA_COLLADA_ID).empty()) return false;
   // <3DSRoot>, <BlenderRoot>, <ASERoot>, <LWORoot>, <SMD_root>, <MDL_root>, <MS3DRoot>, ...
@@ -134,8 +139,7 @@ bool RootIsFileNode(const aiNode& root) {
 
 // The ASE reader puts an unnamed node of its own between its root and the file's nodes.
 bool AseHelper(const aiNode& root, unsigned child) {
-  return child == 0 && std::string_view(root.mName.data, root.mName.length) == "<ASERoot>" &&
-         root.mChildren[0]->mName.length == 0;
+  return child == 0 && Text(root.mName) == "<ASERoot>" && root.mChildren[0]->mName.length == 0;
 }
 
 }  // namespace

@@ -155,6 +155,15 @@ TEST(ModelFiles, NamesCutByTheReaderAreTold) {
                    cut + "\"" + std::string(40, 'x') + "...\"",
                    path.string() + ": 2 more node names were cut at 1023 bytes by the model "
                                    "reader"}));
+  // The X reader copies a long frame name past its buffer; only the buffer's 1023 bytes count.
+  const fs::path frame = WriteModel(
+      "frame.x", "xof 0303txt 0032\nFrame " + std::string(1100, 'F') + " {\n Frame Leg01 { }\n}\n");
+  warnings.clear();
+  EXPECT_EQ(Outline(Import(frame, &warnings)), std::string(1023, 'F') + " [group]\n  Leg01\n");
+  EXPECT_EQ(Lines(warnings),
+            Lines({frame.string() + ": a node name was cut at 1023 bytes by the model reader: \"" +
+                   std::string(40, 'F') + "...\""}));
+  fs::remove(frame);
   // A model without such names has nothing to tell.
   warnings.clear();
   const fs::path chair =
