@@ -199,6 +199,8 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
     // The first child is taken next, so that the lines follow the file.
     for (unsigned i = node.mChildren == nullptr ? 0 : node.mNumChildren; i-- > 0;)
       if (node.mChildren[i] != nullptr) pending.push_back(node.mChildren[i]);
+    // A root that the reader made up has no name of the file.
+    if (&node == &root && root.mNumMeshes == 0 && !RootIsFileNode(root)) continue;
     const std::string name = FileNodeName(node);
     if (name.size() != kLimit || ++cut > kShown) continue;
     // Quoted up to a character's start, so that the line stays UTF-8 and on one line.
