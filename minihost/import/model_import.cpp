@@ -84,8 +84,8 @@ std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene&
   return added;
 }
 
-bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
-                 std::string& error, std::vector<std::string>* /*warnings*/) {
+bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
+               std::string& error, std::vector<std::string>* /*warnings*/) {
   const std::string unreadable = Unreadable(path);
   if (!unreadable.empty()) {
     error = path + ": " + unreadable;

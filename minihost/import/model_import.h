@@ -29,9 +29,18 @@ struct ImportOptions {
 // `error` to one message that names the file and the reason (the library's where it has
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
 // What the user should know of a model that did import (one line each, naming the file)
-// is added to `warnings` when it is given.
+// is added to `warnings` when it is given. The model is read in a reader process of the
+// calling thread's own, within `options.limits`: a reader that crashes, aborts, runs out
+// of memory or does not finish in time costs this one file. Safe to call from several
+// threads at once.
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr);
+
+// What ImportModel does, inside this process and without its limits: a reader that
+// crashes, hangs or exhausts memory takes this process with it. The model reader process
+// runs it.
+bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
+               std::string& error, std::vector<std::string>* warnings = nullptr);
 
 // The node tree below Assimp's root as top-level nodes of `scene`, or the root itself
 // when it holds meshes. Returns the number of nodes added.

@@ -1,10 +1,13 @@
-// scene-import MODEL [-o SCENE.json] [--no-groups]: a model file of any format Assimp reads
-// as a MiniHost scene file, written to SCENE.json, by default to the model's name with the
-// extension .json in the current folder.
+// scene-import MODEL [-o SCENE.json] [--no-groups] [--time-limit S] [--memory-limit MB]: a
+// model file of any format Assimp reads as a MiniHost scene file, written to SCENE.json, by
+// default to the model's name with the extension .json in the current folder. The reader
+// may take S seconds (60) and MB megabytes (2048) before the model is refused.
 // Exit codes: 0 done, 1 the scene could not be written, 2 bad arguments, 4 the model could
 // not be imported (no file written or changed).
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +23,15 @@ struct Arguments {
   minihost::ImportOptions options;
 };
 
+// A whole positive decimal number of at most `most`.
+bool Positive(const char* text, unsigned long long most, unsigned long long& value) {
+  if (*text < '1' || *text > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoull(text, &end, 10);
+  return errno == 0 && *end == '\0' && value <= most;
+}
+
 bool Parse(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -27,6 +39,14 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.output = argv[++i];
     } else if (arg == "--no-groups") {
       a.options.groups = false;
+    } else if (arg == "--time-limit" && i + 1 < argc) {
+      unsigned long long seconds;
+      if (!Positive(argv[++i], 24 * 3600, seconds)) return false;
+      a.options.limits.seconds = static_cast<unsigned>(seconds);
+    } else if (arg == "--memory-limit" && i + 1 < argc) {
+      unsigned long long megabytes;
+      if (!Positive(argv[++i], 1 << 24, megabytes)) return false;
+      a.options.limits.megabytes = static_cast<std::size_t>(megabytes);
     } else if (!arg.empty() && arg[0] != '-' && a.model.empty()) {
       a.model = arg;
     } else {
@@ -44,7 +64,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
 int main(int argc, char** argv) {
   Arguments a;
   if (!Parse(argc, argv, a)) {
-    std::fputs("usage: scene-import MODEL [-o SCENE.json] [--no-groups]\n", stderr);
+    std::fputs(
+        "usage: scene-import MODEL [-o SCENE.json] [--no-groups] [--time-limit S] "
+        "[--memory-limit MB]\n",
+        stderr);
     return minihost::kExitBadArguments;
   }
   minihost::Scene scene;

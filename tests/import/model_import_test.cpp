@@ -253,8 +253,15 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir_ / "kept.json.tmp"));
   }
   std::string err;
-  EXPECT_EQ(Run("", err), 2);
-  EXPECT_EQ(err, "usage: scene-import MODEL [-o SCENE.json] [--no-groups]\n");
+  const std::string usage =
+      "usage: scene-import MODEL [-o SCENE.json] [--no-groups] [--time-limit S] "
+      "[--memory-limit MB]\n";
+  for (const char* args : {"", "m.obj --time-limit 0", "m.obj --time-limit 2x",
+                           "m.obj --memory-limit -5", "m.obj --memory-limit"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args, err), 2);
+    EXPECT_EQ(err, usage);
+  }
 }
 
 TEST_F(SceneImportCommand, WritesTheSceneThatLoadsBack) {

@@ -1,0 +1,14 @@
+// ImportModel through a reader process of the calling thread's own (model_reader.h).
+
+#include "model_import.h"
+#include "model_reader.h"
+
+namespace minihost {
+
+bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
+                 std::string& error, std::vector<std::string>* warnings) {
+  thread_local ModelReader reader;
+  return reader.Import(path, options, scene, error, warnings);
+}
+
+}  // namespace minihost

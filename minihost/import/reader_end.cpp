@@ -1,0 +1,55 @@
+#include "reader_end.h"
+
+#include <cctype>
+#include <csignal>
+#include <cstring>
+
+namespace minihost {
+
+namespace {
+
+bool Mentions(const std::string& text, const char* phrase) {
+  return text.find(phrase) != std::string::npos;
+}
+
+// "heap-buffer-overflow" of "==12==ERROR: AddressSanitizer: heap-buffer-overflow on ...".
+std::string SanitizerFault(const std::string& diagnostics) {
+  const char kTag[] = "AddressSanitizer: ";
+  const std::size_t at = diagnostics.find(kTag);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = at + sizeof kTag - 1;
+  std::size_t end = start;
+  while (end < diagnostics.size() && !std::isspace(static_cast<unsigned char>(diagnostics[end])))
+    ++end;
+  return diagnostics.substr(start, end - start);
+}
+
+std::string SignalName(int signal) {
+  const char* description = sigdescr_np(signal);
+  std::string name = description != nullptr ? description : "signal " + std::to_string(signal);
+  if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+}  // namespace
+
+std::string OutOfMemoryReason(const ImportLimits& limits) {
+  return "the reader ran out of memory (limit " + std::to_string(limits.megabytes) + " MB)";
+}
+
+std::string ReaderEndReason(const ReaderEnd& end, const ImportLimits& limits) {
+  if (end.timedOut)
+    return "the reader did not finish within " + std::to_string(limits.seconds) + " s";
+  const std::string& d = end.diagnostics;
+  if (Mentions(d, "hard rss limit exhausted") || Mentions(d, "AddressSanitizer: out of memory") ||
+      Mentions(d, "allocation-size-too-big") || Mentions(d, "AddressSanitizer: calloc-overflow"))
+    return OutOfMemoryReason(limits);
+  if (end.signal == SIGABRT) return "the reader aborted";
+  if (end.signal == SIGKILL) return "the reader was killed";
+  if (end.signal != 0) return "the reader crashed (" + SignalName(end.signal) + ")";
+  const std::string fault = SanitizerFault(d);
+  if (!fault.empty()) return "the reader crashed (" + fault + ")";
+  return "the reader stopped without an answer (exit code " + std::to_string(end.exitCode) + ")";
+}
+
+}  // namespace minihost

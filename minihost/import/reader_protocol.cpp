@@ -1,0 +1,115 @@
+#include "reader_protocol.h"
+
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
+namespace minihost {
+
+namespace {
+
+// Longer lengths than this are no message of ours (a scene of some hundred gigabytes).
+constexpr std::size_t kMaxLengthDigits = 12;
+
+void AppendNetstring(std::string& out, const std::string& field) {
+  out += std::to_string(field.size());
+  out += ':';
+  out += field;
+  out += ',';
+}
+
+// The netstring at `at`, which then moves past it.
+FrameState TakeNetstring(const std::string& text, std::size_t& at, std::string& field) {
+  std::size_t length = 0, digits = 0, i = at;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    if (digits == kMaxLengthDigits) return FrameState::kBroken;
+    length = length * 10 + static_cast<std::size_t>(text[i] - '0');
+  }
+  if (i == text.size()) return FrameState::kIncomplete;
+  if (digits == 0 || text[i] != ':') return FrameState::kBroken;
+  const std::size_t start = i + 1;
+  if (text.size() - start < length + 1) return FrameState::kIncomplete;
+  if (text[start + length] != ',') return FrameState::kBroken;
+  field.assign(text, start, length);
+  at = start + length + 1;
+  return FrameState::kComplete;
+}
+
+bool Fields(const std::string& payload, std::vector<std::string>& fields) {
+  fields.clear();
+  for (std::size_t at = 0; at < payload.size();) {
+    fields.emplace_back();
+    if (TakeNetstring(payload, at, fields.back()) != FrameState::kComplete) return false;
+  }
+  return true;
+}
+
+const char* StatusName(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::kImported:
+      return "imported";
+    case ReadStatus::kOutOfMemory:
+      return "out of memory";
+    case ReadStatus::kRefused:
+      break;
+  }
+  return "refused";
+}
+
+}  // namespace
+
+std::string EncodeRequest(const ReadRequest& request) {
+  std::string out;
+  AppendNetstring(out, request.path);
+  AppendNetstring(out, request.options.groups ? "groups" : "no groups");
+  return out;
+}
+
+bool DecodeRequest(const std::string& payload, ReadRequest& request) {
+  std::vector<std::string> fields;
+  if (!Fields(payload, fields) || fields.size() != 2) return false;
+  if (fields[1] != "groups" && fields[1] != "no groups") return false;
+  request.path = fields[0];
+  request.options.groups = fields[1] == "groups";
+  return true;
+}
+
+std::string EncodeReply(const ReadReply& reply) {
+  std::string out;
+  AppendNetstring(out, StatusName(reply.status));
+  AppendNetstring(out, reply.text);
+  for (const std::string& warning : reply.warnings) AppendNetstring(out, warning);
+  return out;
+}
+
+bool DecodeReply(const std::string& payload, ReadReply& reply) {
+  std::vector<std::string> fields;
+  if (!Fields(payload, fields) || fields.size() < 2) return false;
+  bool known = false;
+  for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kOutOfMemory})
+    if (fields[0] == StatusName(status)) {
+      reply.status = status;
+      known = true;
+    }
+  if (!known) return false;
+  reply.text = std::move(fields[1]);
+  reply.warnings.assign(std::make_move_iterator(fields.begin() + 2),
+                        std::make_move_iterator(fields.end()));
+  return true;
+}
+
+std::string Frame(const std::string& payload) {
+  std::string out;
+  out.reserve(payload.size() + kMaxLengthDigits + 2);
+  AppendNetstring(out, payload);
+  return out;
+}
+
+FrameState TakeFrame(std::string& stream, std::string& payload) {
+  std::size_t at = 0;
+  const FrameState state = TakeNetstring(stream, at, payload);
+  if (state == FrameState::kComplete) stream.erase(0, at);
+  return state;
+}
+
+}  // namespace minihost

@@ -1,0 +1,41 @@
+#pragma once
+
+// The messages between ImportModel and its model reader process. A message is one
+// netstring ("5:hello,") whose payload is a sequence of netstrings, so that any bytes
+// (paths, 8-bit names, scene text) pass unchanged.
+
+#include <string>
+#include <vector>
+
+#include "model_import.h"
+
+namespace minihost {
+
+// One model to read. The limits are the reader process's own and do not travel.
+struct ReadRequest {
+  std::string path;
+  ImportOptions options;
+};
+
+enum class ReadStatus { kImported, kRefused, kOutOfMemory };
+
+struct ReadReply {
+  ReadStatus status = ReadStatus::kRefused;
+  std::string text;  // the scene file text when imported, else the refusal message
+  std::vector<std::string> warnings;
+};
+
+std::string EncodeRequest(const ReadRequest& request);
+bool DecodeRequest(const std::string& payload, ReadRequest& request);
+std::string EncodeReply(const ReadReply& reply);
+bool DecodeReply(const std::string& payload, ReadReply& reply);
+
+// The payload as one message on the stream.
+std::string Frame(const std::string& payload);
+
+enum class FrameState { kComplete, kIncomplete, kBroken };
+// Takes the first whole message off the front of `stream` into `payload`; kIncomplete
+// while its bytes have not all arrived, kBroken when `stream` starts with no message.
+FrameState TakeFrame(std::string& stream, std::string& payload);
+
+}  // namespace minihost
