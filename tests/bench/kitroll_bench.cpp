@@ -1,7 +1,8 @@
 // The speed targets of `kitroll census`, each a ratio of two figures of the same run:
-// 1. the census of every test model that imports, on as many jobs as cores, against
-//    Assimp reading the same files on as many threads (read_models);
-// 2. the old path, MiniHost under Wine on one model a call, against that census;
+// 1. the census of the test models, as their folder and as the list of those that import,
+//    on as many jobs as cores, against Assimp reading those that import on as many
+//    threads (read_models);
+// 2. the old path, MiniHost under Wine on one model a call, against the census of the list;
 // 3. a 1M-node scene file against reading it alone (read_scene), and a 100k-node glTF
 //    against Assimp reading it alone; with the peak memory of each.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
@@ -130,11 +131,20 @@ bool ModelTargets(const Settings& settings) {
   const std::vector<std::string> files = bench::FilesBelow(kModels);
   const std::vector<std::string> models = ImportingModels(files, settings.jobs);
   const std::string jobs = std::to_string(settings.jobs);
-  std::printf("1. the census of the %zu test models that import (of %zu files in %s), %s jobs\n",
-              models.size(), files.size(), kModels.c_str(), jobs.c_str());
+  std::printf(
+      "1a. the census of %s (%zu files, of which %zu import), %s jobs, against\n"
+      "    reading the files that import\n",
+      kModels.c_str(), files.size(), models.size(), jobs.c_str());
+  const Command floor = Join({kReadModels, jobs}, models);
+  // Exit 4: some files of the folder are not imported.
+  bool holds = Report(
+      "kitroll census", "Assimp reading",
+      bench::Compare({kKitroll, "census", "--jobs", jobs, kModels}, floor, settings.repetitions, 4),
+      1.5);
+  std::printf("1b. the census of the %zu files that import, given as a list\n", models.size());
   const Comparison census = bench::Compare(Join({kKitroll, "census", "--jobs", jobs}, models),
-                                           Join({kReadModels, jobs}, models), settings.repetitions);
-  bool holds = Report("kitroll census", "Assimp reading", census, 1.5);
+                                           floor, settings.repetitions);
+  holds &= Report("kitroll census", "Assimp reading", census, 1.5);
 
   // Every k-th model, so that the subset spans the formats as the whole set does.
   std::vector<std::string> subset;

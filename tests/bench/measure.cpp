@@ -7,13 +7,18 @@ namespace bench {
 namespace {
 
 struct Runs {
+  Runs(const std::vector<std::string>& command, int exit) : argv(command), expectedExit(exit) {}
+
+  const std::vector<std::string>& argv;
+  int expectedExit;
   std::vector<double> seconds;
   Timing timing;
 
-  void Add(const ChildResult& result, bool timed) {
+  void Run(bool timed) {
+    const ChildResult result = RunChild(argv);
     if (timed) seconds.push_back(result.seconds);
     timing.peakKb = std::max(timing.peakKb, result.peakKb);
-    if (result.status != 0 && timing.failure.empty())
+    if (result.status != expectedExit && timing.failure.empty())
       timing.failure = "exit " + std::to_string(result.status) + ": " + result.firstError;
   }
   Timing Done() {
@@ -27,15 +32,15 @@ struct Runs {
 }  // namespace
 
 Comparison Compare(const std::vector<std::string>& command, const std::vector<std::string>& floor,
-                   int repetitions, const ChildOptions& options) {
-  Runs a, b;
-  a.Add(RunChild(command, options), false);
-  b.Add(RunChild(floor, options), false);
+                   int repetitions, int commandExit) {
+  Runs a(command, commandExit), b(floor, 0);
+  a.Run(false);
+  b.Run(false);
   for (int i = 0; i < repetitions; ++i) {
     const bool commandFirst = i % 2 == 0;
-    if (commandFirst) a.Add(RunChild(command, options), true);
-    b.Add(RunChild(floor, options), true);
-    if (!commandFirst) a.Add(RunChild(command, options), true);
+    if (commandFirst) a.Run(true);
+    b.Run(true);
+    if (!commandFirst) a.Run(true);
   }
   return {a.Done(), b.Done()};
 }

@@ -12,7 +12,8 @@ namespace bench {
 struct Timing {
   double medianSeconds = 0;
   long peakKb = 0;
-  // Empty when every run exited 0, else the first failure's exit code and message.
+  // Empty when every run exited as expected, else the first failure's exit code and
+  // message.
   std::string failure;
 };
 
@@ -23,8 +24,9 @@ struct Comparison {
 
 // Runs each once untimed (so that both find their files cached), then `repetitions`
 // times each, in the order A B B A A B ..., so that a drift of the machine's load falls on
-// both alike. Medians of the times, the largest peak of each.
+// both alike. Medians of the times, the largest peak of each. The floor is to exit 0, the
+// command `commandExit`.
 Comparison Compare(const std::vector<std::string>& command, const std::vector<std::string>& floor,
-                   int repetitions, const ChildOptions& options = {});
+                   int repetitions, int commandExit = 0);
 
 }  // namespace bench
