@@ -1,14 +1,19 @@
 // The floor of a census of model files: Assimp reading each file in-process with the
 // flags of minihost/import/model_import.cpp and nothing else, on JOBS threads that take
 // the next file as they finish one. Prints how many files were read and how many failed;
-// exits 1 when any failed.
+// exits 1 when any failed. OpenGEX files are read one at a time: the OpenDDL parser inside
+// Assimp keeps its list of nodes in a global without a lock, so two at once corrupt the
+// heap (github.com/kimkulling/openddl-parser, s_allocatedNodes).
 // usage: read_models JOBS FILE...
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <strings.h>
 #include <thread>
 #include <vector>
 
@@ -18,7 +23,15 @@
 
 namespace {
 
+bool IsOpenGex(const char* path) {
+  const std::size_t length = std::strlen(path);
+  return length >= 5 && strcasecmp(path + length - 5, ".ogex") == 0;
+}
+
 bool Read(const char* path) {
+  static std::mutex openGex;
+  std::unique_lock<std::mutex> alone(openGex, std::defer_lock);
+  if (IsOpenGex(path)) alone.lock();
   Assimp::Importer importer;
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
   importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
