@@ -41,9 +41,9 @@ std::string ReaderEndReason(const ReaderEnd& end, const ImportLimits& limits) {
   if (end.timedOut)
     return "the reader did not finish within " + std::to_string(limits.seconds) + " s";
   const std::string& d = end.diagnostics;
-  if (Mentions(d, "hard rss limit exhausted") || Mentions(d, "AddressSanitizer: out of memory") ||
-      Mentions(d, "allocation-size-too-big") || Mentions(d, "AddressSanitizer: calloc-overflow"))
-    return OutOfMemoryReason(limits);
+  for (const char* phrase : {"rss limit exhausted", "allocator exceeded the RSS limit",
+                             "out of memory", "allocation-size-too-big", "calloc-overflow"})
+    if (Mentions(d, phrase)) return OutOfMemoryReason(limits);
   if (end.signal == SIGABRT) return "the reader aborted";
   if (end.signal == SIGKILL) return "the reader was killed";
   if (end.signal != 0) return "the reader crashed (" + SignalName(end.signal) + ")";

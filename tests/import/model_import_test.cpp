@@ -264,6 +264,31 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
   }
 }
 
+// A reader that fails is a refusal as any other: exit 4, one line, nothing written.
+TEST_F(SceneImportCommand, RefusesAFailingReaderInOneLine) {
+  const fs::path hang = dir_ / "hang.ply", crash = dir_ / "crash.lws";
+  std::ofstream(hang) << "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n";
+  std::ofstream(crash) << "LWSC\n3\nChannel 0\n";
+  const std::string huge = kModels + "/invalid/OutOfMemory.off";
+  const struct {
+    std::string args, message;
+  } cases[] = {
+      {"'" + hang.string() + "' --time-limit 1",
+       hang.string() + ": cannot be imported: the reader did not finish within 1 s"},
+      {"'" + crash.string() + "'",
+       crash.string() + ": cannot be imported: the reader crashed (segmentation fault)"},
+      {"--memory-limit 200 '" + huge + "'",
+       huge + ": cannot be imported: the reader ran out of memory (limit 200 MB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(Run(c.args + " -o '" + (dir_ / "new.json").string() + "'", err), 4);
+    EXPECT_EQ(err, "scene-import: " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "new.json"));
+  }
+}
+
 TEST_F(SceneImportCommand, WritesTheSceneThatLoadsBack) {
   const std::string model = kModels + "/3DS/CameraRollAnimWithChildObject.3ds";
   const fs::path out = dir_ / "scene.json";
