@@ -1,5 +1,5 @@
 # The two commands: `make demo` runs the main job, `make test` runs every test.
-.PHONY: all deps native win32 test demo census gui bench fuzz clean
+.PHONY: all deps native win32 test demo kitroll census gui bench fuzz clean
 
 all: native win32
 
@@ -25,12 +25,21 @@ demo: deps
 	@log=$$(cmake --build --preset win32 --target demo 2>&1) || { echo "$$log"; exit 1; }
 	@scripts/demo
 
-# make census MODEL=FILE [ARGS="--no-explode ..."]: scripts/census; the builds report on
-# stderr, so that stdout holds the census alone.
+# The kitroll command for users, optimised and without sanitizers, as
+# build/release/bin/kitroll: configures the release tree once, builds only kitroll and what
+# it needs, and says something only when something is wrong.
+kitroll:
+	@log=$$(scripts/install-deps 2>&1) || { echo "$$log" >&2; exit 1; }
+	@test -f build/release/build.ninja || \
+	  { log=$$(cmake --preset release 2>&1) || { echo "$$log" >&2; exit 1; }; }
+	@log=$$(cmake --build --preset release --target kitroll 2>&1) || { echo "$$log" >&2; exit 1; }
+
+# make census MODEL=FILE [ARGS="--no-explode ..."]: kitroll census; stdout holds the census
+# alone.
 census:
 	@test -n "$(MODEL)" || { echo 'usage: make census MODEL=FILE [ARGS="..."]' >&2; exit 2; }
-	@$(MAKE) --no-print-directory native win32 >&2
-	@scripts/census "$(MODEL)" $(ARGS)
+	@$(MAKE) --no-print-directory kitroll
+	@build/release/bin/kitroll census "$(MODEL)" $(ARGS)
 
 gui: win32
 	@scripts/gui

@@ -102,6 +102,28 @@ void Scene::Clear() {
   Destroy(topLevel_);
 }
 
+void Scene::Append(Scene&& other) {
+  if (this == &other) return;
+  byHandle_.reserve(byHandle_.size() + other.byHandle_.size());
+  // Renumbered without recursion, as a very deep tree would exhaust the stack.
+  std::vector<SceneNode*> pending;
+  for (auto& n : other.topLevel_) {
+    pending.push_back(n.get());
+    while (!pending.empty()) {
+      SceneNode* next = pending.back();
+      pending.pop_back();
+      next->handle_ = nextHandle_++;
+      byHandle_.emplace(next->handle_, next);
+      for (auto& c : next->children_) pending.push_back(c.get());
+    }
+    topLevel_.push_back(std::move(n));
+  }
+  other.topLevel_.clear();
+  other.byHandle_.clear();
+  other.selection_.clear();
+  other.selected_.clear();
+}
+
 SceneNode* Scene::Find(NodeHandle handle) const {
   auto it = byHandle_.find(handle);
   return it == byHandle_.end() ? nullptr : it->second;

@@ -38,6 +38,10 @@ class Scene {
   void DeleteNodes(const std::vector<SceneNode*>& nodes);
   // Removes every node and clears the selection; handles keep counting up.
   void Clear();
+  // Moves every node of `other` to the end of this scene's top level, in its order and
+  // with its chunks, under new handles of this scene; `other` is left empty. Linear in
+  // the nodes moved; the selection stays as it was.
+  void Append(Scene&& other);
 
   const std::vector<std::unique_ptr<SceneNode>>& TopLevel() const { return topLevel_; }
   SceneNode* Find(NodeHandle handle) const;

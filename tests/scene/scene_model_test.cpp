@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -192,4 +193,44 @@ TEST(SceneHandles, MoveAssignmentDropsADeepSceneAndKeepsHandlesUnique) {
   target = std::move(small);
   SceneNode* fresh = target.AddNode("Fresh");
   EXPECT_GT(fresh->GetHandle(), 200001u);
+}
+
+TEST(SceneHandles, AppendMovesNodesInOrderUnderFreshHandles) {
+  Scene target;
+  SceneNode* chair = target.AddNode("Chair01");
+  target.SetSelection({chair});
+
+  Scene source;
+  SceneNode* table = source.AddNode("Table01");
+  table->SetGroupHead(true);
+  SceneNode* leg = source.AddNode("Leg01", table);
+  leg->AddAppDataChunk(kCid, UTILITY_CLASS_ID, 1, 6, Block("waxed"));
+  SceneNode* deep = source.AddNode("Deep", leg);
+  for (int i = 0; i < 20000; ++i) deep = source.AddNode("N", deep);
+  source.AddNode("Lamp01");
+  source.SetSelection({leg});
+
+  target.Append(std::move(source));
+  EXPECT_EQ(source.NodeCount(), 0u);
+  EXPECT_TRUE(source.TopLevel().empty());
+  EXPECT_TRUE(source.Selection().empty());
+
+  ASSERT_EQ(target.TopLevel().size(), 3u);
+  EXPECT_EQ(target.TopLevel()[1].get(), table);
+  EXPECT_EQ(target.TopLevel()[2]->Name(), "Lamp01");
+  EXPECT_EQ(target.NodeCount(), 20005u);
+  EXPECT_TRUE(leg->IsGroupMember());
+  ASSERT_NE(leg->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 1), nullptr);
+  EXPECT_STREQ(static_cast<char*>(leg->GetAppDataChunk(kCid, UTILITY_CLASS_ID, 1)->data), "waxed");
+  EXPECT_EQ(target.Selection(), std::vector<SceneNode*>{chair});
+
+  // Every moved node resolves by its new handle, and no two nodes share one.
+  std::vector<NodeHandle> handles;
+  target.ForEach([&](SceneNode& n, int) {
+    EXPECT_EQ(target.Find(n.Handle()), &n);
+    handles.push_back(n.Handle());
+  });
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+  EXPECT_GT(target.AddNode("Fresh")->GetHandle(), handles.back());
 }

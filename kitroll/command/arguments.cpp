@@ -1,0 +1,92 @@
+#include "arguments.h"
+
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "app/exit_codes.h"
+#include "import/model_import.h"
+
+namespace kitroll {
+
+namespace {
+
+constexpr const char* kExitCodes =
+    "Exit codes: 0 done, 1 the output could not be written or the host run failed,\n"
+    "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
+    "be read or imported.";
+
+void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
+                      bool& noSubgroups) {
+  census
+      .add_option("INPUT", args.inputs,
+                  "model files of any format Assimp reads, MiniHost scene files (*.json) "
+                  "and folders of model files")
+      ->required();
+  census.add_option("--attributes", args.attributes, "the attribute file (*.att) to read")
+      ->type_name("FILE.att");
+  census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
+  census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
+  census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
+  census.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
+      ->type_name("OUT");
+  census.add_option("--format", format, "tsv (as the module saves it), csv or json")
+      ->check(CLI::IsMember({"tsv", "csv", "json"}).description(""))
+      ->type_name("FORMAT");
+  census.add_flag("--per-file", args.perFile, "the census of each input on its own");
+  census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
+  census.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+  census.add_flag("--host", args.host,
+                  "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
+  census.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
+      ->check(CLI::Range(1u, 86400u).description(""))
+      ->type_name("S");
+  census
+      .add_option("--memory-limit", args.memoryLimitMegabytes,
+                  "megabytes one model's reader may take")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
+      ->type_name("MB");
+}
+
+}  // namespace
+
+int ParseArguments(int argc, char** argv, CensusArguments& args) {
+  const minihost::ImportLimits limits;
+  args.timeLimitSeconds = limits.seconds;
+  args.memoryLimitMegabytes = limits.megabytes;
+  args.jobs = std::max(1u, std::thread::hardware_concurrency());
+
+  CLI::App app(
+      "kitroll: the census of model files, MiniHost scenes and folders, as "
+      "Kitroll.dlu counts it.",
+      "kitroll");
+  app.require_subcommand(1, 1);
+  app.footer(kExitCodes);
+  CLI::App* census = app.add_subcommand("census", "count the objects of the inputs by base name");
+  census->footer(kExitCodes);
+  std::string format = "tsv";
+  bool noExplode = false;
+  bool noSubgroups = false;
+  AddCensusOptions(*census, args, format, noExplode, noSubgroups);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
+  }
+  args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
+  args.explodeGroups = !noExplode;
+  args.showSubgroups = !noSubgroups;
+  if (args.host && (args.format != Format::kTsv || args.flat)) {
+    std::fputs(
+        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat\n"
+        "Run with --help for more information.\n",
+        stderr);
+    return minihost::kExitBadArguments;
+  }
+  return -1;
+}
+
+}  // namespace kitroll

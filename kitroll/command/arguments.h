@@ -1,0 +1,33 @@
+#pragma once
+
+// The command line of `kitroll census`.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "output/census_output.h"
+
+namespace kitroll {
+
+struct CensusArguments {
+  std::vector<std::string> inputs;
+  std::string attributes;  // empty: none
+  bool explodeGroups = true;
+  bool ignoreAttributes = false;
+  bool showSubgroups = true;
+  std::string output;  // empty: stdout
+  Format format = Format::kTsv;
+  bool perFile = false;
+  bool flat = false;
+  unsigned jobs = 1;
+  bool host = false;
+  unsigned timeLimitSeconds = 0;
+  std::size_t memoryLimitMegabytes = 0;
+};
+
+// Reads the command line into `args`. Returns -1 when the census is to run; otherwise
+// the exit code, after the help on stdout (0) or the usage error on stderr (2).
+int ParseArguments(int argc, char** argv, CensusArguments& args);
+
+}  // namespace kitroll

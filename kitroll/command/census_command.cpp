@@ -1,0 +1,144 @@
+#include "census_command.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/exit_codes.h"
+#include "attrib_text.h"
+#include "census_run.h"
+#include "host_run.h"
+#include "inputs.h"
+#include "load_inputs.h"
+#include "model_formats.h"
+#include "output_file.h"
+
+namespace kitroll {
+
+namespace {
+
+void Say(const std::string& line) {
+  std::fprintf(stderr, "kitroll: %s\n", line.c_str());
+}
+
+std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs) {
+  std::vector<KeptFile> kept;
+  for (const Input& input : inputs) kept.push_back({input.path, "one of the inputs"});
+  if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
+  return kept;
+}
+
+OutputOptions RenderOptions(const CensusArguments& args) {
+  // Without exploded groups the module disables "Display Subgroups" unchecked.
+  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups};
+}
+
+HostOptions HostOptionsOf(const CensusArguments& args) {
+  return {args.attributes, args.explodeGroups, args.ignoreAttributes, args.showSubgroups, {}};
+}
+
+// The one census of every loaded input in one scene.
+bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
+                  std::vector<LoadedInput>& loaded, const std::string& shownName,
+                  std::string& bytes, std::string& error) {
+  const minihost::Scene scene = MergeLoaded(loaded);
+  if (args.host) {
+    HostOptions options = HostOptionsOf(args);
+    options.shownName = shownName;
+    return HostCensus(scene, options, bytes, error);
+  }
+  const std::vector<INode*> selection = SelectAll(scene);
+  if (args.flat) {
+    const CensusTable table = FlatCensus(selection.data(), selection.size(), args.explodeGroups);
+    bytes = RenderCensus(table, attribs, RenderOptions(args));
+  } else {
+    const CensusCollector census =
+        CountSelection(selection, args.explodeGroups, args.ignoreAttributes);
+    bytes = RenderCensus(census.table, attribs, RenderOptions(args));
+  }
+  return true;
+}
+
+// Each loaded input's census under its path.
+std::string PerFileCensus(const CensusArguments& args, const AttribTable& attribs,
+                          const std::vector<Input>& inputs,
+                          const std::vector<LoadedInput>& loaded) {
+  std::vector<CensusTable> tables;
+  tables.reserve(loaded.size());
+  std::vector<FileCensus> files;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (!loaded[i].loaded) continue;
+    const std::vector<INode*> selection = SelectAll(loaded[i].scene);
+    if (args.flat) {
+      tables.push_back(FlatCensus(selection.data(), selection.size(), args.explodeGroups));
+    } else {
+      tables.push_back(CountSelection(selection, args.explodeGroups, args.ignoreAttributes).table);
+    }
+    files.push_back({inputs[i].path, &tables.back()});
+  }
+  return RenderPerFile(files, attribs, RenderOptions(args));
+}
+
+// Reports the failed inputs and warnings in input order; true when every input loaded.
+bool ReportLoading(const std::vector<LoadedInput>& loaded) {
+  bool all = true;
+  for (const LoadedInput& input : loaded) {
+    for (const std::string& warning : input.warnings) Say(warning);
+    if (!input.loaded) {
+      Say(input.error);
+      all = false;
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
+int RunCensus(const CensusArguments& args) {
+  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  if (!args.output.empty()) {
+    const std::string refused = RefusedTarget(args.output, KeptFiles(args, expanded.inputs));
+    if (!refused.empty()) {
+      Say(refused);
+      return minihost::kExitBadArguments;
+    }
+  }
+  AttribTable attribs;
+  std::string error;
+  if (!args.attributes.empty() && !ReadAttribFileAsModule(args.attributes, attribs, error)) {
+    Say(error);
+    return minihost::kExitUnreadable;
+  }
+  for (const std::string& note : expanded.notes) Say(note);
+  for (const std::string& folderError : expanded.errors) Say(folderError);
+
+  minihost::ImportOptions importOptions;
+  importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  std::vector<LoadedInput> loaded;
+  {
+    Progress progress(expanded.inputs.size());
+    loaded = LoadInputs(expanded.inputs, importOptions, args.jobs, progress);
+  }
+  const bool allLoaded = ReportLoading(loaded) && expanded.errors.empty();
+  std::size_t loadedCount = 0;
+  for (const LoadedInput& input : loaded) loadedCount += input.loaded;
+  if (loadedCount == 0) return minihost::kExitUnreadable;
+
+  std::string bytes;
+  if (args.perFile) {
+    bytes = PerFileCensus(args, attribs, expanded.inputs, loaded);
+  } else {
+    const std::string shownName = expanded.inputs.size() == 1 ? expanded.inputs[0].path : "";
+    if (!MergedCensus(args, attribs, loaded, shownName, bytes, error)) {
+      Say(error);
+      return minihost::kExitFailedCommand;
+    }
+  }
+  if (!WriteOutput(args.output, bytes, error)) {
+    Say(error);
+    return minihost::kExitFailedCommand;
+  }
+  return allLoaded ? minihost::kExitDone : minihost::kExitUnreadable;
+}
+
+}  // namespace kitroll

@@ -1,0 +1,24 @@
+#include "census_run.h"
+
+#include "logic/name_list.h"
+
+namespace kitroll {
+
+std::vector<INode*> SelectAll(const minihost::Scene& scene) {
+  const std::vector<minihost::NameListEntry> entries = minihost::BuildNameList(scene);
+  std::vector<int> every(entries.size());
+  for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+  const std::vector<minihost::SceneNode*> picked = minihost::PickedSelection(entries, every);
+  return std::vector<INode*>(picked.begin(), picked.end());
+}
+
+CensusCollector CountSelection(const std::vector<INode*>& selection, bool explodeGroups,
+                               bool ignoreAttributes) {
+  CensusCollector census;
+  census.explodeGroups = explodeGroups ? 1 : 0;
+  census.ignoreAttributes = ignoreAttributes ? 1 : 0;
+  census.Recount(selection.data(), selection.size());
+  return census;
+}
+
+}  // namespace kitroll

@@ -1,0 +1,141 @@
+#include "host_run.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "scene/scene_file.h"
+
+namespace kitroll {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kRunner[] = KIT_SOURCE_DIR "/scripts/minihost-census";
+
+// A temporary folder that is removed with everything in it when this goes.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  ~WorkFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The runner starts in the work folder, so paths that the environment hands it must not
+// depend on where kitroll started.
+void AbsoluteInEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(value, ec);
+  if (!ec) ::setenv(name, absolute.c_str(), 1);
+}
+
+std::vector<std::string> RunnerArguments(const HostOptions& options) {
+  std::vector<std::string> args{kRunner, "scene.json"};
+  if (!options.attributes.empty()) {
+    args.push_back("--attributes");
+    args.push_back("attributes.att");
+  }
+  if (!options.explodeGroups) args.push_back("--no-explode");
+  if (options.ignoreAttributes) args.push_back("--ignore-attributes");
+  if (!options.showSubgroups) args.push_back("--no-subgroups");
+  if (!options.shownName.empty()) {
+    args.push_back("--name");
+    args.push_back(options.shownName);
+  }
+  return args;
+}
+
+// Runs the runner in `folder` with stdout into `outPath`; its exit code, or -1 with
+// `error` set when it could not be started or did not end normally.
+int Run(const std::string& folder, const std::vector<std::string>& args, const std::string& outPath,
+        std::string& error) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    error = std::string("cannot start the host run: ") + std::strerror(errno);
+    return -1;
+  }
+  if (pid == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (::chdir(folder.c_str()) != 0 || out < 0 || ::dup2(out, STDOUT_FILENO) < 0) _exit(127);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status)) {
+    error = "the host run ended by signal " + std::to_string(WTERMSIG(status));
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return static_cast<bool>(in);
+}
+
+}  // namespace
+
+bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::string& tsv,
+                std::string& error) {
+  WorkFolder work;
+  if (work.Path().empty()) {
+    error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+    return false;
+  }
+  if (!minihost::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;
+  std::error_code ec;
+  if (!options.attributes.empty() &&
+      !fs::copy_file(options.attributes, work.Path() + "/attributes.att", ec)) {
+    error = options.attributes + ": cannot be copied: " + ec.message();
+    return false;
+  }
+  AbsoluteInEnvironment("KIT_BUILD");
+  AbsoluteInEnvironment("KIT_PREFIX");
+  const std::string outPath = work.Path() + "/census.out";
+  const int code = Run(work.Path(), RunnerArguments(options), outPath, error);
+  if (code < 0) return false;
+  if (code != 0) {
+    error = "the host run failed: minihost-census ended with exit code " + std::to_string(code);
+    return false;
+  }
+  if (!ReadFile(outPath, tsv)) {
+    error = "the host run saved no census";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kitroll

@@ -1,0 +1,238 @@
+// kitroll census over model files, scene files and folders: the census the module saves,
+// one census of several inputs, and what happens to inputs that cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_kitroll.h"
+
+using kitroll_test::ObjModel;
+using kitroll_test::ReadBytes;
+using kitroll_test::RunKitroll;
+using kitroll_test::RunResult;
+using kitroll_test::TempFolder;
+
+namespace {
+
+const std::string kModels = KIT_TESTMODELS_DIR;
+
+std::string Group(const std::string& head, const std::vector<std::string>& members,
+                  const std::string& material = "") {
+  std::string text = "{ \"name\": \"" + head + "\", \"group\": true, ";
+  if (!material.empty())
+    text +=
+        "\"appData\": [ { \"classId\": [539238377, 411584528], \"superClassId\": 4128, "
+        "\"subId\": 1, \"text\": \"" +
+        material + "\" } ], ";
+  text += "\"children\": [";
+  for (std::size_t i = 0; i < members.size(); ++i)
+    text += (i ? ", " : " ") + std::string("{ \"name\": \"") + members[i] + "\" }";
+  return text + " ] }";
+}
+
+std::string Scene(const std::vector<std::string>& nodes) {
+  std::string text = "{ \"nodes\": [";
+  for (std::size_t i = 0; i < nodes.size(); ++i) text += (i ? ", " : " ") + nodes[i];
+  return text + " ] }";
+}
+
+std::string Node(const std::string& name) {
+  return "{ \"name\": \"" + name + "\" }";
+}
+
+}  // namespace
+
+// The module's own saved censuses of real models (the win32 tree's end-to-end cases),
+// which kitroll must give byte for byte.
+TEST(KitrollCensus, RealModelsGiveTheModulesSavedCensus) {
+  const std::string cases = std::string(KIT_CENSUS_UI_DIR) + "/census_cases.txt";
+  std::ifstream in(cases);
+  ASSERT_TRUE(in) << cases;
+  int checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name, model;
+    std::getline(fields, name, '\t');
+    std::getline(fields, model, '\t');
+    std::vector<std::string> args{"census", kModels + "/" + model};
+    for (std::string option; fields >> option;)
+      args.push_back(option == "parts.att" ? std::string(KIT_SAMPLES_DIR) + "/parts.att" : option);
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out,
+              ReadBytes(std::string(KIT_CENSUS_UI_DIR) + "/census_expected/" + name + ".txt"))
+        << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
+}
+
+TEST(KitrollCensus, SeveralInputsMakeOneCensusWithGroupsAcrossFiles) {
+  TempFolder dir;
+  const std::vector<std::string> bike1{"Wheel01", "Wheel02", "Frame01"};
+  const std::vector<std::string> bike2{"Wheel03", "Wheel04", "Frame02"};
+  const std::string a =
+      dir.Write("a.json", Scene({Group("Bike01", bike1, "steel"), Node("Crate01")}));
+  const std::string b = dir.Write("b.obj", ObjModel({"Crate02", "Crate03", "Lamp01"}));
+  const std::string c = dir.Write("c.JSON", Scene({Group("Bike02", bike2, "alu"), Node("Lamp02")}));
+  const std::string whole = dir.Write(
+      "whole.json",
+      Scene({Group("Bike01", bike1, "steel"), Node("Crate01"), Node("Crate02"), Node("Crate03"),
+             Node("Lamp01"), Group("Bike02", bike2, "alu"), Node("Lamp02")}));
+  const std::string att = dir.Write("parts.att", "1 Material\n");
+
+  const RunResult merged = RunKitroll({"census", a, b, c, "--attributes", att});
+  EXPECT_EQ(merged.exitCode, 0) << merged.err;
+  EXPECT_EQ(merged.err, "");
+  EXPECT_EQ(merged.out,
+            "Bike\t2\tsteel\r\n  Wheel\t2\t \r\n  Frame\t1\t \r\nCrate\t3\t \r\nLamp\t2\t \r\n");
+  EXPECT_EQ(merged.out, RunKitroll({"census", whole, "--attributes", att}).out);
+
+  // The order of the inputs is the scene's order: the first Bike counted is c's.
+  const RunResult reversed = RunKitroll({"census", c, b, a, "--attributes", att});
+  EXPECT_EQ(reversed.out,
+            "Bike\t2\talu\r\n  Wheel\t2\t \r\n  Frame\t1\t \r\nLamp\t2\t \r\nCrate\t3\t \r\n");
+
+  const RunResult notExploded = RunKitroll({"census", a, b, c, "--no-explode"});
+  EXPECT_EQ(notExploded.out, "Bike\t2\r\nCrate\t3\r\nLamp\t2\r\n");
+  const RunResult top =
+      RunKitroll({"census", a, b, c, "--no-subgroups", "--ignore-attributes", "--attributes", att});
+  EXPECT_EQ(top.out, "Bike\t2\r\nCrate\t3\r\nLamp\t2\r\n");
+}
+
+TEST(KitrollCensus, UnnamedObjectsAreNumberedPerFile) {
+  const std::string cubes = kModels + "/FBX/cubes_nonames.fbx";
+  const RunResult twice = RunKitroll({"census", cubes, cubes});
+  EXPECT_EQ(twice.exitCode, 0) << twice.err;
+  EXPECT_EQ(twice.out, "Object\t8\r\n");
+}
+
+TEST(KitrollCensus, FolderGivesItsModelsInPathOrderAndCountsTheSkipped) {
+  TempFolder dir;
+  // Byte order: "B/..." before "a.obj" before "b/...", subfolders in place.
+  dir.Write("parts/b/z.obj", ObjModel({"Zed01"}));
+  dir.Write("parts/a.obj", ObjModel({"Ant01"}));
+  dir.Write("parts/B/y.OBJ", ObjModel({"Yak01"}));
+  dir.Write("parts/notes.txt", "not a model");
+  dir.Write("parts/scene.json", Scene({Node("Json01")}));
+  dir.Write("parts/README", "no extension");
+  const std::string folder = dir.Path() + "/parts";
+  const std::string extra = dir.Write("extra.obj", ObjModel({"Ant02", "Emu01"}));
+
+  const RunResult r = RunKitroll({"census", extra, folder, "--per-file"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "kitroll: " + folder + ": 3 files skipped: no model format\n");
+  const std::vector<std::string> order{extra, folder + "/B/y.OBJ", folder + "/a.obj",
+                                       folder + "/b/z.obj"};
+  std::size_t at = 0;
+  for (const std::string& path : order) {
+    const std::size_t found = r.out.find(path, at);
+    EXPECT_NE(found, std::string::npos) << path << " in order in:\n" << r.out;
+    at = found == std::string::npos ? at : found;
+  }
+  const RunResult merged = RunKitroll({"census", extra, folder});
+  EXPECT_EQ(merged.out, "Ant\t2\r\nEmu\t1\r\nYak\t1\r\nZed\t1\r\n");
+}
+
+TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
+  TempFolder dir;
+  const std::string good = dir.Write("good.obj", ObjModel({"Box01", "Box02"}));
+  const std::string broken = dir.Write("broken.obj", "this is no model\n");
+  const std::string badScene = dir.Write("bad.json", "{ \"nodes\": [ { \"name\": \"\" } ] }");
+  const std::string missing = dir.Path() + "/missing.3ds";
+  dir.Write("empty/notes.txt", "x");
+  const std::string emptyFolder = dir.Path() + "/empty";
+
+  struct Case {
+    std::string input;
+    std::string message;  // what stderr must hold
+  };
+  const std::vector<Case> cases{
+      {missing, "kitroll: " + missing + ": no such file\n"},
+      {broken, "kitroll: " + broken + ": cannot be imported: "},
+      {badScene, "kitroll: " + badScene + ": nodes[0].name: must not be empty\n"},
+      {emptyFolder, "kitroll: " + emptyFolder + ": no model file in it\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult alone = RunKitroll({"census", c.input});
+    EXPECT_EQ(alone.exitCode, 4) << c.input;
+    EXPECT_EQ(alone.out, "") << c.input;
+    EXPECT_NE(alone.err.find(c.message), std::string::npos) << alone.err;
+
+    const RunResult among = RunKitroll({"census", good, c.input, good});
+    EXPECT_EQ(among.exitCode, 4) << c.input;
+    EXPECT_EQ(among.out, "Box\t4\r\n") << c.input;
+    EXPECT_NE(among.err.find(c.message), std::string::npos) << among.err;
+  }
+}
+
+TEST(KitrollCensus, AttributeFileIsReadAsWindowsTextMode) {
+  TempFolder dir;
+  const std::string scene = dir.Write("scene.json",
+                                      "{ \"nodes\": [ { \"name\": \"Box01\", \"appData\": ["
+                                      " { \"classId\": [539238377, 411584528], \"superClassId\": "
+                                      "4128, \"subId\": 1, \"text\": \"oak\" },"
+                                      " { \"classId\": [539238377, 411584528], \"superClassId\": "
+                                      "4128, \"subId\": 2, \"text\": \"waxed\" },"
+                                      " { \"classId\": [539238377, 411584528], \"superClassId\": "
+                                      "4128, \"subId\": 3, \"text\": \"red\" } ] } ] }");
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string census;
+  };
+  const std::vector<Case> cases{
+      {"crlf", "1 Material\r\n2 Finish\r\n", "Box\t1\toak\twaxed\r\n"},
+      {"ctrl-z ends the text",
+       "1 Material\r\n\x1a"
+       "2 Finish\r\n",
+       "Box\t1\toak\r\n"},
+      {"ctrl-z inside a line", "1 Mate\x1arial\n2 Finish\n", "Box\t1\toak\r\n"},
+      {"lone cr kept", "1 Material\r2 Finish\n3 Colour\n", "Box\t1\toak\tred\r\n"},
+      {"empty", "", "Box\t1\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string att = dir.Write(c.name + ".att", c.bytes);
+    const RunResult r = RunKitroll({"census", scene, "--attributes", att});
+    EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.census) << c.name;
+  }
+
+  const std::string missing = dir.Path() + "/none.att";
+  const RunResult r = RunKitroll({"census", scene, "--attributes", missing});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kitroll: " + missing + ": no such file\n");
+  const RunResult folder = RunKitroll({"census", scene, "--attributes", dir.Path()});
+  EXPECT_EQ(folder.exitCode, 4);
+  EXPECT_EQ(folder.err, "kitroll: " + dir.Path() + ": cannot be read: Is a directory\n");
+}
+
+TEST(KitrollCensus, OneJobAndManyGiveTheSameOutput) {
+  TempFolder dir;
+  std::vector<std::string> args{"census"};
+  for (int i = 0; i < 24; ++i) {
+    std::vector<std::string> names;
+    for (int j = 0; j <= i % 5; ++j) names.push_back("Part" + std::to_string(i * 10 + j));
+    names.push_back("Only" + std::to_string(i));
+    args.push_back(dir.Write("m" + std::to_string(i) + ".obj", ObjModel(names)));
+  }
+  args.push_back(kModels + "/3DS");
+  args.push_back(dir.Path() + "/broken.obj");
+  dir.Write("broken.obj", "no model\n");
+  std::vector<std::string> one = args, many = args;
+  one.insert(one.end(), {"--jobs", "1"});
+  many.insert(many.end(), {"--jobs", "8"});
+  const RunResult a = RunKitroll(one);
+  const RunResult b = RunKitroll(many);
+  EXPECT_EQ(a.exitCode, 4);
+  EXPECT_EQ(b.exitCode, 4);
+  EXPECT_FALSE(a.out.empty());
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.err, b.err);
+}

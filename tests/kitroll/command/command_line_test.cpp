@@ -1,0 +1,94 @@
+// kitroll's command line: help, refused arguments, and the outputs that the options pick.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run_kitroll.h"
+
+using kitroll_test::ObjModel;
+using kitroll_test::RunKitroll;
+using kitroll_test::RunResult;
+using kitroll_test::TempFolder;
+
+TEST(KitrollCommandLine, HelpGoesToStdoutWithTheExitCodes) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"census", "--help"}}) {
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("census"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Exit codes: 0 done, 1 the output could not be written"),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_NE(RunKitroll({"census", "--help"}).out.find("--memory-limit MB"), std::string::npos);
+}
+
+TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {{}, "A subcommand is required"},
+      {{"count", "x.obj"}, "A subcommand is required"},
+      {{"census"}, "INPUT is required"},
+      {{"census", "x.obj", "--format", "xml"}, "--format: xml not in {tsv,csv,json}"},
+      {{"census", "x.obj", "--jobs", "0"}, "--jobs"},
+      {{"census", "x.obj", "--time-limit", "soon"}, "--time-limit"},
+      {{"census", "x.obj", "--bogus"}, "--bogus"},
+      {{"census", "x.obj", "-o"}, "-o"},
+      {{"census", "x.obj", "--host", "--format", "csv"}, "--host"},
+      {{"census", "x.obj", "--host", "--flat"}, "--host"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.says;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  }
+}
+
+TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
+  TempFolder dir;
+  const std::string a = dir.Write(
+      "a.json",
+      "{ \"nodes\": [ { \"name\": \"Cart01\", \"group\": true, \"children\": ["
+      " { \"name\": \"Wheel01\" }, { \"name\": \"Wheel02\" } ] }, { \"name\": \"Wheel03\" } ] }");
+  const std::string b = dir.Write("b.obj", ObjModel({"Wheel04", "Cart02"}));
+
+  const RunResult tsv = RunKitroll({"census", a, b});
+  EXPECT_EQ(tsv.out, "Cart\t2\r\n  Wheel\t2\r\nWheel\t2\r\n");
+
+  const RunResult csv = RunKitroll({"census", a, b, "--format", "csv"});
+  EXPECT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_NE(csv.out, tsv.out);
+  EXPECT_NE(csv.out.find("Cart"), std::string::npos);
+
+  const RunResult json = RunKitroll({"census", a, b, "--format", "json"});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_TRUE(nlohmann::json::accept(json.out)) << json.out;
+  EXPECT_NE(json.out.find("Wheel"), std::string::npos);
+
+  // Flat: every Wheel in one row, the group members among them.
+  const RunResult flat = RunKitroll({"census", a, b, "--flat"});
+  EXPECT_EQ(flat.exitCode, 0) << flat.err;
+  EXPECT_EQ(flat.out, "Cart\t2\r\nWheel\t4\r\n");
+
+  // Per file: each input's own census under its path, in input order.
+  const RunResult perFile = RunKitroll({"census", a, b, "--per-file"});
+  EXPECT_EQ(perFile.exitCode, 0) << perFile.err;
+  const std::size_t atA = perFile.out.find(a);
+  const std::size_t atB = perFile.out.find(b);
+  ASSERT_NE(atA, std::string::npos) << perFile.out;
+  ASSERT_NE(atB, std::string::npos) << perFile.out;
+  EXPECT_LT(atA, atB);
+  EXPECT_NE(perFile.out.find("Cart\t1\r\n  Wheel\t2\r\nWheel\t1\r\n", atA), std::string::npos)
+      << perFile.out;
+  EXPECT_NE(perFile.out.find("Wheel\t1\r\nCart\t1\r\n", atB), std::string::npos) << perFile.out;
+}
