@@ -6,7 +6,7 @@
 // 3. a 1M-node scene file against reading it alone (read_scene), and a 100k-node glTF
 //    against Assimp reading it alone; with the peak memory of each.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
-// Exits 0 when every target holds.
+// Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
 #include <unistd.h>
 
@@ -97,21 +97,19 @@ bool Report(const char* command, const char* floor, const Comparison& c, double 
 }
 
 // The test models that import within the reader's limits (2 GB, 60 s of CPU): read by
-// Assimp alone and, where it is built, counted by the census command on its own.
+// Assimp alone and counted by the census command on its own.
 std::vector<std::string> ImportingModels(const std::vector<std::string>& files, int jobs) {
   ChildOptions limited;
   limited.addressSpaceMb = 2048;
   limited.cpuSeconds = 60;
   std::vector<char> imports(files.size(), 0);
   std::atomic<std::size_t> next{0};
-  const bool haveKitroll = access(kKitroll.c_str(), X_OK) == 0;
   std::vector<std::thread> threads;
   for (int t = 0; t < jobs; ++t)
     threads.emplace_back([&] {
       for (std::size_t f; (f = next++) < files.size();)
         imports[f] = RunChild({kReadModels, "1", files[f]}, limited).status == 0 &&
-                     (!haveKitroll ||
-                      RunChild({kKitroll, "census", "--jobs", "1", files[f]}, limited).status == 0);
+                     RunChild({kKitroll, "census", "--jobs", "1", files[f]}, limited).status == 0;
     });
   for (std::thread& thread : threads) thread.join();
   std::vector<std::string> importing;
@@ -120,11 +118,9 @@ std::vector<std::string> ImportingModels(const std::vector<std::string>& files, 
   return importing;
 }
 
-// The old path on one model: the command's --host, or scripts/census before it had one.
+// The old path on one model: Kitroll.dlu in MiniHost under Wine.
 Command HostCensus(const std::string& model) {
-  if (access(kKitroll.c_str(), X_OK) == 0) return {kKitroll, "census", "--host", model};
-  setenv("KIT_NATIVE_BUILD", KIT_BUILD_DIR, 0);
-  return {KIT_SOURCE_DIR "/scripts/census", model};
+  return {kKitroll, "census", "--host", model};
 }
 
 bool ModelTargets(const Settings& settings) {
@@ -153,9 +149,9 @@ bool ModelTargets(const Settings& settings) {
        i < models.size() && subset.size() < static_cast<std::size_t>(settings.hostFiles); i += step)
     subset.push_back(models[i]);
   std::printf(
-      "2. the old path, MiniHost under Wine on one model a call (%s), %zu of the %zu\n"
-      "   models (every %zu-th), scaled by count, against the census above\n",
-      HostCensus("FILE")[0].c_str(), subset.size(), models.size(), step);
+      "2. the old path, kitroll census --host on one model a call, %zu of the %zu models\n"
+      "   (every %zu-th), scaled by count, against the census of the list above\n",
+      subset.size(), models.size(), step);
   // Once untimed: the first call makes the Wine prefix and starts its server.
   const bench::ChildResult first = RunChild(HostCensus(subset.at(0)));
   double seconds = 0;
@@ -208,6 +204,10 @@ int main(int argc, char** argv) {
   char work[] = "/tmp/kitroll_bench_XXXXXX";
   if (mkdtemp(work) == nullptr) {
     std::perror("kitroll_bench: work folder");
+    return 2;
+  }
+  if (access(kKitroll.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "kitroll_bench: %s: not built\n", kKitroll.c_str());
     return 2;
   }
   std::printf("kitroll_bench: %u cores, %d jobs, medians of %d runs each, %s\n\n",
