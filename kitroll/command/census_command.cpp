@@ -79,6 +79,24 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
   return RenderPerFile(files, attribs, RenderOptions(args));
 }
 
+// Each loaded input's census by the module, one host run each, laid out as RenderPerFile
+// lays out TSV: the path, the census, a blank line between files.
+bool HostPerFileCensus(const CensusArguments& args, const std::vector<Input>& inputs,
+                       const std::vector<LoadedInput>& loaded, std::string& bytes,
+                       std::string& error) {
+  HostOptions options = HostOptionsOf(args);
+  bool first = true;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (!loaded[i].loaded) continue;
+    options.shownName = inputs[i].path;
+    std::string tsv;
+    if (!HostCensus(loaded[i].scene, options, tsv, error)) return false;
+    bytes += (first ? "" : "\r\n") + inputs[i].path + "\r\n" + tsv;
+    first = false;
+  }
+  return true;
+}
+
 // Reports the failed inputs and warnings in input order; true when every input loaded.
 bool ReportLoading(const std::vector<LoadedInput>& loaded) {
   bool all = true;
@@ -125,14 +143,18 @@ int RunCensus(const CensusArguments& args) {
   if (loadedCount == 0) return minihost::kExitUnreadable;
 
   std::string bytes;
-  if (args.perFile) {
+  bool made = true;
+  if (args.perFile && args.host) {
+    made = HostPerFileCensus(args, expanded.inputs, loaded, bytes, error);
+  } else if (args.perFile) {
     bytes = PerFileCensus(args, attribs, expanded.inputs, loaded);
   } else {
     const std::string shownName = expanded.inputs.size() == 1 ? expanded.inputs[0].path : "";
-    if (!MergedCensus(args, attribs, loaded, shownName, bytes, error)) {
-      Say(error);
-      return minihost::kExitFailedCommand;
-    }
+    made = MergedCensus(args, attribs, loaded, shownName, bytes, error);
+  }
+  if (!made) {
+    Say(error);
+    return minihost::kExitFailedCommand;
   }
   if (!WriteOutput(args.output, bytes, error)) {
     Say(error);

@@ -54,6 +54,21 @@ void AbsoluteInEnvironment(const char* name) {
   if (!ec) ::setenv(name, absolute.c_str(), 1);
 }
 
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return static_cast<bool>(in);
+}
+
+// Whether the runner can show another file name than scene.json in its messages; one that
+// cannot would refuse the option.
+bool RunnerTakesName() {
+  std::string script;
+  return ReadFile(kRunner, script) && script.find("--name") != std::string::npos;
+}
+
 std::vector<std::string> RunnerArguments(const HostOptions& options) {
   std::vector<std::string> args{kRunner, "scene.json"};
   if (!options.attributes.empty()) {
@@ -63,7 +78,7 @@ std::vector<std::string> RunnerArguments(const HostOptions& options) {
   if (!options.explodeGroups) args.push_back("--no-explode");
   if (options.ignoreAttributes) args.push_back("--ignore-attributes");
   if (!options.showSubgroups) args.push_back("--no-subgroups");
-  if (!options.shownName.empty()) {
+  if (!options.shownName.empty() && RunnerTakesName()) {
     args.push_back("--name");
     args.push_back(options.shownName);
   }
@@ -96,14 +111,6 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
     return -1;
   }
   return WEXITSTATUS(status);
-}
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return static_cast<bool>(in);
 }
 
 }  // namespace

@@ -67,28 +67,35 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
 
   const RunResult csv = RunKitroll({"census", a, b, "--format", "csv"});
   EXPECT_EQ(csv.exitCode, 0) << csv.err;
-  EXPECT_NE(csv.out, tsv.out);
-  EXPECT_NE(csv.out.find("Cart"), std::string::npos);
+  EXPECT_EQ(csv.out, "Level,Name,Count\r\n0,Cart,2\r\n1,Wheel,2\r\n0,Wheel,2\r\n");
 
   const RunResult json = RunKitroll({"census", a, b, "--format", "json"});
   EXPECT_EQ(json.exitCode, 0) << json.err;
-  EXPECT_TRUE(nlohmann::json::accept(json.out)) << json.out;
-  EXPECT_NE(json.out.find("Wheel"), std::string::npos);
+  ASSERT_TRUE(nlohmann::json::accept(json.out)) << json.out;
+  const nlohmann::json rows = nlohmann::json::parse(json.out).at("rows");
+  ASSERT_EQ(rows.size(), 2u) << json.out;
+  EXPECT_EQ(rows[0].at("name"), "Cart");
+  EXPECT_EQ(rows[0].at("count"), 2);
+  EXPECT_EQ(rows[0].at("rows")[0].at("name"), "Wheel");
+  EXPECT_EQ(rows[1].at("count"), 2);
 
   // Flat: every Wheel in one row, the group members among them.
   const RunResult flat = RunKitroll({"census", a, b, "--flat"});
   EXPECT_EQ(flat.exitCode, 0) << flat.err;
   EXPECT_EQ(flat.out, "Cart\t2\r\nWheel\t4\r\n");
 
-  // Per file: each input's own census under its path, in input order.
+  // Per file: each input's own census under its path, in input order, in any format.
   const RunResult perFile = RunKitroll({"census", a, b, "--per-file"});
   EXPECT_EQ(perFile.exitCode, 0) << perFile.err;
-  const std::size_t atA = perFile.out.find(a);
-  const std::size_t atB = perFile.out.find(b);
-  ASSERT_NE(atA, std::string::npos) << perFile.out;
-  ASSERT_NE(atB, std::string::npos) << perFile.out;
-  EXPECT_LT(atA, atB);
-  EXPECT_NE(perFile.out.find("Cart\t1\r\n  Wheel\t2\r\nWheel\t1\r\n", atA), std::string::npos)
-      << perFile.out;
-  EXPECT_NE(perFile.out.find("Wheel\t1\r\nCart\t1\r\n", atB), std::string::npos) << perFile.out;
+  EXPECT_EQ(perFile.out, a + "\r\nCart\t1\r\n  Wheel\t2\r\nWheel\t1\r\n\r\n" + b +
+                             "\r\nWheel\t1\r\nCart\t1\r\n");
+  const RunResult perFileFlat = RunKitroll({"census", a, b, "--per-file", "--flat"});
+  EXPECT_EQ(perFileFlat.out,
+            a + "\r\nCart\t1\r\nWheel\t3\r\n\r\n" + b + "\r\nWheel\t1\r\nCart\t1\r\n");
+  const RunResult perFileJson = RunKitroll({"census", a, b, "--per-file", "--format", "json"});
+  ASSERT_TRUE(nlohmann::json::accept(perFileJson.out)) << perFileJson.out;
+  const nlohmann::json files = nlohmann::json::parse(perFileJson.out).at("files");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].at("path"), a);
+  EXPECT_EQ(files[1].at("path"), b);
 }

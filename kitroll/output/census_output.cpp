@@ -1,0 +1,39 @@
+#include "output/census_output.h"
+
+#include "output/csv_output.h"
+#include "output/json_output.h"
+#include "output/output_rows.h"
+#include "output/tsv_output.h"
+
+namespace kitroll {
+
+std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
+                         const OutputOptions& options) {
+  switch (options.format) {
+    case Format::kCsv:
+      return RenderCsv(CensusRows(table, attribs, options));
+    case Format::kJson:
+      return RenderJson(CensusRows(table, attribs, options));
+    case Format::kTsv:
+      break;
+  }
+  return RenderTsv(table, attribs, options);
+}
+
+std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
+                          const OutputOptions& options) {
+  if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
+  std::vector<std::string> paths;
+  std::vector<const CensusTable*> censuses;
+  std::vector<OutputTable> tables;
+  for (const FileCensus& file : files) {
+    paths.push_back(ValidUtf8(file.path));
+    censuses.push_back(file.table);
+    tables.push_back(CensusRows(*file.table, attribs, options));
+  }
+  OutputTable combined = UnionRows(censuses, attribs, options);
+  if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
+  return RenderJsonPerFile(paths, tables, combined);
+}
+
+}  // namespace kitroll

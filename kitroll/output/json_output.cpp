@@ -1,0 +1,64 @@
+#include "output/json_output.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kitroll {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The rows nested by level, each in its parent's "rows"; `perFile` adds the counts.
+Json NestedRows(const OutputTable& table, bool perFile) {
+  Json top = Json::array();
+  // The "rows" array of the latest row at each level; appending at one level only moves
+  // the arrays below it, which are dropped first.
+  std::vector<Json*> open{&top};
+  for (const OutputRow& row : table.rows) {
+    open.resize(std::min(open.size(), static_cast<std::size_t>(row.level) + 1));
+    Json item;
+    item["name"] = row.name;
+    item["count"] = row.Total();
+    if (perFile) item["counts"] = row.counts;
+    Json texts = Json::array();
+    for (const std::optional<std::string>& text : row.texts)
+      texts.push_back(text ? Json(*text) : Json(nullptr));
+    item["texts"] = std::move(texts);
+    item["rows"] = Json::array();
+    open.back()->push_back(std::move(item));
+    open.push_back(&open.back()->back()["rows"]);
+  }
+  return top;
+}
+
+std::string Dump(const Json& document) {
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+}  // namespace
+
+std::string RenderJson(const OutputTable& table) {
+  Json document;
+  document["columns"] = table.columns;
+  document["rows"] = NestedRows(table, false);
+  return Dump(document);
+}
+
+std::string RenderJsonPerFile(const std::vector<std::string>& paths,
+                              const std::vector<OutputTable>& tables, const OutputTable& combined) {
+  Json document;
+  document["columns"] = combined.columns;
+  Json files = Json::array();
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    Json file;
+    file["path"] = paths[i];
+    file["rows"] = NestedRows(tables[i], false);
+    files.push_back(std::move(file));
+  }
+  document["files"] = std::move(files);
+  document["combined"]["paths"] = paths;
+  document["combined"]["rows"] = NestedRows(combined, true);
+  return Dump(document);
+}
+
+}  // namespace kitroll

@@ -1,0 +1,26 @@
+#include "output_scenes.h"
+
+#include <cstring>
+
+#include "attrib/attrib_store.h"
+#include "census/census_collector.h"
+#include "scene_sketch.h"
+
+namespace outputtest {
+
+void Put(INode* node, const std::string& text, std::int32_t id) {
+  auto* data = static_cast<char*>(HostMalloc(text.size() + 1));
+  std::memcpy(data, text.c_str(), text.size() + 1);
+  PutAttribText(node, data, static_cast<std::uint32_t>(text.size() + 1), id);
+}
+
+CensusTable Census(const minihost::Scene& scene, const std::string& picks, bool explodeGroups) {
+  CensusCollector census;
+  census.Reset();
+  census.explodeGroups = explodeGroups ? 1 : 0;
+  std::vector<INode*> nodes = testsupport::Pick(scene, picks);
+  census.VisitNodes(nodes.data(), nodes.size(), census.startDepth);
+  return census.table;
+}
+
+}  // namespace outputtest
