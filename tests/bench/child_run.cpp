@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <cstdio>
 #include <cerrno>
 #include <cstdlib>
@@ -29,6 +32,30 @@ void Limit(int resource, rlim_t value) {
   const char message[] = "cannot be started\n";
   if (write(2, message, sizeof message - 1) < 0) _exit(127);
   _exit(127);
+}
+
+long ResidentKb(pid_t pid) {
+  FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
+  if (statm == nullptr) return 0;
+  long size = 0, resident = 0;
+  if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+  std::fclose(statm);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The resident size of `pid` and its descendants now; the children of every thread count.
+long TreeResidentKb(pid_t pid) {
+  long total = ResidentKb(pid);
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    FILE* children = std::fopen((task.path() / "children").c_str(), "r");
+    if (children == nullptr) continue;
+    for (long child; std::fscanf(children, "%ld", &child) == 1;)
+      total += TreeResidentKb(static_cast<pid_t>(child));
+    std::fclose(children);
+  }
+  return total;
 }
 
 std::string FirstLine(int fd) {
@@ -63,9 +90,15 @@ ChildResult RunChild(const std::vector<std::string>& argv, const ChildOptions& o
   if (pid == 0) Exec(args.data(), options, errorFd);
   int status = 0;
   rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
   ChildResult result;
+  for (;;) {
+    const pid_t ended = wait4(pid, &status, options.sampleTree ? WNOHANG : 0, &usage);
+    if (ended == pid || (ended < 0 && errno != EINTR)) break;
+    if (ended == 0) {
+      result.treePeakKb = std::max(result.treePeakKb, TreeResidentKb(pid));
+      usleep(2000);
+    }
+  }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.peakKb = usage.ru_maxrss;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

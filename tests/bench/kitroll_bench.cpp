@@ -74,8 +74,8 @@ void PrintTiming(const char* what, const bench::Timing& timing) {
     std::printf("   %-20s failed: %s\n", what, timing.failure.c_str());
     return;
   }
-  std::printf("   %-20s %8.3f s   peak %8.1f MB\n", what, timing.medianSeconds,
-              Megabytes(timing.peakKb));
+  std::printf("   %-20s %8.3f s   peak %7.1f MB, all its processes at once %7.1f MB\n", what,
+              timing.medianSeconds, Megabytes(timing.peakKb), Megabytes(timing.treePeakKb));
 }
 
 // Prints the verdict; returns whether the target holds.

@@ -15,8 +15,11 @@ struct Runs {
   Timing timing;
 
   void Run(bool timed) {
-    const ChildResult result = RunChild(argv);
+    ChildOptions options;
+    options.sampleTree = !timed;
+    const ChildResult result = RunChild(argv, options);
     if (timed) seconds.push_back(result.seconds);
+    timing.treePeakKb = std::max(timing.treePeakKb, result.treePeakKb);
     timing.peakKb = std::max(timing.peakKb, result.peakKb);
     if (result.status != expectedExit && timing.failure.empty())
       timing.failure = "exit " + std::to_string(result.status) + ": " + result.firstError;

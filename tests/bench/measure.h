@@ -12,6 +12,8 @@ namespace bench {
 struct Timing {
   double medianSeconds = 0;
   long peakKb = 0;
+  // The largest sum of the process tree's resident sizes, from the untimed run.
+  long treePeakKb = 0;
   // Empty when every run exited as expected, else the first failure's exit code and
   // message.
   std::string failure;
@@ -22,7 +24,8 @@ struct Comparison {
   double Ratio() const { return command.medianSeconds / floor.medianSeconds; }
 };
 
-// Runs each once untimed (so that both find their files cached), then `repetitions`
+// Runs each once untimed (so that both find their files cached; this run samples the
+// memory of the whole process tree), then `repetitions`
 // times each, in the order A B B A A B ..., so that a drift of the machine's load falls on
 // both alike. Medians of the times, the largest peak of each. The floor is to exit 0, the
 // command `commandExit`.
