@@ -12,11 +12,11 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "child_run.h"
 #include "fixtures.h"
@@ -39,26 +39,6 @@ struct Settings {
   int hostFiles = 12;
   int jobs = static_cast<int>(std::thread::hardware_concurrency());
 };
-
-bool ParseCount(const char* text, int& value) {
-  char* end = nullptr;
-  const long number = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || number < 1 || number > 100000) return false;
-  value = static_cast<int>(number);
-  return true;
-}
-
-bool Parse(int argc, char** argv, Settings& settings) {
-  for (int i = 1; i < argc; i += 2) {
-    const std::string name = argv[i];
-    int* value = name == "--repetitions"  ? &settings.repetitions
-                 : name == "--host-files" ? &settings.hostFiles
-                 : name == "--jobs"       ? &settings.jobs
-                                          : nullptr;
-    if (value == nullptr || i + 1 == argc || !ParseCount(argv[i + 1], *value)) return false;
-  }
-  return true;
-}
 
 Command Join(Command command, const std::vector<std::string>& more) {
   command.insert(command.end(), more.begin(), more.end());
@@ -197,10 +177,14 @@ bool LargeTargets(const Settings& settings, const std::string& work) {
 
 int main(int argc, char** argv) {
   Settings settings;
-  if (!Parse(argc, argv, settings)) {
-    std::fputs("usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]\n", stderr);
-    return 2;
-  }
+  CLI::App app("The speed targets of kitroll census", "kitroll_bench");
+  app.add_option("--repetitions", settings.repetitions, "timed runs of each command")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--host-files", settings.hostFiles, "models that the old path counts")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--jobs", settings.jobs, "jobs of the census and threads of its floor")
+      ->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
   char work[] = "/tmp/kitroll_bench_XXXXXX";
   if (mkdtemp(work) == nullptr) {
     std::perror("kitroll_bench: work folder");
