@@ -71,6 +71,8 @@ std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>
     }
     return {};
   }
+  struct stat link;
+  if (::lstat(target.c_str(), &link) == 0) return target + ": is a link to a missing file";
   const fs::path folder = fs::path(target).parent_path();
   std::error_code ec;
   if (!folder.empty() && !fs::is_directory(folder, ec))

@@ -15,8 +15,8 @@ struct KeptFile {
 };
 
 // Empty when the census may be written to `target`; else one line naming the target and
-// why not: it is one of `kept` (by file identity, also through links), a folder, or in a
-// folder that does not exist.
+// why not: it is one of `kept` (by file identity, also through links), a folder, a link
+// to nothing, or in a folder that does not exist.
 std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>& kept);
 
 // Writes `bytes` to `target` (stdout when empty); false with `error` naming the target,

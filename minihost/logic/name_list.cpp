@@ -34,6 +34,7 @@ std::vector<SceneNode*> PickedSelection(const std::vector<NameListEntry>& entrie
   std::sort(order.begin(), order.end());
   std::vector<SceneNode*> out;
   std::unordered_set<const SceneNode*> taken;
+  taken.reserve(order.size());
   for (int i : order) {
     if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) continue;
     SceneNode* n = entries[static_cast<std::size_t>(i)].node;

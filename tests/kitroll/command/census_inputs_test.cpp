@@ -169,6 +169,9 @@ TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
     EXPECT_EQ(among.out, "Box\t4\r\n") << c.input;
     EXPECT_NE(among.err.find(c.message), std::string::npos) << among.err;
   }
+  const RunResult perFile = RunKitroll({"census", missing, good, "--per-file"});
+  EXPECT_EQ(perFile.exitCode, 4);
+  EXPECT_EQ(perFile.out, good + "\r\nBox\t2\r\n");
 }
 
 TEST(KitrollCensus, AttributeFileIsReadAsWindowsTextMode) {

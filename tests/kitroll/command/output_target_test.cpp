@@ -92,6 +92,8 @@ TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {
   const std::string soft = dir.Path() + "/soft.txt";
   fs::create_symlink(att, soft);
   const std::string missingInput = dir.Path() + "/missing.obj";
+  const std::string dangling = dir.Path() + "/dangling.txt";
+  fs::create_symlink(dir.Path() + "/gone.txt", dangling);
 
   struct Case {
     std::string target;
@@ -103,6 +105,7 @@ TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {
       {inFolder, ": is one of the inputs (" + dir.Path() + "/models/sub/x.obj)"},
       {soft, ": is the attribute file (" + att + ")"},
       {dir.Path() + "/models", ": is a folder"},
+      {dangling, ": is a link to a missing file"},
       {dir.Path() + "/nowhere/census.txt", ": no such folder: " + dir.Path() + "/nowhere"},
   };
   for (const Case& c : cases) {

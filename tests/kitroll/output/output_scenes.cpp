@@ -14,13 +14,26 @@ void Put(INode* node, const std::string& text, std::int32_t id) {
   PutAttribText(node, data, static_cast<std::uint32_t>(text.size() + 1), id);
 }
 
-CensusTable Census(const minihost::Scene& scene, const std::string& picks, bool explodeGroups) {
+namespace {
+
+CensusTable CensusOf(const std::vector<INode*>& nodes, bool explodeGroups) {
   CensusCollector census;
   census.Reset();
   census.explodeGroups = explodeGroups ? 1 : 0;
-  std::vector<INode*> nodes = testsupport::Pick(scene, picks);
   census.VisitNodes(nodes.data(), nodes.size(), census.startDepth);
   return census.table;
+}
+
+}  // namespace
+
+CensusTable Census(const minihost::Scene& scene, const std::string& picks, bool explodeGroups) {
+  return CensusOf(testsupport::Pick(scene, picks), explodeGroups);
+}
+
+CensusTable CensusOfAll(const minihost::Scene& scene) {
+  std::vector<INode*> nodes;
+  for (const auto& node : scene.TopLevel()) nodes.push_back(node.get());
+  return CensusOf(nodes, true);
 }
 
 }  // namespace outputtest

@@ -15,4 +15,7 @@ void Put(INode* node, const std::string& text, std::int32_t id);
 CensusTable Census(const minihost::Scene& scene, const std::string& picks,
                    bool explodeGroups = true);
 
+// The census of every top-level node.
+CensusTable CensusOfAll(const minihost::Scene& scene);
+
 }  // namespace outputtest

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "output/census_output.h"
+#include "output_scenes.h"
+#include "python_reader.h"
+
+namespace {
+
+using kitroll::Format;
+using kitroll::OutputOptions;
+using minihost::Scene;
+using nlohmann::json;
+using outputtest::Put;
+
+// Names and texts with every character that CSV must quote, a tab, Latin-1 bytes and a
+// name kept in UTF-8 ("Стол"), which the outputs must hand over whole.
+class OddTexts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* rack = scene.AddNode("Rack, \"big\"\t01");
+    rack->SetGroupHead(true);
+    scene.AddNode("Bolt\r\n01", rack);
+    scene.AddNode("Bolt02", rack);
+    auto* cafe = scene.AddNode(
+        "Caf\xe9"
+        "01");
+    Put(cafe, "\xe9t\xe9, \"x\"\r\ny", 1);
+    Put(cafe, "", 2);
+    auto* table = scene.AddNode(
+        "\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb"
+        "01");
+    Put(table, "\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb", 2);
+    census = outputtest::CensusOfAll(scene);
+  }
+
+  Scene scene;
+  CensusTable census;
+  AttribTable attribs{{"Wood", 1}, {"N\xf6te", 2}};
+};
+
+TEST_F(OddTexts, CsvIsRfc4180WithCrLfAndUtf8) {
+  EXPECT_EQ(kitroll::RenderCensus(census, attribs, OutputOptions{Format::kCsv}),
+            "Level,Name,Count,Wood,N\xc3\xb6te\r\n"
+            "0,\"Rack, \"\"big\"\"\t\",1,,\r\n"
+            "1,\"Bolt\r\n\",1,,\r\n"
+            "1,Bolt,1,,\r\n"
+            "0,Caf\xc3\xa9,1,\"\xc3\xa9t\xc3\xa9, \"\"x\"\"\r\ny\",\r\n"
+            "0,\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb,1,,\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb\r\n");
+}
+
+TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
+  struct Case {
+    bool ignoreAttributes;
+    bool showSubgroups;
+    json csv;
+    json document;
+  };
+  const json rack = {{"name", "Rack, \"big\"\t"}, {"count", 1}, {"texts", {nullptr, nullptr}}};
+  const Case cases[] = {
+      {false,
+       true,
+       {{"Level", "Name", "Count", "Wood", "Nöte"},
+        {"0", "Rack, \"big\"\t", "1", "", ""},
+        {"1", "Bolt\r\n", "1", "", ""},
+        {"1", "Bolt", "1", "", ""},
+        {"0", "Café", "1", "été, \"x\"\r\ny", ""},
+        {"0", "Стол", "1", "", "Стол"}},
+       json::parse(R"({"columns": ["Wood", "Nöte"], "rows": [
+          {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": [
+            {"name": "Bolt\r\n", "count": 1, "texts": [null, null], "rows": []},
+            {"name": "Bolt", "count": 1, "texts": [null, null], "rows": []}]},
+          {"name": "Café", "count": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
+          {"name": "Стол", "count": 1, "texts": [null, "Стол"], "rows": []}]})")},
+      {true,
+       true,
+       {{"Level", "Name", "Count"},
+        {"0", "Rack, \"big\"\t", "1"},
+        {"1", "Bolt\r\n", "1"},
+        {"1", "Bolt", "1"},
+        {"0", "Café", "1"},
+        {"0", "Стол", "1"}},
+       json::parse(R"({"columns": [], "rows": [
+          {"name": "Rack, \"big\"\t", "count": 1, "texts": [], "rows": [
+            {"name": "Bolt\r\n", "count": 1, "texts": [], "rows": []},
+            {"name": "Bolt", "count": 1, "texts": [], "rows": []}]},
+          {"name": "Café", "count": 1, "texts": [], "rows": []},
+          {"name": "Стол", "count": 1, "texts": [], "rows": []}]})")},
+      {false,
+       false,
+       {{"Level", "Name", "Count", "Wood", "Nöte"},
+        {"0", "Rack, \"big\"\t", "1", "", ""},
+        {"0", "Café", "1", "été, \"x\"\r\ny", ""},
+        {"0", "Стол", "1", "", "Стол"}},
+       json::parse(R"({"columns": ["Wood", "Nöte"], "rows": [
+          {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": []},
+          {"name": "Café", "count": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
+          {"name": "Стол", "count": 1, "texts": [null, "Стол"], "rows": []}]})")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ignoreAttributes " << c.ignoreAttributes
+                                    << " showSubgroups " << c.showSubgroups);
+    OutputOptions csv{Format::kCsv, c.ignoreAttributes, c.showSubgroups};
+    EXPECT_EQ(outputtest::ReadWithPythonCsv(kitroll::RenderCensus(census, attribs, csv)), c.csv);
+    OutputOptions document{Format::kJson, c.ignoreAttributes, c.showSubgroups};
+    EXPECT_EQ(outputtest::ReadWithPythonJson(kitroll::RenderCensus(census, attribs, document)),
+              c.document);
+  }
+}
+
+TEST(CsvJsonOutput, EmptyCensusIsTheHeaderOrNoRows) {
+  OutputOptions csv{Format::kCsv};
+  EXPECT_EQ(kitroll::RenderCensus(CensusTable{}, AttribTable{{"A", 1}}, csv),
+            "Level,Name,Count,A\r\n");
+  OutputOptions document{Format::kJson};
+  EXPECT_EQ(json::parse(kitroll::RenderCensus(CensusTable{}, AttribTable{}, document)),
+            json::parse(R"({"columns": [], "rows": []})"));
+}
+
+}  // namespace
