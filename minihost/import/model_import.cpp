@@ -42,10 +42,11 @@ void PushChildren(const aiNode& node, SceneNode* parent, std::vector<Pending>& p
 }  // namespace
 
 #ifdef __SANITIZE_ADDRESS__
-// Assimp 5.2's readers leak on some of their error paths (AMF, IRR, LWO); those leaks are
-// the library's, so the sanitizer build reports only this program's own.
+// Assimp 5.2's readers leak on some of their error paths (AMF, IRR, LWO, and the zlib
+// stream of a compressed file that fails to inflate); those leaks are the library's, so
+// the sanitizer build reports only this program's own.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libassimp.so\n";
+  return "leak:libassimp.so\nleak:inflateInit2_\n";
 }
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";

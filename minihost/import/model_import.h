@@ -29,16 +29,14 @@ struct ImportOptions {
 // `error` to one message that names the file and the reason (the library's where it has
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
 // What the user should know of a model that did import (one line each, naming the file)
-// is added to `warnings` when it is given. The model is read in a reader process of the
-// calling thread's own, within `options.limits`: a reader that crashes, aborts, runs out
-// of memory or does not finish in time costs this one file. Safe to call from several
-// threads at once.
+// is added to `warnings` when it is given.
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr);
 
-// What ImportModel does, inside this process and without its limits: a reader that
-// crashes, hangs or exhausts memory takes this process with it. The model reader process
-// runs it.
+// ImportModel reads the model in a reader process of the calling thread's own, within
+// `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
+// in time costs that one file. It is safe to call from several threads at once.
+// ReadModel is what that process runs: the same, inside this process and without limits.
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr);
 

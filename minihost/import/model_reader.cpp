@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #include <fcntl.h>
@@ -17,7 +19,7 @@
 
 #include "reader_end.h"
 #include "reader_protocol.h"
-#include "scene/scene_file.h"
+#include "scene_wire.h"
 
 extern char** environ;
 
@@ -127,7 +129,7 @@ void Drain(int fd, std::string& into) {
 }  // namespace
 
 ModelReader::~ModelReader() {
-  Stop(false);
+  Retire();
 }
 
 bool ModelReader::Start(const ImportLimits& limits, std::string& why) {
@@ -183,6 +185,14 @@ bool ModelReader::Start(const ImportLimits& limits, std::string& why) {
   return true;
 }
 
+void ModelReader::Retire() {
+  if (pid_ < 0) return;
+  diagnosticText_.clear();
+  // An idle reader ends cleanly; what it says otherwise (a sanitizer's leak report) is a
+  // fault of this program's own and must not go unseen.
+  if (Stop(false) != 0) std::fputs(diagnosticText_.c_str(), stderr);
+}
+
 int ModelReader::Stop(bool kill) {
   if (pid_ < 0) return 0;
   if (kill) ::kill(pid_, SIGKILL);
@@ -203,6 +213,7 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limits.seconds);
   ReaderEnd end;
+  bool ended = false;
   for (;;) {
     switch (TakeFrame(received_, payload)) {
       case FrameState::kComplete:
@@ -221,13 +232,16 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
       break;
     }
     pollfd fds[2] = {{channel_, POLLIN, 0}, {diagnostics_, POLLIN, 0}};
-    const int ready = poll(fds, diagnostics_ >= 0 ? 2 : 1, static_cast<int>(left));
-    if (ready < 0 && errno != EINTR) break;
+    if (poll(fds, diagnostics_ >= 0 ? 2 : 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
     if (fds[1].revents != 0 && !ReadSome(diagnostics_, diagnosticText_, kDiagnosticsKept))
       CloseFd(diagnostics_);
-    if (fds[0].revents != 0 && !ReadSome(channel_, received_)) break;
+    if (fds[0].revents != 0 && !ReadSome(channel_, received_)) {
+      ended = true;
+      break;
+    }
   }
-  const int status = Stop(end.timedOut);
+  // A process that closed its channel has ended: its own exit status tells how.
+  const int status = Stop(!ended);
   if (!end.timedOut) {
     end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     end.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
@@ -240,7 +254,7 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
                          std::string& error, std::vector<std::string>* warnings) {
   const std::string refused = path + ": cannot be imported: ";
-  if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Stop(false);
+  if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Retire();
   std::string why;
   if (pid_ < 0 && !Start(options.limits, why)) {
     error = refused + "the model reader cannot be started: " + why;
@@ -275,7 +289,15 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
     case ReadStatus::kImported:
       break;
   }
-  if (!ParseScene(reply.text, path, scene, error)) return false;
+  try {
+    if (!DecodeSceneWire(reply.text, scene)) {
+      error = refused + "the reader's answer is broken";
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    error = refused + "too large to load (out of memory)";
+    return false;
+  }
   if (warnings != nullptr)
     warnings->insert(warnings->end(), reply.warnings.begin(), reply.warnings.end());
   return true;

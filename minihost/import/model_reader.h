@@ -29,6 +29,8 @@ class ModelReader {
 
  private:
   bool Start(const ImportLimits& limits, std::string& why);
+  // Lets the idle process end, and passes on what it says when it does not end cleanly.
+  void Retire();
   // Ends the process: politely when it is idle, else by SIGKILL. Returns its wait status.
   int Stop(bool kill);
   // Waits for the reply within the limit; false when the process ended or was killed,

@@ -19,6 +19,7 @@
 
 #include "model_import.h"
 #include "reader_protocol.h"
+#include "scene_wire.h"
 #include "scene/scene_file.h"
 
 namespace {
@@ -90,9 +91,9 @@ int Deepest(const minihost::Scene& scene) {
   return deepest;
 }
 
-minihost::ReadReply Read(const minihost::ReadRequest& request) {
+// Reads into `scene`, which the caller drops once the reply is on its way.
+minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& scene) {
   minihost::ReadReply reply;
-  minihost::Scene scene;
   bool imported = false;
   try {
     imported =
@@ -103,7 +104,7 @@ minihost::ReadReply Read(const minihost::ReadRequest& request) {
                    std::to_string(minihost::kMaxSceneDepth) + " levels";
     }
     if (imported) {
-      reply.text = minihost::SerializeScene(scene);
+      reply.text = minihost::EncodeSceneWire(scene);
       reply.status = minihost::ReadStatus::kImported;
     }
   } catch (const std::bad_alloc&) {
@@ -134,7 +135,8 @@ void* Serve(void* argument) {
   while (ReadMessage(stream, payload)) {
     minihost::ReadRequest request;
     if (!minihost::DecodeRequest(payload, request)) break;
-    const minihost::ReadReply reply = Read(request);
+    minihost::Scene scene;
+    const minihost::ReadReply reply = Read(request, scene);
     if (!WriteMessage(minihost::EncodeReply(reply))) break;
     if (reply.status == minihost::ReadStatus::kOutOfMemory) {
       serving.exit = kOutOfMemory;
@@ -156,6 +158,9 @@ int main(int argc, char** argv) {
   // Never outlives the thread that started it, even when that one is killed.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != static_cast<pid_t>(std::atoll(argv[2]))) return kChannelClosed;
+  // Descriptors that other threads of the parent opened without close-on-exec are not
+  // this process's to keep open.
+  close_range(kChannel + 1, ~0U, 0);
   const rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
   // One heap for both threads: each further arena reserves address space of its own.

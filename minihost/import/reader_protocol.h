@@ -21,7 +21,7 @@ enum class ReadStatus { kImported, kRefused, kOutOfMemory };
 
 struct ReadReply {
   ReadStatus status = ReadStatus::kRefused;
-  std::string text;  // the scene file text when imported, else the refusal message
+  std::string text;  // the scene's bytes (scene_wire.h) when imported, else the refusal
   std::vector<std::string> warnings;
 };
 

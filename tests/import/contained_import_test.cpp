@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,23 @@ TEST(ContainedImport, ThreadsReadAtOnceEachWithItsOwnReader) {
       EXPECT_NE(parent, getpid()) << name;
     }
   }
+}
+
+// A pipe that the caller opened without close-on-exec still ends when the caller closes
+// it: the reader started meanwhile holds no end of it.
+TEST(ContainedImport, TheReaderHoldsNoDescriptorOfTheCaller) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::thread([&ends] {
+    Scene scene;
+    std::string error;
+    EXPECT_TRUE(ImportModel(kModels + "/OBJ/box.obj", {}, scene, error)) << error;
+    close(ends[1]);
+    pollfd end = {ends[0], POLLIN, 0};
+    EXPECT_EQ(poll(&end, 1, 0), 1);
+    EXPECT_NE(end.revents & POLLHUP, 0);
+  }).join();
+  close(ends[0]);
 }
 
 // A reader whose parent is killed ends with it.

@@ -158,7 +158,8 @@ std::string Judge(const Copy& copy, const fs::path& out, const Outcome& o) {
 }
 
 TEST(CorruptModels, EachEndsInASceneOrAOneLineRefusal) {
-  const fs::path dir = fs::path(testing::TempDir()) / "corrupt_models";
+  const fs::path dir =
+      fs::path(testing::TempDir()) / ("corrupt_models_" + std::to_string(getpid()));
   fs::remove_all(dir);
   const std::vector<Copy> copies = Corrupt(dir);
   std::atomic<std::size_t> next{0};

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "import/reader_end.h"
 #include "import/reader_protocol.h"
+#include "import/scene_wire.h"
+#include "scene/scene_file.h"
 
 using minihost::FrameState;
 using minihost::ReadReply;
@@ -61,17 +65,77 @@ TEST(ReaderProtocol, FramesArriveInPieces) {
   }
 }
 
+void AddChunk(minihost::SceneNode& node, std::uint32_t subId, const std::string& bytes) {
+  void* data = HostMalloc(bytes.size());
+  std::memcpy(data, bytes.data(), bytes.size());
+  node.AddAppDataChunk(Class_ID(0x1234, 0xffffffff), UTILITY_CLASS_ID, subId,
+                       static_cast<std::uint32_t>(bytes.size()), data);
+}
+
+TEST(SceneWire, ScenesComeOverWhole) {
+  minihost::Scene scene;
+  minihost::SceneNode* chair = scene.AddNode("Chair01");
+  chair->SetGroupHead(true);
+  chair->SetGroupOpen(true);
+  minihost::SceneNode* leg = scene.AddNode(std::string("B\xf6x\0,1:", 8), chair);
+  AddChunk(*leg, 1, std::string("waxed\0", 6));
+  AddChunk(*leg, 2, std::string("\x80\x00\xff", 3));
+  scene.AddNode("", leg);
+  scene.AddNode("Table01");
+  minihost::SceneNode* deep = scene.AddNode("Deep");
+  for (int i = 0; i < 3000; ++i) deep = scene.AddNode("N", deep);
+
+  minihost::Scene back;
+  back.AddNode("Before");
+  const std::string bytes = minihost::EncodeSceneWire(scene);
+  ASSERT_TRUE(minihost::DecodeSceneWire(bytes, back));
+  EXPECT_EQ(minihost::SerializeScene(back), minihost::SerializeScene(scene));
+  EXPECT_GT(back.TopLevel()[0]->Handle(), 1u) << "handles continue after the old scene's";
+
+  // Every cut of the bytes short of a whole node, and bytes of no scene, are refused.
+  minihost::Scene small;
+  small.AddNode("A")->SetGroupHead(true);
+  AddChunk(*small.TopLevel()[0], 7, "xy");
+  const std::string whole = minihost::EncodeSceneWire(small);
+  minihost::Scene kept;
+  kept.AddNode("Kept");
+  for (std::size_t cut = 1; cut < whole.size(); ++cut)
+    EXPECT_FALSE(minihost::DecodeSceneWire(whole.substr(0, cut), kept)) << cut;
+  const struct {
+    std::string bytes;
+    const char* why;
+  } broken[] = {
+      {std::string("\1\0\1A\0", 5), "a first node one level down"},
+      {std::string("\0\4\1A\0", 5), "an unknown flag"},
+      {std::string("\0\0\5A\0", 5), "a name longer than the rest"},
+      {std::string("\0\0\1A\2\1\2\3\4\0\1\2\3\4\0", 15), "two chunks of one key"},
+  };
+  for (const auto& b : broken) EXPECT_FALSE(minihost::DecodeSceneWire(b.bytes, kept)) << b.why;
+  minihost::Scene oneChunk;
+  EXPECT_TRUE(minihost::DecodeSceneWire(std::string("\0\0\1A\1\1\2\3\4\0", 10), oneChunk));
+  EXPECT_EQ(minihost::SerializeScene(kept),
+            "{\n  \"nodes\": [\n    {\n      \"name\": \"Kept\"\n    }\n  ]\n}\n");
+}
+
 TEST(ReaderEnd, EachEndHasItsWords) {
   const minihost::ImportLimits limits{60, 2048};
   const struct {
     minihost::ReaderEnd end;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {{true, SIGKILL, 0, ""}, "the reader did not finish within 60 s"},
       {{false, SIGSEGV, 0, ""}, "the reader crashed (segmentation fault)"},
       {{false, SIGBUS, 0, ""}, "the reader crashed (bus error)"},
       {{false, SIGFPE, 0, ""}, "the reader crashed (floating point exception)"},
-      {{false, SIGABRT, 0, "ai_assert failure in LWOLoader.cpp"}, "the reader aborted"},
+      {{false, SIGABRT, 0, ""}, "the reader aborted"},
+      {{false, SIGABRT, 0, "ai_assert failure in ./code/LWOLoader.cpp(1079): had\nmore"},
+       "the reader aborted (ai_assert failure in ./code/LWOLoader.cpp(1079): had)"},
+      {{false, SIGABRT, 0,
+        "terminate called after throwing an instance of 'DeadlyImportError'\n"
+        "  what():  End of file\tor read limit was reached\n"},
+       "the reader aborted (End of file or read limit was reached)"},
+      {{false, SIGABRT, 0, "  what():  " + std::string(300, 'x')},
+       "the reader aborted (" + std::string(200, 'x') + ")"},
       {{false, SIGKILL, 0, ""}, "the reader was killed"},
       // How the sanitizer build ends a reader.
       {{false, 0, 1, "==7==ERROR: AddressSanitizer: hard rss limit exhausted (2049Mb vs 2048Mb)"},
