@@ -1,0 +1,207 @@
+// The speed targets of `kitroll census`, each a ratio of two figures of the same run:
+// 1. the census of the test models, as their folder and as the list of those that import,
+//    on as many jobs as cores, against Assimp reading those that import on as many
+//    threads (read_models);
+// 2. the old path, MiniHost under Wine on one model a call, against the census of the list;
+// 3. a 1M-node scene file against reading it alone (read_scene), and a 100k-node glTF
+//    against Assimp reading it alone; with the peak memory of each.
+// usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
+// Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "child_run.h"
+#include "fixtures.h"
+#include "measure.h"
+
+namespace {
+
+using bench::ChildOptions;
+using bench::Comparison;
+using bench::RunChild;
+using Command = std::vector<std::string>;
+
+const std::string kModels = "/usr/share/assimp/models";
+const std::string kReadModels = KIT_BENCH_DIR "/read_models";
+const std::string kReadScene = KIT_BENCH_DIR "/read_scene";
+const std::string kKitroll = KIT_KITROLL;
+
+struct Settings {
+  int repetitions = 5;
+  int hostFiles = 12;
+  int jobs = static_cast<int>(std::thread::hardware_concurrency());
+};
+
+Command Join(Command command, const std::vector<std::string>& more) {
+  command.insert(command.end(), more.begin(), more.end());
+  return command;
+}
+
+double Megabytes(long kb) {
+  return static_cast<double>(kb) / 1024;
+}
+
+void PrintTiming(const char* what, const bench::Timing& timing) {
+  if (!timing.failure.empty()) {
+    std::printf("   %-20s failed: %s\n", what, timing.failure.c_str());
+    return;
+  }
+  std::printf("   %-20s %8.3f s   peak %7.1f MB, all its processes at once %7.1f MB\n", what,
+              timing.medianSeconds, Megabytes(timing.peakKb), Megabytes(timing.treePeakKb));
+}
+
+// Prints the verdict; returns whether the target holds.
+bool Verdict(double ratio, double bound, bool atMost, bool measured) {
+  if (!measured) {
+    std::printf("   not measured: the target does not hold\n\n");
+    return false;
+  }
+  const bool holds = atMost ? ratio <= bound : ratio >= bound;
+  std::printf("   ratio %.2f, target %s %.1f: %s\n\n", ratio, atMost ? "at most" : "at least",
+              bound, holds ? "holds" : "DOES NOT HOLD");
+  return holds;
+}
+
+bool Report(const char* command, const char* floor, const Comparison& c, double bound) {
+  PrintTiming(command, c.command);
+  PrintTiming(floor, c.floor);
+  return Verdict(c.Ratio(), bound, true, c.command.failure.empty() && c.floor.failure.empty());
+}
+
+// The test models that import within the reader's limits (2 GB, 60 s of CPU): read by
+// Assimp alone and counted by the census command on its own.
+std::vector<std::string> ImportingModels(const std::vector<std::string>& files, int jobs) {
+  ChildOptions limited;
+  limited.addressSpaceMb = 2048;
+  limited.cpuSeconds = 60;
+  std::vector<char> imports(files.size(), 0);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < jobs; ++t)
+    threads.emplace_back([&] {
+      for (std::size_t f; (f = next++) < files.size();)
+        imports[f] = RunChild({kReadModels, "1", files[f]}, limited).status == 0 &&
+                     RunChild({kKitroll, "census", "--jobs", "1", files[f]}, limited).status == 0;
+    });
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::string> importing;
+  for (std::size_t f = 0; f < files.size(); ++f)
+    if (imports[f]) importing.push_back(files[f]);
+  return importing;
+}
+
+// The old path on one model: Kitroll.dlu in MiniHost under Wine.
+Command HostCensus(const std::string& model) {
+  return {kKitroll, "census", "--host", model};
+}
+
+bool ModelTargets(const Settings& settings) {
+  const std::vector<std::string> files = bench::FilesBelow(kModels);
+  const std::vector<std::string> models = ImportingModels(files, settings.jobs);
+  const std::string jobs = std::to_string(settings.jobs);
+  std::printf(
+      "1a. the census of %s (%zu files, of which %zu import), %s jobs, against\n"
+      "    reading the files that import\n",
+      kModels.c_str(), files.size(), models.size(), jobs.c_str());
+  const Command floor = Join({kReadModels, jobs}, models);
+  // Exit 4: some files of the folder are not imported.
+  bool holds = Report(
+      "kitroll census", "Assimp reading",
+      bench::Compare({kKitroll, "census", "--jobs", jobs, kModels}, floor, settings.repetitions, 4),
+      1.5);
+  std::printf("1b. the census of the %zu files that import, given as a list\n", models.size());
+  const Comparison census = bench::Compare(Join({kKitroll, "census", "--jobs", jobs}, models),
+                                           floor, settings.repetitions);
+  holds &= Report("kitroll census", "Assimp reading", census, 1.5);
+
+  // Every k-th model, so that the subset spans the formats as the whole set does.
+  std::vector<std::string> subset;
+  const std::size_t step = std::max<std::size_t>(1, models.size() / settings.hostFiles);
+  for (std::size_t i = step / 2;
+       i < models.size() && subset.size() < static_cast<std::size_t>(settings.hostFiles); i += step)
+    subset.push_back(models[i]);
+  std::printf(
+      "2. the old path, kitroll census --host on one model a call, %zu of the %zu models\n"
+      "   (every %zu-th), scaled by count, against the census of the list above\n",
+      subset.size(), models.size(), step);
+  // Once untimed: the first call makes the Wine prefix and starts its server.
+  const bench::ChildResult first = RunChild(HostCensus(subset.at(0)));
+  double seconds = 0;
+  std::string failure =
+      first.status == 0 ? "" : "exit " + std::to_string(first.status) + ": " + first.firstError;
+  for (const std::string& model : subset) {
+    const bench::ChildResult run = RunChild(HostCensus(model));
+    seconds += run.seconds;
+    if (run.status != 0 && failure.empty())
+      failure = model + ": exit " + std::to_string(run.status) + ": " + run.firstError;
+  }
+  const double scaled = seconds * static_cast<double>(models.size()) / subset.size();
+  if (failure.empty())
+    std::printf("   %-20s %8.3f s   (%.3f s a model)\n", "old path, scaled", scaled,
+                seconds / subset.size());
+  else
+    std::printf("   %-20s failed: %s\n", "old path", failure.c_str());
+  PrintTiming("kitroll census", census.command);
+  holds &= Verdict(scaled / census.command.medianSeconds, 20, false,
+                   failure.empty() && census.command.failure.empty());
+  return holds;
+}
+
+bool LargeTargets(const Settings& settings, const std::string& work) {
+  const std::string scene = work + "/workshop.json", model = work + "/workshop.gltf";
+  const long sceneNodes = bench::WriteWorkshopScene(scene, 1000000);
+  const long modelNodes = bench::WriteWorkshopGltf(model, 100000);
+  std::printf("3a. a scene file of %ld nodes\n", sceneNodes);
+  bool holds = Report(
+      "kitroll census", "reading the scene",
+      bench::Compare({kKitroll, "census", scene}, {kReadScene, scene}, settings.repetitions), 2.0);
+  std::printf("3b. a glTF model of %ld nodes\n", modelNodes);
+  holds &= Report(
+      "kitroll census", "Assimp reading",
+      bench::Compare({kKitroll, "census", model}, {kReadModels, "1", model}, settings.repetitions),
+      1.5);
+  std::remove(scene.c_str());
+  std::remove(model.c_str());
+  return holds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  CLI::App app("The speed targets of kitroll census", "kitroll_bench");
+  app.add_option("--repetitions", settings.repetitions, "timed runs of each command")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--host-files", settings.hostFiles, "models that the old path counts")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--jobs", settings.jobs, "jobs of the census and threads of its floor")
+      ->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
+  char work[] = "/tmp/kitroll_bench_XXXXXX";
+  if (mkdtemp(work) == nullptr) {
+    std::perror("kitroll_bench: work folder");
+    return 2;
+  }
+  if (access(kKitroll.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "kitroll_bench: %s: not built\n", kKitroll.c_str());
+    return 2;
+  }
+  std::printf("kitroll_bench: %u cores, %d jobs, medians of %d runs each, %s\n\n",
+              std::thread::hardware_concurrency(), settings.jobs, settings.repetitions,
+              kKitroll.c_str());
+  std::fflush(stdout);
+  bool holds = LargeTargets(settings, work);
+  std::fflush(stdout);
+  holds &= ModelTargets(settings);
+  rmdir(work);
+  std::printf("kitroll_bench: %s\n", holds ? "every target holds" : "NOT every target holds");
+  return holds ? 0 : 1;
+}
