@@ -119,36 +119,47 @@ TEST(SceneWire, ScenesComeOverWhole) {
 
 TEST(ReaderEnd, EachEndHasItsWords) {
   const minihost::ImportLimits limits{60, 2048};
+  // Built by a function rather than in place: GCC's optimiser takes the strings of a table
+  // of aggregates for uninitialised.
+  const auto End = [](bool timedOut, int signal, int exitCode, std::string diagnostics) {
+    minihost::ReaderEnd end;
+    end.timedOut = timedOut;
+    end.signal = signal;
+    end.exitCode = exitCode;
+    end.diagnostics = std::move(diagnostics);
+    return end;
+  };
   const struct {
     minihost::ReaderEnd end;
     std::string reason;
   } cases[] = {
-      {{true, SIGKILL, 0, ""}, "the reader did not finish within 60 s"},
-      {{false, SIGSEGV, 0, ""}, "the reader crashed (segmentation fault)"},
-      {{false, SIGBUS, 0, ""}, "the reader crashed (bus error)"},
-      {{false, SIGFPE, 0, ""}, "the reader crashed (floating point exception)"},
-      {{false, SIGABRT, 0, ""}, "the reader aborted"},
-      {{false, SIGABRT, 0, "ai_assert failure in ./code/LWOLoader.cpp(1079): had\nmore"},
+      {End(true, SIGKILL, 0, ""), "the reader did not finish within 60 s"},
+      {End(false, SIGSEGV, 0, ""), "the reader crashed (segmentation fault)"},
+      {End(false, SIGBUS, 0, ""), "the reader crashed (bus error)"},
+      {End(false, SIGFPE, 0, ""), "the reader crashed (floating point exception)"},
+      {End(false, SIGABRT, 0, ""), "the reader aborted"},
+      {End(false, SIGABRT, 0, "ai_assert failure in ./code/LWOLoader.cpp(1079): had\nmore"),
        "the reader aborted (ai_assert failure in ./code/LWOLoader.cpp(1079): had)"},
-      {{false, SIGABRT, 0,
-        "terminate called after throwing an instance of 'DeadlyImportError'\n"
-        "  what():  End of file\tor read limit was reached\n"},
+      {End(false, SIGABRT, 0,
+           "terminate called after throwing an instance of 'DeadlyImportError'\n"
+           "  what():  End of file\tor read limit was reached\n"),
        "the reader aborted (End of file or read limit was reached)"},
-      {{false, SIGABRT, 0, "  what():  " + std::string(300, 'x')},
+      {End(false, SIGABRT, 0, "  what():  " + std::string(300, 'x')),
        "the reader aborted (" + std::string(200, 'x') + ")"},
-      {{false, SIGKILL, 0, ""}, "the reader was killed"},
+      {End(false, SIGKILL, 0, ""), "the reader was killed"},
       // How the sanitizer build ends a reader.
-      {{false, 0, 1, "==7==ERROR: AddressSanitizer: hard rss limit exhausted (2049Mb vs 2048Mb)"},
+      {End(false, 0, 1,
+           "==7==ERROR: AddressSanitizer: hard rss limit exhausted (2049Mb vs 2048Mb)"),
        "the reader ran out of memory (limit 2048 MB)"},
-      {{false, 0, 1, "==7==ERROR: AddressSanitizer: allocator is out of memory trying to"},
+      {End(false, 0, 1, "==7==ERROR: AddressSanitizer: allocator is out of memory trying to"),
        "the reader ran out of memory (limit 2048 MB)"},
-      {{false, 0, 1,
-        "==7==ERROR: AddressSanitizer: requested allocation size 0x1 (...)\n"
-        "SUMMARY: AddressSanitizer: allocation-size-too-big"},
+      {End(false, 0, 1,
+           "==7==ERROR: AddressSanitizer: requested allocation size 0x1 (...)\n"
+           "SUMMARY: AddressSanitizer: allocation-size-too-big"),
        "the reader ran out of memory (limit 2048 MB)"},
-      {{false, 0, 1, "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x6"},
+      {End(false, 0, 1, "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x6"),
        "the reader crashed (heap-buffer-overflow)"},
-      {{false, 0, 6, ""}, "the reader stopped without an answer (exit code 6)"},
+      {End(false, 0, 6, ""), "the reader stopped without an answer (exit code 6)"},
   };
   for (const auto& c : cases) EXPECT_EQ(minihost::ReaderEndReason(c.end, limits), c.reason);
 }
