@@ -1,7 +1,6 @@
 #include "name_list.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "selection_rules.h"
 
@@ -32,16 +31,21 @@ std::vector<SceneNode*> PickedSelection(const std::vector<NameListEntry>& entrie
                                         const std::vector<int>& picked) {
   std::vector<int> order = picked;
   std::sort(order.begin(), order.end());
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  // A closed group's members are never entries of their own, and two closed heads among
+  // the entries never lie one inside the other, so distinct entries give distinct nodes
+  // and no set of the nodes taken is needed.
   std::vector<SceneNode*> out;
-  std::unordered_set<const SceneNode*> taken;
-  taken.reserve(order.size());
+  out.reserve(order.size());
   for (int i : order) {
     if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) continue;
     SceneNode* n = entries[static_cast<std::size_t>(i)].node;
-    std::vector<SceneNode*> add =
-        n->GroupHead() && !n->GroupOpen() ? WholeGroup(n) : std::vector<SceneNode*>{n};
-    for (SceneNode* a : add)
-      if (taken.insert(a).second) out.push_back(a);
+    if (n->GroupHead() && !n->GroupOpen()) {
+      const std::vector<SceneNode*> group = WholeGroup(n);
+      out.insert(out.end(), group.begin(), group.end());
+    } else {
+      out.push_back(n);
+    }
   }
   return out;
 }

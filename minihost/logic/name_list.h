@@ -24,8 +24,8 @@ std::string NameListText(const NameListEntry& entry);
 // `head` is true.
 std::string NameFromListText(const std::string& text, bool head);
 
-// The selection that picking these entries (indices into `entries`) gives: list order, a
-// closed group's head expanded to its whole group, no node twice.
+// The selection that picking these entries (indices into `entries`, as BuildNameList gives
+// them) gives: list order, a closed group's head expanded to its whole group, no node twice.
 std::vector<SceneNode*> PickedSelection(const std::vector<NameListEntry>& entries,
                                         const std::vector<int>& picked);
 
