@@ -1,5 +1,7 @@
 #include "output/json_output.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace kitroll {
