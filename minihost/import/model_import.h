@@ -40,8 +40,14 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr);
 
-// The node tree below Assimp's root as top-level nodes of `scene`, or the root itself
-// when it holds meshes. Returns the number of nodes added.
+// The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
+// is a node of the file, else its children (the root that the reader made up is dropped).
+// Returns the number of nodes added.
 std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene);
+
+// One line for each of the first few node names of the tree that fill aiString to its limit, so
+// that the reader may have cut them (and two such names may have merged), then their count.
+// Each line names `path`.
+std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& path);
 
 }  // namespace minihost

@@ -2,14 +2,16 @@
 // model file of any format Assimp reads as a MiniHost scene file, written to SCENE.json, by
 // default to the model's name with the extension .json in the current folder. The reader
 // may take S seconds (60) and MB megabytes (2048) before the model is refused.
-// Exit codes: 0 done, 1 the scene could not be written, 2 bad arguments, 4 the model could
-// not be imported (no file written or changed).
+// What the user should know of a model that did import goes to stderr, one line each.
+// Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
+// arguments, 4 the model could not be imported (no file written or changed).
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/exit_codes.h"
 #include "model_import.h"
@@ -72,10 +74,13 @@ int main(int argc, char** argv) {
   }
   minihost::Scene scene;
   std::string error;
-  if (!minihost::ImportModel(a.model, a.options, scene, error)) {
+  std::vector<std::string> warnings;
+  if (!minihost::ImportModel(a.model, a.options, scene, error, &warnings)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());
     return minihost::kExitUnreadable;
   }
+  for (const std::string& warning : warnings)
+    std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
   if (a.output.empty()) {
     const std::string text = minihost::SerializeScene(scene);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
 
-#include "scene/host_text.h"
 #include "import/model_import.h"
+#include "import_outline.h"
+#include "scene/host_text.h"
 #include "scene/scene_file.h"
 
 namespace fs = std::filesystem;
@@ -26,22 +26,6 @@ using minihost::SceneNode;
 namespace {
 
 const std::string kModels = KIT_TESTMODELS_DIR;
-
-// One line per node in scene order: two spaces per level, the name, and "[group]" on a
-// group head.
-std::string Outline(const Scene& scene) {
-  std::ostringstream out;
-  scene.ForEach([&](SceneNode& n, int depth) {
-    out << std::string(2 * depth, ' ') << n.Name() << (n.GroupHead() ? " [group]" : "") << '\n';
-  });
-  return out.str();
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + '\n';
-  return text;
-}
 
 struct ModelCase {
   const char* file;
@@ -100,16 +84,35 @@ const ModelCase kModelCases[] = {
       "Y2_Label_Roughness",        "Y3_Label_BaseNormals",       "Y4_Label_CoatNormals",
       "Y5_Label_SharedNormals",    "X0_Label_BaseLayer",         "X1_Label_Coated"},
      nullptr},
-    // The file's one scene root is the library's root; unnamed nodes carry the reader's ids.
-    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", true, {"nodes[1]"}, nullptr},
+    // The file's one top-level node is the library's root, and stays a node; unnamed nodes carry
+    // the reader's ids.
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", true, {"nodes[0] [group]", "  nodes[1]"}, nullptr},
+    // The same in glTF 1.0 and in X: the file's one top-level node (frame) is the root.
+    {"glTF/TwoBoxes/TwoBoxes.gltf", true, {"node_1 [group]", "  BottomBox", "  TopBox"}, nullptr},
+    {"X/test_cube_text.x", true, {"Root [group]", "  Cube"}, nullptr},
     {"glTF2/TestNoRootNode/SceneWithoutNodes.gltf",
      true,
      {},
      "cannot be imported: the model holds no objects"},
-    // An instance of the teapot inside an empty.
+    // Collada nodes by their names, not their ids ("Teapot01-node", "hansong"); an instance of
+    // the teapot inside an empty.
     {"Collada/teapot_instancenodes.DAE",
      true,
-     {"Teapot01-node", "hansong [group]", "  Teapot01-node"},
+     {"Teapot01", "whatever [group]", "  Teapot01"},
+     nullptr},
+    {"Collada/Cinema4D.dae", true, {"Kegel", "Kugel", "W\xfcrfel"}, nullptr},
+    // A node without a name, by its id.
+    {"Collada/cube_tristrips.dae",
+     true,
+     {"sceneRoot [group]", "  Collada visual scene group [group]", "    Camera", "    Light",
+      "    Box", "    testCamera", "    pointLight1"},
+     nullptr},
+    // The ASE reader's own node between its root and the file's nodes is not imported.
+    {"ASE/anim.ASE", true, {"Box01", "Box02"}, nullptr},
+    // Nor are LightWave's pivots above each layer.
+    {"LWO/LWO2/hierarchy.lwo",
+     true,
+     {"RootOfHierarchy", "  ChildOfRoot0", "    GrandChildOfRoot0", "  ChildOfRoot1"},
      nullptr},
     // Cameras only: the reader's stand-in skeleton mesh on the root is not imported.
     {"Collada/cameras.dae", true, {"Camera", "Camera_002", "Camera_003"}, nullptr},
@@ -305,6 +308,24 @@ TEST_F(SceneImportCommand, WritesTheSceneThatLoadsBack) {
                                       loaded, error))
       << error;
   EXPECT_EQ(Outline(loaded), "Box01\nCamera01\n  Box02\n");
+}
+
+// A model with a name the reader cut imports, and the command tells of the name on stderr.
+TEST_F(SceneImportCommand, TellsOfCutNamesAndImports) {
+  const fs::path model = dir_ / "long.gltf";
+  std::ofstream(model) << R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+                             "nodes": [{"name": ")"
+                       << std::string(1100, 'n') << "\"}]}";
+  const fs::path out = dir_ / "long.json";
+  std::string err;
+  ASSERT_EQ(Run("'" + model.string() + "' -o '" + out.string() + "'", err), 0) << err;
+  EXPECT_EQ(err, "scene-import: " + model.string() +
+                     ": a node name was cut at 1023 bytes by the model reader: \"" +
+                     std::string(40, 'n') + "...\"\n");
+  Scene loaded;
+  std::string error;
+  ASSERT_TRUE(minihost::LoadSceneFile(out.string(), loaded, error)) << error;
+  EXPECT_EQ(Outline(loaded), std::string(1023, 'n') + "\n");
 }
 
 }  // namespace
