@@ -105,8 +105,8 @@ bool LightWavePivot(const aiNode& node) {
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() &&
-         std::equal(tail.begin(), tail.end(), text.end() - tail.size(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
+         std::equal(tail.begin(), tail.end(), text.end() - tail.size(), [](char lower, char c) {
+           return std::tolower(static_cast<unsigned char>(c)) == lower;
          });
 }
 
