@@ -23,8 +23,20 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
                   "and folders of model files")
       ->required();
-  census.add_option("--attributes", args.attributes, "the attribute file (*.att) to read")
-      ->type_name("FILE.att");
+  CLI::Option* attributes =
+      census
+          .add_option("--attributes", args.attributes,
+                      "the attribute file (*.att) to read; models fill its attributes from "
+                      "their nodes' properties of the same names")
+          ->type_name("FILE.att");
+  census
+      .add_option("--columns", args.columns,
+                  "attributes numbered 1, 2, ... instead of an attribute file, filled from "
+                  "the properties of these names")
+      ->type_name("NAME,...")
+      ->excludes(attributes);
+  census.add_flag("--split", args.split,
+                  "objects merge into one row only when all their attribute texts agree");
   census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
@@ -79,9 +91,10 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  if (args.host && (args.format != Format::kTsv || args.flat)) {
+  if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
     std::fputs(
-        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat\n"
+        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat, "
+        "no --split\n"
         "Run with --help for more information.\n",
         stderr);
     return minihost::kExitBadArguments;

@@ -13,6 +13,8 @@ namespace kitroll {
 struct CensusArguments {
   std::vector<std::string> inputs;
   std::string attributes;  // empty: none
+  std::string columns;     // the --columns list; empty: none
+  bool split = false;
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;
