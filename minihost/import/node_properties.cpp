@@ -106,6 +106,11 @@ constexpr std::string_view kFbxKeys[] = {"UserProperties",
                                          "currentUVSet",
                                          "MaxHandle"};
 
+// The names that the readers give the material they make where the file has none (the
+// library's own, 3DS's and IFC's).
+constexpr std::string_view kMadeUpMaterials[] = {AI_DEFAULT_MATERIAL_NAME, "%%%DEFAULT",
+                                                 "<IFCDefault>"};
+
 bool FbxScene(const aiScene& scene) {
   aiString format;
   return scene.mMetaData != nullptr && scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format) &&
@@ -206,8 +211,9 @@ void AddMeshMaterial(const aiScene& scene, const aiNode& node,
   const aiMaterial* material = scene.mMaterials[mesh->mMaterialIndex];
   aiString name;
   if (material == nullptr || material->Get(AI_MATKEY_NAME, name) != aiReturn_SUCCESS) return;
-  // The library's name for the material it makes where the file has none.
-  if (Text(name).empty() || Text(name) == AI_DEFAULT_MATERIAL_NAME) return;
+  if (Text(name).empty() || std::find(std::begin(kMadeUpMaterials), std::end(kMadeUpMaterials),
+                                      Text(name)) != std::end(kMadeUpMaterials))
+    return;
   properties.push_back({"material", PropertySource::kMesh, "string", std::string(Text(name))});
 }
 

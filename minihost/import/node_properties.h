@@ -21,7 +21,7 @@ constexpr std::size_t kAttribTextChars = 131;
 
 // The node's properties in the order a name is looked up: its own entries as the reader
 // gives them, then the `name = value` lines of FBX's UserProperties text, then `material`
-// for its first mesh's material (none for the library's DefaultMaterial).
+// for its first mesh's material (none for a material that the reader made up).
 std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node);
 
 // Fills the imported nodes, as they are mapped, with their attribute texts for
