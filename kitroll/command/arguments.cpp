@@ -35,8 +35,6 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "the properties of these names")
       ->type_name("NAME,...")
       ->excludes(attributes);
-  census.add_flag("--split", args.split,
-                  "objects merge into one row only when all their attribute texts agree");
   census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
@@ -47,6 +45,10 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
       ->type_name("FORMAT");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
+  census
+      .add_flag("--split", args.split,
+                "objects merge into one row only when all their attribute texts agree")
+      ->excludes("--flat");
   census.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");

@@ -6,6 +6,7 @@
 
 #include "app/exit_codes.h"
 #include "import/attrib_text.h"
+#include "attrib_split.h"
 #include "census_run.h"
 #include "host_run.h"
 #include "inputs.h"
@@ -58,8 +59,9 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
     const CensusTable table = FlatCensus(selection.data(), selection.size(), args.explodeGroups);
     bytes = RenderCensus(table, attribs, RenderOptions(args));
   } else {
-    const CensusCollector census =
-        CountSelection(selection, args.explodeGroups, args.ignoreAttributes);
+    const AttribTextSplit split(attribs);
+    const CensusCollector census = CountSelection(
+        selection, args.explodeGroups, args.ignoreAttributes, args.split ? &split : nullptr);
     bytes = RenderCensus(census.table, attribs, RenderOptions(args));
   }
   return true;
@@ -78,7 +80,10 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
     if (args.flat) {
       tables.push_back(FlatCensus(selection.data(), selection.size(), args.explodeGroups));
     } else {
-      tables.push_back(CountSelection(selection, args.explodeGroups, args.ignoreAttributes).table);
+      const AttribTextSplit split(attribs);
+      tables.push_back(CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
+                                      args.split ? &split : nullptr)
+                           .table);
     }
     files.push_back({inputs[i].path, &tables.back()});
   }
