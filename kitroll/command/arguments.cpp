@@ -16,6 +16,8 @@ constexpr const char* kExitCodes =
     "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
     "be read or imported.";
 
+void AddReadingOptions(CLI::App& command, CensusArguments& args);
+
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
@@ -54,10 +56,30 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
       ->type_name("N");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
-  census.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
+  AddReadingOptions(census, args);
+}
+
+void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
+  properties
+      .add_option("INPUT", args.inputs,
+                  "model files of any format Assimp reads and folders of model files")
+      ->required();
+  properties.add_option("-o,--output", args.output, "write the list to OUT instead of stdout")
+      ->type_name("OUT");
+  properties.add_option("--format", format, "tsv or json")
+      ->check(CLI::IsMember({"tsv", "json"}).description(""))
+      ->type_name("FORMAT");
+  properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+  AddReadingOptions(properties, args);
+}
+
+void AddReadingOptions(CLI::App& command, CensusArguments& args) {
+  command.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
       ->check(CLI::Range(1u, 86400u).description(""))
       ->type_name("S");
-  census
+  command
       .add_option("--memory-limit", args.memoryLimitMegabytes,
                   "megabytes one model's reader may take")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
@@ -84,12 +106,17 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   bool noExplode = false;
   bool noSubgroups = false;
   AddCensusOptions(*census, args, format, noExplode, noSubgroups);
+  CLI::App* properties = app.add_subcommand(
+      "properties", "list the property names of the inputs' nodes, to pick census columns from");
+  properties->footer(kExitCodes);
+  AddPropertiesOptions(*properties, args, format);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
+  if (properties->parsed()) args.command = Command::kProperties;
   args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;

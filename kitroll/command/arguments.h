@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line of `kitroll census`.
+// The command line of `kitroll census` and `kitroll properties`.
 
 #include <cstddef>
 #include <string>
@@ -10,7 +10,12 @@
 
 namespace kitroll {
 
+enum class Command { kCensus, kProperties };
+
+// The options of both commands; `kitroll properties` takes the inputs, the format (TSV or
+// JSON), -o, the jobs and the limits.
 struct CensusArguments {
+  Command command = Command::kCensus;
   std::vector<std::string> inputs;
   std::string attributes;  // empty: none
   std::string columns;     // the --columns list; empty: none
