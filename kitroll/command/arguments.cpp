@@ -108,7 +108,9 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   AddCensusOptions(*census, args, format, noExplode, noSubgroups);
   CLI::App* properties = app.add_subcommand(
       "properties", "list the property names of the inputs' nodes, to pick census columns from");
-  properties->footer(kExitCodes);
+  properties->footer(
+      "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused\n"
+      "-o target, 4 an input could not be read or imported (the others are still listed).");
   AddPropertiesOptions(*properties, args, format);
   try {
     app.parse(argc, argv);

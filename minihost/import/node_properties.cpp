@@ -233,10 +233,10 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
   if (meta != nullptr && meta->mKeys != nullptr && meta->mValues != nullptr) {
     const bool fbx = FbxScene(scene);
     for (unsigned i = 0; i < meta->mNumProperties; ++i) {
+      if (meta->mValues[i].mData == nullptr) continue;
       NodeProperty p;
       p.name = std::string(Text(meta->mKeys[i]));
       p.source = SourceOf(p.name, fbx);
-      if (meta->mValues[i].mData == nullptr) continue;
       Describe(meta->mValues[i], p);
       if (fbx && p.name == "UserProperties" && meta->mValues[i].mType == AI_AISTRING)
         userProperties = Text(*static_cast<const aiString*>(meta->mValues[i].mData));
@@ -257,7 +257,6 @@ bool NodePropertyTexts::Wanted() const {
 }
 
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
-  if (!Wanted()) return;
   const std::vector<NodeProperty> properties = NodeProperties(scene_, from);
   if (options_.listProperties && !properties.empty()) {
     const std::string list = EncodePropertyList(properties);

@@ -130,6 +130,12 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
                 "UDP3DSMAX\tformat\tstring\t1\tSupplier = Stuhlbau, Inc.&cr;&lf;\n"
                 "Boards\tfile\tinteger\t1\t5\n"
                 "Size\tfile\tobject\t1\t\n");
+  // An input that cannot be read is named; the others are still listed.
+  const std::string missing = dir.Path() + "/missing.fbx";
+  std::string rest;
+  EXPECT_EQ(
+      Kitroll({"properties", missing, gltf}, "kitroll: " + missing + ": no such file\n", rest), 4);
+  EXPECT_NE(rest.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << rest;
   std::string json;
   EXPECT_EQ(Kitroll({"properties", gltf, "--format", "json"}, "", json), 0);
   EXPECT_EQ(nlohmann::json::parse(json), nlohmann::json::parse(R"({"properties": [
