@@ -16,6 +16,8 @@ constexpr const char* kExitCodes =
     "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
     "be read or imported.";
 
+void AddReadingOptions(CLI::App& command, CensusArguments& args);
+
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
@@ -23,8 +25,18 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
                   "and folders of model files")
       ->required();
-  census.add_option("--attributes", args.attributes, "the attribute file (*.att) to read")
-      ->type_name("FILE.att");
+  CLI::Option* attributes =
+      census
+          .add_option("--attributes", args.attributes,
+                      "the attribute file (*.att) to read; models fill its attributes from "
+                      "their nodes' properties of the same names")
+          ->type_name("FILE.att");
+  census
+      .add_option("--columns", args.columns,
+                  "attributes numbered 1, 2, ... instead of an attribute file, filled from "
+                  "the properties of these names")
+      ->type_name("NAME,...")
+      ->excludes(attributes);
   census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
@@ -35,15 +47,39 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
       ->type_name("FORMAT");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
+  census
+      .add_flag("--split", args.split,
+                "objects merge into one row only when all their attribute texts agree")
+      ->excludes("--flat");
   census.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
-  census.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
+  AddReadingOptions(census, args);
+}
+
+void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
+  properties
+      .add_option("INPUT", args.inputs,
+                  "model files of any format Assimp reads and folders of model files")
+      ->required();
+  properties.add_option("-o,--output", args.output, "write the list to OUT instead of stdout")
+      ->type_name("OUT");
+  properties.add_option("--format", format, "tsv or json")
+      ->check(CLI::IsMember({"tsv", "json"}).description(""))
+      ->type_name("FORMAT");
+  properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+  AddReadingOptions(properties, args);
+}
+
+void AddReadingOptions(CLI::App& command, CensusArguments& args) {
+  command.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
       ->check(CLI::Range(1u, 86400u).description(""))
       ->type_name("S");
-  census
+  command
       .add_option("--memory-limit", args.memoryLimitMegabytes,
                   "megabytes one model's reader may take")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
@@ -70,18 +106,26 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   bool noExplode = false;
   bool noSubgroups = false;
   AddCensusOptions(*census, args, format, noExplode, noSubgroups);
+  CLI::App* properties = app.add_subcommand(
+      "properties", "list the property names of the inputs' nodes, to pick census columns from");
+  properties->footer(
+      "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused\n"
+      "-o target, 4 an input could not be read or imported (the others are still listed).");
+  AddPropertiesOptions(*properties, args, format);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
+  if (properties->parsed()) args.command = Command::kProperties;
   args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  if (args.host && (args.format != Format::kTsv || args.flat)) {
+  if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
     std::fputs(
-        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat\n"
+        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat, "
+        "no --split\n"
         "Run with --help for more information.\n",
         stderr);
     return minihost::kExitBadArguments;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line of `kitroll census`.
+// The command line of `kitroll census` and `kitroll properties`.
 
 #include <cstddef>
 #include <string>
@@ -10,9 +10,16 @@
 
 namespace kitroll {
 
+enum class Command { kCensus, kProperties };
+
+// The options of both commands; `kitroll properties` takes the inputs, the format (TSV or
+// JSON), -o, the jobs and the limits.
 struct CensusArguments {
+  Command command = Command::kCensus;
   std::vector<std::string> inputs;
   std::string attributes;  // empty: none
+  std::string columns;     // the --columns list; empty: none
+  bool split = false;
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;

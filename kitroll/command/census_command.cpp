@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/exit_codes.h"
-#include "attrib_text.h"
+#include "import/attrib_text.h"
+#include "attrib_split.h"
 #include "census_run.h"
 #include "host_run.h"
 #include "inputs.h"
@@ -33,8 +34,14 @@ OutputOptions RenderOptions(const CensusArguments& args) {
   return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups};
 }
 
-HostOptions HostOptionsOf(const CensusArguments& args) {
-  return {args.attributes, args.explodeGroups, args.ignoreAttributes, args.showSubgroups, {}};
+HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attribs) {
+  HostOptions options;
+  options.attributes = args.attributes;
+  if (!args.columns.empty()) options.columns = attribs;
+  options.explodeGroups = args.explodeGroups;
+  options.ignoreAttributes = args.ignoreAttributes;
+  options.showSubgroups = args.showSubgroups;
+  return options;
 }
 
 // The one census of every loaded input in one scene.
@@ -43,7 +50,7 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
                   std::string& bytes, std::string& error) {
   const minihost::Scene scene = MergeLoaded(loaded);
   if (args.host) {
-    HostOptions options = HostOptionsOf(args);
+    HostOptions options = HostOptionsOf(args, attribs);
     options.shownName = shownName;
     return HostCensus(scene, options, bytes, error);
   }
@@ -52,8 +59,9 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
     const CensusTable table = FlatCensus(selection.data(), selection.size(), args.explodeGroups);
     bytes = RenderCensus(table, attribs, RenderOptions(args));
   } else {
-    const CensusCollector census =
-        CountSelection(selection, args.explodeGroups, args.ignoreAttributes);
+    const AttribTextSplit split(attribs);
+    const CensusCollector census = CountSelection(
+        selection, args.explodeGroups, args.ignoreAttributes, args.split ? &split : nullptr);
     bytes = RenderCensus(census.table, attribs, RenderOptions(args));
   }
   return true;
@@ -72,7 +80,10 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
     if (args.flat) {
       tables.push_back(FlatCensus(selection.data(), selection.size(), args.explodeGroups));
     } else {
-      tables.push_back(CountSelection(selection, args.explodeGroups, args.ignoreAttributes).table);
+      const AttribTextSplit split(attribs);
+      tables.push_back(CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
+                                      args.split ? &split : nullptr)
+                           .table);
     }
     files.push_back({inputs[i].path, &tables.back()});
   }
@@ -81,10 +92,10 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
 
 // Each loaded input's census by the module, one host run each, laid out as RenderPerFile
 // lays out TSV: the path, the census, a blank line between files.
-bool HostPerFileCensus(const CensusArguments& args, const std::vector<Input>& inputs,
-                       const std::vector<LoadedInput>& loaded, std::string& bytes,
-                       std::string& error) {
-  HostOptions options = HostOptionsOf(args);
+bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
+                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                       std::string& bytes, std::string& error) {
+  HostOptions options = HostOptionsOf(args, attribs);
   bool first = true;
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     if (!loaded[i].loaded) continue;
@@ -123,7 +134,12 @@ int RunCensus(const CensusArguments& args) {
   }
   AttribTable attribs;
   std::string error;
-  if (!args.attributes.empty() && !ReadAttribFileAsModule(args.attributes, attribs, error)) {
+  if (!args.columns.empty() && !minihost::ColumnsTable(args.columns, attribs, error)) {
+    std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
+    return minihost::kExitBadArguments;
+  }
+  if (!args.attributes.empty() &&
+      !minihost::ReadAttribFileAsModule(args.attributes, attribs, error)) {
     Say(error);
     return minihost::kExitUnreadable;
   }
@@ -132,6 +148,7 @@ int RunCensus(const CensusArguments& args) {
 
   minihost::ImportOptions importOptions;
   importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  importOptions.attributes = attribs;
   std::vector<LoadedInput> loaded;
   {
     Progress progress(expanded.inputs.size());
@@ -145,7 +162,7 @@ int RunCensus(const CensusArguments& args) {
   std::string bytes;
   bool made = true;
   if (args.perFile && args.host) {
-    made = HostPerFileCensus(args, expanded.inputs, loaded, bytes, error);
+    made = HostPerFileCensus(args, attribs, expanded.inputs, loaded, bytes, error);
   } else if (args.perFile) {
     bytes = PerFileCensus(args, attribs, expanded.inputs, loaded);
   } else {

@@ -13,8 +13,9 @@ std::vector<INode*> SelectAll(const minihost::Scene& scene) {
 }
 
 CensusCollector CountSelection(const std::vector<INode*>& selection, bool explodeGroups,
-                               bool ignoreAttributes) {
+                               bool ignoreAttributes, const CensusSplit* split) {
   CensusCollector census;
+  census.split = split;
   census.explodeGroups = explodeGroups ? 1 : 0;
   census.ignoreAttributes = ignoreAttributes ? 1 : 0;
   census.Recount(selection.data(), selection.size());

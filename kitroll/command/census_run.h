@@ -13,8 +13,9 @@ namespace kitroll {
 // Every node as picking All in MiniHost's select-by-name dialog selects it, in order.
 std::vector<INode*> SelectAll(const minihost::Scene& scene);
 
-// The census of `selection` as the module's collector counts it.
+// The census of `selection` as the module's collector counts it, with `split` (none in
+// the module) keeping apart what it tells apart.
 CensusCollector CountSelection(const std::vector<INode*>& selection, bool explodeGroups,
-                               bool ignoreAttributes);
+                               bool ignoreAttributes, const CensusSplit* split = nullptr);
 
 }  // namespace kitroll

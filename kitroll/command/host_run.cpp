@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "import/attrib_text.h"
 #include "scene/scene_file.h"
 
 namespace kitroll {
@@ -64,7 +65,7 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 
 std::vector<std::string> RunnerArguments(const HostOptions& options) {
   std::vector<std::string> args{kRunner, "scene.json"};
-  if (!options.attributes.empty()) {
+  if (!options.attributes.empty() || !options.columns.empty()) {
     args.push_back("--attributes");
     args.push_back("attributes.att");
   }
@@ -121,6 +122,14 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
       !fs::copy_file(options.attributes, work.Path() + "/attributes.att", ec)) {
     error = options.attributes + ": cannot be copied: " + ec.message();
     return false;
+  }
+  if (options.attributes.empty() && !options.columns.empty()) {
+    std::ofstream att(work.Path() + "/attributes.att", std::ios::binary);
+    att << minihost::AttribFileText(options.columns);
+    if (!att.flush()) {
+      error = "the attribute file of --columns cannot be written in " + work.Path();
+      return false;
+    }
   }
   AbsoluteInEnvironment("KIT_BUILD");
   AbsoluteInEnvironment("KIT_PREFIX");

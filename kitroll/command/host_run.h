@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "attrib/attrib_table.h"
 #include "scene/scene.h"
 
 namespace kitroll {
 
 struct HostOptions {
   std::string attributes;  // the attribute file as the user named it; empty: none
+  AttribTable columns;     // without an attribute file: the table to write as one
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;

@@ -1,12 +1,16 @@
 // kitroll census INPUT... [options]: the census of model files, MiniHost scene files and
-// folders, counted by the module's own census code; `kitroll --help` lists the options
-// and the exit codes.
+// folders, counted by the module's own census code. kitroll properties INPUT...: the
+// property names of the inputs' nodes. `kitroll --help` lists the options and the exit
+// codes.
 
 #include "arguments.h"
 #include "census_command.h"
+#include "properties_command.h"
 
 int main(int argc, char** argv) {
   kitroll::CensusArguments args;
   const int code = kitroll::ParseArguments(argc, argv, args);
-  return code >= 0 ? code : kitroll::RunCensus(args);
+  if (code >= 0) return code;
+  return args.command == kitroll::Command::kProperties ? kitroll::RunProperties(args)
+                                                       : kitroll::RunCensus(args);
 }

@@ -14,6 +14,7 @@
 #include <assimp/config.h>
 #include <assimp/scene.h>
 
+#include "node_properties.h"
 #include "scene/host_text.h"
 
 namespace minihost {
@@ -105,8 +106,8 @@ bool LightWavePivot(const aiNode& node) {
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() &&
-         std::equal(tail.begin(), tail.end(), text.end() - tail.size(), [](char a, char b) {
-           return a == std::tolower(static_cast<unsigned char>(b));
+         std::equal(tail.begin(), tail.end(), text.end() - tail.size(), [](char lower, char c) {
+           return std::tolower(static_cast<unsigned char>(c)) == lower;
          });
 }
 
@@ -145,7 +146,8 @@ bool AseHelper(const aiNode& root, unsigned child) {
 
 }  // namespace
 
-std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene) {
+std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
+                        NodePropertyTexts* texts) {
   struct Pending {
     const aiNode* node;
     SceneNode* parent;
@@ -179,6 +181,7 @@ std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene&
     SceneNode* node =
         scene.AddNode(name.empty() ? UnnamedObjectName(++unnamed) : name, next.parent);
     ++added;
+    if (texts != nullptr) texts->Fill(from, *node);
     // An empty that holds other nodes is how modelling tools make an assembly.
     const std::size_t waiting = pending.size();
     PushChildren(from, node, pending);
@@ -237,13 +240,16 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
     return false;
   }
   Scene imported = scene.Successor();
-  if (MapNodeTree(*model->mRootNode, options, imported) == 0) {
+  NodePropertyTexts texts(*model, options, path);
+  if (MapNodeTree(*model->mRootNode, options, imported, texts.Wanted() ? &texts : nullptr) == 0) {
     error = path + ": cannot be imported: the model holds no objects";
     return false;
   }
   if (warnings != nullptr) {
     const std::vector<std::string> cut = CutNameWarnings(*model->mRootNode, path);
     warnings->insert(warnings->end(), cut.begin(), cut.end());
+    const std::vector<std::string> cutTexts = texts.Warnings();
+    warnings->insert(warnings->end(), cutTexts.begin(), cutTexts.end());
   }
   scene = std::move(imported);
   return true;

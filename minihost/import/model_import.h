@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attrib/attrib_table.h"
 #include "scene/scene.h"
 
 struct aiNode;
@@ -23,6 +24,11 @@ struct ImportOptions {
   // Off: every node is an ordinary node, its children only linked to it.
   bool groups = true;
   ImportLimits limits;
+  // Each node gets, for each attribute, the text of its property of the attribute's name
+  // (node_properties.h) as the attribute's text chunk.
+  AttribTable attributes;
+  // Each node with properties gets them all in a listing chunk (property_list.h).
+  bool listProperties = false;
 };
 
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
@@ -40,10 +46,14 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr);
 
+class NodePropertyTexts;
+
 // The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
 // is a node of the file, else its children (the root that the reader made up is dropped).
 // Returns the number of nodes added.
-std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene);
+// `texts`, when given, fills each node as it is added.
+std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
+                        NodePropertyTexts* texts = nullptr);
 
 // One line for each of the first few node names of the tree that fill aiString to its limit, so
 // that the reader may have cut them (and two such names may have merged), then their count.

@@ -1,6 +1,8 @@
 #include "reader_protocol.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -44,6 +46,13 @@ bool Fields(const std::string& payload, std::vector<std::string>& fields) {
   return true;
 }
 
+// A decimal 32-bit integer as std::to_string writes it.
+bool AttribId(const std::string& text, std::int32_t& id) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, id);
+  return result.ec == std::errc() && result.ptr == end && std::to_string(id) == text;
+}
+
 const char* StatusName(ReadStatus status) {
   switch (status) {
     case ReadStatus::kImported:
@@ -62,15 +71,30 @@ std::string EncodeRequest(const ReadRequest& request) {
   std::string out;
   AppendNetstring(out, request.path);
   AppendNetstring(out, request.options.groups ? "groups" : "no groups");
+  AppendNetstring(out, request.options.listProperties ? "list" : "no list");
+  // Then each attribute as its id and its name.
+  for (const AttribDef& def : request.options.attributes) {
+    AppendNetstring(out, std::to_string(def.id));
+    AppendNetstring(out, def.name);
+  }
   return out;
 }
 
 bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() != 2) return false;
+  if (!Fields(payload, fields) || fields.size() < 3 || fields.size() % 2 == 0) return false;
   if (fields[1] != "groups" && fields[1] != "no groups") return false;
+  if (fields[2] != "list" && fields[2] != "no list") return false;
+  AttribTable attributes;
+  for (std::size_t i = 3; i < fields.size(); i += 2) {
+    std::int32_t id;
+    if (!AttribId(fields[i], id)) return false;
+    attributes.push_back({std::move(fields[i + 1]), id});
+  }
   request.path = fields[0];
   request.options.groups = fields[1] == "groups";
+  request.options.listProperties = fields[2] == "list";
+  request.options.attributes = std::move(attributes);
   return true;
 }
 

@@ -1,7 +1,9 @@
-// scene-import MODEL [-o SCENE.json] [--no-groups] [--time-limit S] [--memory-limit MB]: a
-// model file of any format Assimp reads as a MiniHost scene file, written to SCENE.json, by
-// default to the model's name with the extension .json in the current folder. The reader
-// may take S seconds (60) and MB megabytes (2048) before the model is refused.
+// scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
+// [--time-limit S] [--memory-limit MB]: a model file of any format Assimp reads as a MiniHost
+// scene file, written to SCENE.json, by default to the model's name with the extension .json
+// in the current folder. With an attribute table, each node gets its properties' texts of
+// those names as attribute text chunks. The reader may take S seconds (60) and MB megabytes
+// (2048) before the model is refused.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
 // arguments, 4 the model could not be imported (no file written or changed).
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/exit_codes.h"
+#include "attrib_text.h"
 #include "model_import.h"
 #include "scene/scene_file.h"
 
@@ -22,6 +25,8 @@ namespace {
 struct Arguments {
   std::string model;
   std::string output;
+  std::string attributes;
+  std::string columns;
   minihost::ImportOptions options;
 };
 
@@ -39,6 +44,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
     const std::string arg = argv[i];
     if (arg == "-o" && i + 1 < argc && a.output.empty()) {
       a.output = argv[++i];
+    } else if (arg == "--attributes" && i + 1 < argc && a.attributes.empty() && a.columns.empty()) {
+      a.attributes = argv[++i];
+    } else if (arg == "--columns" && i + 1 < argc && a.attributes.empty() && a.columns.empty()) {
+      a.columns = argv[++i];
     } else if (arg == "--no-groups") {
       a.options.groups = false;
     } else if (arg == "--time-limit" && i + 1 < argc) {
@@ -67,13 +76,22 @@ int main(int argc, char** argv) {
   Arguments a;
   if (!Parse(argc, argv, a)) {
     std::fputs(
-        "usage: scene-import MODEL [-o SCENE.json] [--no-groups] [--time-limit S] "
-        "[--memory-limit MB]\n",
+        "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
+        "[--attributes FILE.att | --columns NAME,...] [--time-limit S] [--memory-limit MB]\n",
         stderr);
     return minihost::kExitBadArguments;
   }
-  minihost::Scene scene;
   std::string error;
+  if (!a.columns.empty() && !minihost::ColumnsTable(a.columns, a.options.attributes, error)) {
+    std::fprintf(stderr, "scene-import: %s\n", error.c_str());
+    return minihost::kExitBadArguments;
+  }
+  if (!a.attributes.empty() &&
+      !minihost::ReadAttribFileAsModule(a.attributes, a.options.attributes, error)) {
+    std::fprintf(stderr, "scene-import: %s\n", error.c_str());
+    return minihost::kExitUnreadable;
+  }
+  minihost::Scene scene;
   std::vector<std::string> warnings;
   if (!minihost::ImportModel(a.model, a.options, scene, error, &warnings)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());

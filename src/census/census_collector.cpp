@@ -47,15 +47,26 @@ void CensusCollector::ResetIndex() {
   currentGroupDepth = 0;
 }
 
+std::uint32_t CensusCollector::HashOf(std::string_view name, std::int32_t matchKey,
+                                      INode* node) const {
+  const std::uint32_t hash = Hash(name, matchKey);
+  if (split == nullptr) return hash;
+  std::uint64_t h =
+      (static_cast<std::uint64_t>(split->Hash(node)) << 32 | hash) * 0xbf58476d1ce4e5b9ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
 CensusCollector::Slot& CensusCollector::Find(std::string_view name, std::int32_t matchKey,
-                                             std::uint32_t hash) {
+                                             std::uint32_t hash, INode* node) {
   const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
   for (std::uint32_t pos = hash & mask;; pos = (pos + 1) & mask) {
     Slot& slot = slots_[pos];
     if (slot == 0) return slot;
     if ((slot & ~mask) == (hash & ~mask)) {
       const CensusEntry& e = table[PositionOf(slot)];
-      if (MatchKey(e) == matchKey && e.name == name) return slot;
+      if (MatchKey(e) == matchKey && e.name == name &&
+          (split == nullptr || split->Same(e.node, node)))
+        return slot;
     }
   }
 }
@@ -78,8 +89,8 @@ void CensusCollector::Reserve(std::size_t entries) {
   slots_.assign(size, Slot{0});
   for (std::size_t i = 0; i < indexed_; ++i) {
     const CensusEntry& e = table[i];
-    std::uint32_t hash = Hash(e.name, MatchKey(e));
-    Slot& slot = Find(e.name, MatchKey(e), hash);
+    std::uint32_t hash = HashOf(e.name, MatchKey(e), e.node);
+    Slot& slot = Find(e.name, MatchKey(e), hash, e.node);
     if (slot == 0) slot = SlotOf(hash, i);
   }
 }
@@ -109,7 +120,7 @@ void CensusCollector::Prefetch(INode* node, std::int32_t memberGroup, std::int32
   // Members that Count will skip need no slot.
   if (node->IsGroupMember() && (depth == currentGroupDepth || !explodeGroups)) return;
   std::int32_t matchKey = head ? 0 : memberGroup;
-  std::uint32_t hash = Hash(BaseNameView(node->GetName()), matchKey);
+  std::uint32_t hash = HashOf(BaseNameView(node->GetName()), matchKey, node);
   __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
 }
 
@@ -128,8 +139,8 @@ bool CensusCollector::Count(INode* node, std::int32_t depth) {
   Reserve(Counted() + 1);
   std::string_view name = BaseNameView(node->GetName());
   std::int32_t matchKey = MatchKey(head, group);
-  std::uint32_t hash = Hash(name, matchKey);
-  Slot& slot = Find(name, matchKey, hash);
+  std::uint32_t hash = HashOf(name, matchKey, node);
+  Slot& slot = Find(name, matchKey, hash, node);
   if (slot != 0) {
     ++table[PositionOf(slot)].count;
     return false;

@@ -8,6 +8,15 @@
 
 #include "census/census_table.h"
 
+// A rule that keeps apart nodes of one base name and match key: two nodes merge only when
+// Same says so. Hash must agree for every two nodes that Same merges.
+class CensusSplit {
+ public:
+  virtual ~CensusSplit() = default;
+  virtual std::uint32_t Hash(INode* node) const = 0;
+  virtual bool Same(INode* a, INode* b) const = 0;
+};
+
 // Builds the census from visited nodes: one entry per base name and match key (0 for
 // loose objects and group heads, the group number for group members), counting every
 // later node of the same name and key into the first such entry.
@@ -16,6 +25,8 @@ class CensusCollector {
   CensusTable table;
   int explodeGroups = 1;
   int ignoreAttributes = 0;
+  // None in the module. Given, an entry also needs the split's consent to take a node.
+  const CensusSplit* split = nullptr;
   std::int32_t groupCounter = 0, startDepth = 0, currentGroupDepth = 0;
 
   // Empties the table and zeroes the three counters.
@@ -47,9 +58,11 @@ class CensusCollector {
   void Append(CensusEntry entry);
   // Counts one node; true when it was appended as a group head, whose members follow.
   bool Count(INode* node, std::int32_t depth);
-  // The slot of the first entry with this name and match key, or the empty slot where it
-  // belongs.
-  Slot& Find(std::string_view name, std::int32_t matchKey, std::uint32_t hash);
+  // The slot of the first entry with this name and match key (that the split lets take
+  // `node`), or the empty slot where it belongs.
+  Slot& Find(std::string_view name, std::int32_t matchKey, std::uint32_t hash, INode* node);
+  // The hash of the name and match key, with the split's of `node` when there is one.
+  std::uint32_t HashOf(std::string_view name, std::int32_t matchKey, INode* node) const;
   // Starts loading the index slot where `node`, to be visited at `depth`, will be looked
   // up, taking it as a member of group `memberGroup` (0 at top level) unless it is a head.
   // A guess that proves wrong, as after a nested head, costs only time.

@@ -61,11 +61,11 @@ TEST(ContainedImport, AFailingReaderCostsOneFile) {
   } cases[] = {
       // The PLY reader looks for its header's end for good.
       {Write("no_end_header.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n"),
-       {true, {1, 2048}},
+       {true, {1, 2048}, {}, false},
        "cannot be imported: the reader did not finish within 1 s",
        false},
       {kModels + "/invalid/OutOfMemory.off",
-       {true, {60, 256}},
+       {true, {60, 256}, {}, false},
        "cannot be imported: the reader ran out of memory (limit 256 MB)",
        false},
       // The LWS reader takes an envelope before any object for one of an object.

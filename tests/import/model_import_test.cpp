@@ -257,10 +257,11 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
   }
   std::string err;
   const std::string usage =
-      "usage: scene-import MODEL [-o SCENE.json] [--no-groups] [--time-limit S] "
-      "[--memory-limit MB]\n";
-  for (const char* args : {"", "m.obj --time-limit 0", "m.obj --time-limit 2x",
-                           "m.obj --memory-limit -5", "m.obj --memory-limit"}) {
+      "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
+      "[--attributes FILE.att | --columns NAME,...] [--time-limit S] [--memory-limit MB]\n";
+  for (const char* args : {"", "m.obj --time-limit 0", "m.obj --time-limit 2x", "m.obj --columns",
+                           "m.obj --attributes a.att --columns A", "m.obj --memory-limit -5",
+                           "m.obj --memory-limit"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args, err), 2);
     EXPECT_EQ(err, usage);

@@ -27,6 +27,19 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
   EXPECT_EQ(back.path, path);
   EXPECT_FALSE(back.options.groups);
+  EXPECT_TRUE(back.options.attributes.empty());
+  EXPECT_FALSE(back.options.listProperties);
+
+  // The attribute table and the listing travel; the limits are the reader's own.
+  request.options.attributes = {{"Material", 1}, {std::string("S\xe4\0,", 4), -32768}, {"", 7}};
+  request.options.listProperties = true;
+  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  ASSERT_EQ(back.options.attributes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.options.attributes[i].name, request.options.attributes[i].name);
+    EXPECT_EQ(back.options.attributes[i].id, request.options.attributes[i].id);
+  }
+  EXPECT_TRUE(back.options.listProperties);
 
   const ReadReply replies[] = {
       {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
@@ -43,7 +56,9 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   ReadReply decoded;
   for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,", "8:imported,0:,1:"})
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
-  for (const char* broken : {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,"})
+  for (const char* broken : {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,1:1,",
+                             "1:a,6:groups,4:list,2:01,1:A,", "1:a,6:groups,4:list,1:x,1:A,",
+                             "1:a,6:groups,4:list,11:99999999999,1:A,"})
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 

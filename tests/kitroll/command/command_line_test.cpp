@@ -44,6 +44,14 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "-o"}, "-o"},
       {{"census", "x.obj", "--host", "--format", "csv"}, "--host"},
       {{"census", "x.obj", "--host", "--flat"}, "--host"},
+      {{"census", "x.obj", "--host", "--split"}, "no --split"},
+      {{"census", "x.obj", "--split", "--flat"}, "--flat excludes --split"},
+      {{"census", "x.obj", "--columns", "Material,,Finish"}, "--columns: \"\" is no column name"},
+      {{"census", "x.obj", "--columns", "Part number"}, "\"Part number\" is no column name"},
+      {{"census", "x.obj", "--columns", std::string(51, 'N')}, "at most 50 characters"},
+      {{"census", "x.obj", "--columns", "A", "--attributes", "a.att"}, "excludes"},
+      {{"properties"}, "INPUT is required"},
+      {{"properties", "x.obj", "--format", "csv"}, "--format: csv not in {tsv,json}"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunKitroll(c.args);

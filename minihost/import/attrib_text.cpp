@@ -1,11 +1,15 @@
 #include "attrib_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
-namespace kitroll {
+#include "scene/host_text.h"
+
+namespace minihost {
 
 namespace {
 
@@ -58,4 +62,33 @@ bool ReadAttribFileAsModule(const std::string& path, AttribTable& table, std::st
   return true;
 }
 
-}  // namespace kitroll
+bool ColumnsTable(const std::string& list, AttribTable& table, std::string& error) {
+  AttribTable columns;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string given = list.substr(start, comma - start);
+    const std::string name = HostName(given);
+    const bool word = std::none_of(given.begin(), given.end(), [](char c) {
+      return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
+    });
+    if (name.empty() || name.size() > kMaxColumnName || !word) {
+      error = "--columns: \"" + given + "\" is no column name (one word of at most " +
+              std::to_string(kMaxColumnName) + " characters)";
+      return false;
+    }
+    columns.push_back({name, static_cast<std::int32_t>(columns.size() + 1)});
+    if (comma == list.size()) break;
+    start = comma + 1;
+  }
+  table = std::move(columns);
+  return true;
+}
+
+std::string AttribFileText(const AttribTable& table) {
+  std::string text;
+  for (const AttribDef& def : table) text += std::to_string(def.id) + " " + def.name + "\r\n";
+  return text;
+}
+
+}  // namespace minihost

@@ -1,0 +1,133 @@
+#include "properties_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/exit_codes.h"
+#include "import/node_properties.h"
+#include "import/property_list.h"
+#include "inputs.h"
+#include "model_formats.h"
+#include "output_file.h"
+#include "progress.h"
+#include "scene/host_text.h"
+
+namespace kitroll {
+
+namespace {
+
+void Say(const std::string& line) {
+  std::fprintf(stderr, "kitroll: %s\n", line.c_str());
+}
+
+// Control characters as '?', cut as the import cuts a text, back in UTF-8.
+std::string Shown(const std::string& utf8, std::size_t most) {
+  std::string host = minihost::HostName(utf8);
+  if (host.size() > most) host.resize(most);
+  return minihost::HostTextToUtf8(host);
+}
+
+std::string Folded(const std::string& name) {
+  std::string folded = minihost::HostName(name);
+  std::transform(folded.begin(), folded.end(), folded.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return folded;
+}
+
+}  // namespace
+
+std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded) {
+  std::vector<PropertyRow> rows;
+  std::unordered_map<std::string, std::size_t> index;
+  for (const LoadedInput& input : loaded) {
+    if (!input.loaded) continue;
+    input.scene.ForEach([&](minihost::SceneNode& node, int) {
+      const std::vector<minihost::NodeProperty> properties = minihost::ListedProperties(node);
+      // A node carries a name once, however often its file repeats it.
+      std::vector<std::size_t> counted;
+      for (const minihost::NodeProperty& p : properties) {
+        const std::string key = std::string(minihost::SourceName(p.source)) + ':' + Folded(p.name);
+        auto [at, added] = index.try_emplace(key, rows.size());
+        if (added) {
+          PropertyRow row;
+          row.name = Shown(p.name, std::string::npos);
+          row.source = minihost::SourceName(p.source);
+          row.type = p.type;
+          rows.push_back(std::move(row));
+        }
+        PropertyRow& row = rows[at->second];
+        if (std::find(counted.begin(), counted.end(), at->second) != counted.end()) continue;
+        counted.push_back(at->second);
+        ++row.nodes;
+        if (!row.hasExample && p.text && !p.text->empty()) {
+          row.hasExample = true;
+          row.example = Shown(*p.text, minihost::kAttribTextChars);
+        }
+      }
+    });
+  }
+  return rows;
+}
+
+std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format) {
+  if (format == Format::kJson) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const PropertyRow& row : rows)
+      list.push_back({{"name", row.name},
+                      {"source", row.source},
+                      {"type", row.type},
+                      {"nodes", row.nodes},
+                      {"example", row.hasExample ? nlohmann::ordered_json(row.example)
+                                                 : nlohmann::ordered_json()}});
+    return nlohmann::ordered_json{{"properties", list}}.dump(2) + "\n";
+  }
+  std::string out = "Name\tSource\tType\tNodes\tExample\n";
+  for (const PropertyRow& row : rows)
+    out += row.name + '\t' + row.source + '\t' + row.type + '\t' + std::to_string(row.nodes) +
+           '\t' + row.example + '\n';
+  return out;
+}
+
+int RunProperties(const CensusArguments& args) {
+  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  if (!args.output.empty()) {
+    std::vector<KeptFile> kept;
+    for (const Input& input : expanded.inputs) kept.push_back({input.path, "one of the inputs"});
+    const std::string refused = RefusedTarget(args.output, kept);
+    if (!refused.empty()) {
+      Say(refused);
+      return minihost::kExitBadArguments;
+    }
+  }
+  for (const std::string& note : expanded.notes) Say(note);
+  for (const std::string& folderError : expanded.errors) Say(folderError);
+  minihost::ImportOptions options;
+  options.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  options.listProperties = true;
+  std::vector<LoadedInput> loaded;
+  {
+    Progress progress(expanded.inputs.size());
+    loaded = LoadInputs(expanded.inputs, options, args.jobs, progress);
+  }
+  bool all = expanded.errors.empty();
+  std::size_t loadedCount = 0;
+  for (const LoadedInput& input : loaded) {
+    for (const std::string& warning : input.warnings) Say(warning);
+    if (!input.loaded) Say(input.error);
+    all = all && input.loaded;
+    loadedCount += input.loaded;
+  }
+  if (loadedCount == 0) return minihost::kExitUnreadable;
+  std::string error;
+  if (!WriteOutput(args.output, RenderProperties(PropertyRows(loaded), args.format), error)) {
+    Say(error);
+    return minihost::kExitFailedCommand;
+  }
+  return all ? minihost::kExitDone : minihost::kExitUnreadable;
+}
+
+}  // namespace kitroll

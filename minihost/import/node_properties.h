@@ -1,0 +1,48 @@
+#pragma once
+
+// The properties of a model's nodes as texts (their metadata, FBX's UserProperties text,
+// the material of a node's first mesh), and the attribute texts that the import fills
+// from them.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model_import.h"
+#include "property_list.h"
+
+struct aiNode;
+struct aiScene;
+
+namespace minihost {
+
+// What the attribute editor's Data field holds; a longer text is cut to this.
+constexpr std::size_t kAttribTextChars = 131;
+
+// The node's properties in the order a name is looked up: its own entries as the reader
+// gives them, then the `name = value` lines of FBX's UserProperties text, then `material`
+// for its first mesh's material (none for a material that the reader made up).
+std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node);
+
+// Fills the imported nodes, as they are mapped, with their attribute texts for
+// `options.attributes` and, with `options.listProperties`, their listing chunk.
+class NodePropertyTexts {
+ public:
+  NodePropertyTexts(const aiScene& scene, const ImportOptions& options, std::string path);
+
+  // Whether the options ask for anything at all.
+  bool Wanted() const;
+  void Fill(const aiNode& from, SceneNode& node);
+  // One line for each of the first few texts that were cut, naming the file, the node and
+  // the property, then how many more.
+  std::vector<std::string> Warnings() const;
+
+ private:
+  const aiScene& scene_;
+  const ImportOptions& options_;
+  std::string path_;
+  std::vector<std::string> cutLines_;
+  std::size_t cut_ = 0;
+};
+
+}  // namespace minihost

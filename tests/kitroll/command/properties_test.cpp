@@ -1,0 +1,150 @@
+// Census columns from the models' own properties, as a user gets them: kitroll census
+// with --columns or an attribute file, a scene file written by scene-import, --split, and
+// kitroll properties.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "property_models.h"
+#include "run_kitroll.h"
+
+using kitroll_test::ReadBytes;
+using kitroll_test::RunKitroll;
+using kitroll_test::RunResult;
+using kitroll_test::TempFolder;
+using property_models::Fbx;
+using property_models::Gltf;
+
+namespace {
+
+// Two tables of pine, one of birch with a long note, a chair with a supplier in its
+// UserProperties text and its material only on its mesh, and a stool without properties.
+std::string Workshop() {
+  return Fbx({{"Table01",
+               {"\"Material\", \"KString\", \"\", \"U\", \"pine\"",
+                "\"Supplier\", \"KString\", \"\", \"U\", \"Holz & Co\""},
+               "varnish"},
+              {"Table02",
+               {"\"material\", \"KString\", \"\", \"U\", \"birch\"",
+                "\"Supplier\", \"KString\", \"\", \"U\", \"Holz & Co\"",
+                "\"Notes\", \"KString\", \"\", \"U\", \"" + std::string(140, 'n') + "\""},
+               "varnish"},
+              {"Table03", {"\"MATERIAL\", \"KString\", \"\", \"U\", \"pine\""}, "varnish"},
+              {"Chair01",
+               {"\"UDP3DSMAX\", \"KString\", \"\", \"U\", \"Supplier = Stuhlbau, Inc.&cr;&lf;\""},
+               "oak"},
+              {"Stool01", {}, ""}});
+}
+
+int Kitroll(const std::vector<std::string>& args, const std::string& err, std::string& out) {
+  const RunResult r = RunKitroll(args);
+  EXPECT_EQ(r.err, err);
+  out = r.out;
+  return r.exitCode;
+}
+
+TEST(KitrollProperties, CensusColumnsComeFromTheProperties) {
+  TempFolder dir;
+  const std::string model = dir.Write("workshop.fbx", Workshop());
+  const std::string att = dir.Write("bom.att", "1 Material\r\n2 Supplier\r\n3 Notes\r\n");
+  const std::string cut =
+      "kitroll: " + model + ": node \"Table02\": property \"Notes\": text cut to 131 characters\n";
+  std::string columns, attributes;
+  EXPECT_EQ(Kitroll({"census", model, "--columns", "Material,Supplier,Notes", "--format", "csv"},
+                    cut, columns),
+            0);
+  EXPECT_EQ(columns,
+            "Level,Name,Count,Material,Supplier,Notes\r\n"
+            "0,Table,3,pine,Holz & Co,\r\n"
+            "0,Chair,1,oak,\"Stuhlbau, Inc.\",\r\n"
+            "0,Stool,1,,,\r\n");
+  EXPECT_EQ(Kitroll({"census", model, "--attributes", att, "--format", "csv"}, cut, attributes), 0);
+  EXPECT_EQ(attributes, columns);
+
+  // The scene file that scene-import writes holds the same texts.
+  const std::string scene = dir.Path() + "/workshop.json";
+  ASSERT_EQ(std::system(("'" + std::string(KIT_SCENE_IMPORT) + "' '" + model + "' --columns " +
+                         "Material,Supplier,Notes -o '" + scene + "' 2>/dev/null")
+                            .c_str()),
+            0);
+  std::string fromScene;
+  EXPECT_EQ(Kitroll({"census", scene, "--columns", "Material,Supplier,Notes", "--format", "csv"},
+                    "", fromScene),
+            0);
+  EXPECT_EQ(fromScene, columns);
+  EXPECT_NE(ReadBytes(scene).find("\"text\": \"" + std::string(131, 'n') + "\" }"),
+            std::string::npos);
+
+  // --split keeps the birch table apart, and the pine table without a supplier.
+  std::string split;
+  EXPECT_EQ(Kitroll({"census", model, "--columns", "Material,Supplier", "--split"}, "", split), 0);
+  EXPECT_EQ(split,
+            "Table\t1\tpine\tHolz & Co\r\nTable\t1\tbirch\tHolz & Co\r\nTable\t1\tpine\t \r\n"
+            "Chair\t1\toak\tStuhlbau, Inc.\r\nStool\t1\t \t \r\n");
+  EXPECT_EQ(Kitroll({"census", model, "--columns", "Material", "--split"}, "", split), 0);
+  EXPECT_EQ(split, "Table\t2\tpine\r\nTable\t1\tbirch\r\nChair\t1\toak\r\nStool\t1\t \r\n");
+  // A missing text and an empty one differ too.
+  const std::string gltf = dir.Write("blank.gltf", Gltf({{"Box01", "{\"finish\":\"\"}", ""},
+                                                         {"Box02", "", ""},
+                                                         {"Box03", "{\"finish\":\"\"}", ""}}));
+  std::string blank;
+  EXPECT_EQ(
+      Kitroll({"census", gltf, "--columns", "Finish", "--split", "--format", "json"}, "", blank),
+      0);
+  const nlohmann::json rows = nlohmann::json::parse(blank)["rows"];
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["count"], 2);
+  EXPECT_EQ(rows[0]["texts"][0], "");
+  EXPECT_EQ(rows[1]["count"], 1);
+  EXPECT_TRUE(rows[1]["texts"][0].is_null());
+
+  // Without a table the census is the one of a model without properties.
+  std::string plain;
+  EXPECT_EQ(Kitroll({"census", model}, "", plain), 0);
+  EXPECT_EQ(plain, "Table\t3\r\nChair\t1\r\nStool\t1\r\n");
+}
+
+TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
+  TempFolder dir;
+  const std::string fbx = dir.Write("workshop.fbx", Workshop());
+  const std::string gltf = dir.Write(
+      "more.gltf",
+      Gltf({{"Shelf01", "{\"Supplier\":\"Regal\\nGmbH\",\"Boards\":5,\"Size\":[1,2]}", "ash"}}));
+  std::string tsv;
+  EXPECT_EQ(Kitroll({"properties", fbx, gltf}, "", tsv), 0);
+  // The format's own keys come first on each FBX node, in the reader's order.
+  EXPECT_EQ(tsv,
+            "Name\tSource\tType\tNodes\tExample\n"
+            "UserProperties\tformat\tstring\t5\tSupplier = Stuhlbau, Inc.&cr;&lf;\n"
+            "IsNull\tformat\tboolean\t5\tfalse\n"
+            "Material\tfile\tstring\t3\tpine\n"
+            "Supplier\tfile\tstring\t4\tHolz & Co\n"
+            "material\tmesh\tstring\t5\tvarnish\n"
+            "Notes\tfile\tstring\t1\t" +
+                std::string(131, 'n') +
+                "\n"
+                "UDP3DSMAX\tformat\tstring\t1\tSupplier = Stuhlbau, Inc.&cr;&lf;\n"
+                "Boards\tfile\tinteger\t1\t5\n"
+                "Size\tfile\tobject\t1\t\n");
+  // An input that cannot be read is named; the others are still listed.
+  const std::string missing = dir.Path() + "/missing.fbx";
+  std::string rest;
+  EXPECT_EQ(
+      Kitroll({"properties", missing, gltf}, "kitroll: " + missing + ": no such file\n", rest), 4);
+  EXPECT_NE(rest.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << rest;
+  std::string json;
+  EXPECT_EQ(Kitroll({"properties", gltf, "--format", "json"}, "", json), 0);
+  EXPECT_EQ(nlohmann::json::parse(json), nlohmann::json::parse(R"({"properties": [
+              {"name": "Supplier", "source": "file", "type": "string", "nodes": 1,
+               "example": "Regal?GmbH"},
+              {"name": "Boards", "source": "file", "type": "integer", "nodes": 1, "example": "5"},
+              {"name": "Size", "source": "file", "type": "object", "nodes": 1, "example": null},
+              {"name": "material", "source": "mesh", "type": "string", "nodes": 1,
+               "example": "ash"}]})"));
+}
+
+}  // namespace
