@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "scene/replace_file.h"
+#include "scene/write_all.h"
 
 namespace kitroll {
 
@@ -18,24 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool WriteStream(const std::string& target, const std::string& bytes, std::string& error) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     error = target + ": cannot open it: " + std::strerror(errno);
     return false;
   }
-  const bool written = WriteAll(fd, bytes);
+  const bool written = minihost::WriteAll(fd, bytes);
   const int cause = errno;
   if (::close(fd) != 0 || !written) {
     error = target + ": cannot write it: " + std::strerror(written ? errno : cause);

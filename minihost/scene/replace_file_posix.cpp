@@ -7,17 +7,9 @@
 #include <unistd.h>
 
 #include "replace_file.h"
+#include "write_all.h"
 
 namespace minihost {
-
-namespace {
-
-constexpr int kNameTries = 16;
-
-bool Failed(std::string& why, const char* step) {
-  why = std::string(step) + ": " + std::strerror(errno);
-  return false;
-}
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -28,6 +20,15 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+namespace {
+
+constexpr int kNameTries = 16;
+
+bool Failed(std::string& why, const char* step) {
+  why = std::string(step) + ": " + std::strerror(errno);
+  return false;
 }
 
 bool WriteAndClose(int fd, const std::string& bytes, std::string& why) {
