@@ -8,6 +8,7 @@
 #include "import/attrib_text.h"
 #include "attrib_split.h"
 #include "census_run.h"
+#include "command_steps.h"
 #include "host_run.h"
 #include "inputs.h"
 #include "load_inputs.h"
@@ -18,13 +19,8 @@ namespace kitroll {
 
 namespace {
 
-void Say(const std::string& line) {
-  std::fprintf(stderr, "kitroll: %s\n", line.c_str());
-}
-
 std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs) {
-  std::vector<KeptFile> kept;
-  for (const Input& input : inputs) kept.push_back({input.path, "one of the inputs"});
+  std::vector<KeptFile> kept = KeptInputs(inputs);
   if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
   return kept;
 }
@@ -108,30 +104,12 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
   return true;
 }
 
-// Reports the failed inputs and warnings in input order; true when every input loaded.
-bool ReportLoading(const std::vector<LoadedInput>& loaded) {
-  bool all = true;
-  for (const LoadedInput& input : loaded) {
-    for (const std::string& warning : input.warnings) Say(warning);
-    if (!input.loaded) {
-      Say(input.error);
-      all = false;
-    }
-  }
-  return all;
-}
-
 }  // namespace
 
 int RunCensus(const CensusArguments& args) {
   const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
-  if (!args.output.empty()) {
-    const std::string refused = RefusedTarget(args.output, KeptFiles(args, expanded.inputs));
-    if (!refused.empty()) {
-      Say(refused);
-      return minihost::kExitBadArguments;
-    }
-  }
+  if (TargetRefused(args.output, KeptFiles(args, expanded.inputs)))
+    return minihost::kExitBadArguments;
   AttribTable attribs;
   std::string error;
   if (!args.columns.empty() && !minihost::ColumnsTable(args.columns, attribs, error)) {
@@ -143,21 +121,13 @@ int RunCensus(const CensusArguments& args) {
     Say(error);
     return minihost::kExitUnreadable;
   }
-  for (const std::string& note : expanded.notes) Say(note);
-  for (const std::string& folderError : expanded.errors) Say(folderError);
 
   minihost::ImportOptions importOptions;
   importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
   importOptions.attributes = attribs;
-  std::vector<LoadedInput> loaded;
-  {
-    Progress progress(expanded.inputs.size());
-    loaded = LoadInputs(expanded.inputs, importOptions, args.jobs, progress);
-  }
-  const bool allLoaded = ReportLoading(loaded) && expanded.errors.empty();
-  std::size_t loadedCount = 0;
-  for (const LoadedInput& input : loaded) loadedCount += input.loaded;
-  if (loadedCount == 0) return minihost::kExitUnreadable;
+  std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
+  const LoadingReport report = ReportLoading(expanded, loaded);
+  if (report.loaded == 0) return minihost::kExitUnreadable;
 
   std::string bytes;
   bool made = true;
@@ -177,7 +147,7 @@ int RunCensus(const CensusArguments& args) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
-  return allLoaded ? minihost::kExitDone : minihost::kExitUnreadable;
+  return report.all ? minihost::kExitDone : minihost::kExitUnreadable;
 }
 
 }  // namespace kitroll

@@ -8,21 +8,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/exit_codes.h"
+#include "command_steps.h"
 #include "import/node_properties.h"
 #include "import/property_list.h"
 #include "inputs.h"
 #include "model_formats.h"
 #include "output_file.h"
-#include "progress.h"
 #include "scene/host_text.h"
 
 namespace kitroll {
 
 namespace {
-
-void Say(const std::string& line) {
-  std::fprintf(stderr, "kitroll: %s\n", line.c_str());
-}
 
 // Control characters as '?', cut as the import cuts a text, back in UTF-8.
 std::string Shown(const std::string& utf8, std::size_t most) {
@@ -94,40 +90,19 @@ std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format
 
 int RunProperties(const CensusArguments& args) {
   const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
-  if (!args.output.empty()) {
-    std::vector<KeptFile> kept;
-    for (const Input& input : expanded.inputs) kept.push_back({input.path, "one of the inputs"});
-    const std::string refused = RefusedTarget(args.output, kept);
-    if (!refused.empty()) {
-      Say(refused);
-      return minihost::kExitBadArguments;
-    }
-  }
-  for (const std::string& note : expanded.notes) Say(note);
-  for (const std::string& folderError : expanded.errors) Say(folderError);
+  if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
   minihost::ImportOptions options;
   options.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
   options.listProperties = true;
-  std::vector<LoadedInput> loaded;
-  {
-    Progress progress(expanded.inputs.size());
-    loaded = LoadInputs(expanded.inputs, options, args.jobs, progress);
-  }
-  bool all = expanded.errors.empty();
-  std::size_t loadedCount = 0;
-  for (const LoadedInput& input : loaded) {
-    for (const std::string& warning : input.warnings) Say(warning);
-    if (!input.loaded) Say(input.error);
-    all = all && input.loaded;
-    loadedCount += input.loaded;
-  }
-  if (loadedCount == 0) return minihost::kExitUnreadable;
+  const std::vector<LoadedInput> loaded = LoadExpanded(expanded, options, args.jobs);
+  const LoadingReport report = ReportLoading(expanded, loaded);
+  if (report.loaded == 0) return minihost::kExitUnreadable;
   std::string error;
   if (!WriteOutput(args.output, RenderProperties(PropertyRows(loaded), args.format), error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
-  return all ? minihost::kExitDone : minihost::kExitUnreadable;
+  return report.all ? minihost::kExitDone : minihost::kExitUnreadable;
 }
 
 }  // namespace kitroll
