@@ -4,8 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/exit_codes.h"
 #include "import/model_import.h"
+#include "scene/exit_codes.h"
 
 namespace kitroll {
 

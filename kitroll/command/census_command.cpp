@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_codes.h"
-#include "import/attrib_text.h"
 #include "attrib_split.h"
 #include "census_run.h"
 #include "command_steps.h"
 #include "host_run.h"
+#include "import/attrib_text.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "output_file.h"
+#include "scene/exit_codes.h"
 
 namespace kitroll {
 

@@ -1,6 +1,6 @@
 #include "census_run.h"
 
-#include "logic/name_list.h"
+#include "scene/name_list.h"
 
 namespace kitroll {
 

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/exit_codes.h"
 #include "command_steps.h"
 #include "import/node_properties.h"
 #include "import/property_list.h"
 #include "inputs.h"
 #include "model_formats.h"
 #include "output_file.h"
+#include "scene/exit_codes.h"
 #include "scene/host_text.h"
 
 namespace kitroll {

@@ -8,9 +8,9 @@
 #include <unordered_set>
 
 #include "app_resource.h"
-#include "logic/selection_rules.h"
 #include "path_guard.h"
 #include "scene/scene_file.h"
+#include "scene/selection_rules.h"
 #include "select_by_name.h"
 #include "window_self.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/selection_rules.h"
+#include "scene/selection_rules.h"
 
 namespace minihost {
 

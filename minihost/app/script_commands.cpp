@@ -11,8 +11,8 @@
 
 #include "app_resource.h"
 #include "logic/device_name.h"
-#include "logic/name_list.h"
 #include "logic/script_line.h"
+#include "scene/name_list.h"
 #include "script_runner.h"
 #include "uidrive/controls.h"
 #include "uidrive/dialog_watch.h"

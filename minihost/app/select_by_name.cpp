@@ -4,7 +4,7 @@
 
 #include "app_resource.h"
 #include "host/host.h"
-#include "logic/name_list.h"
+#include "scene/name_list.h"
 
 namespace minihost {
 

@@ -23,11 +23,11 @@
 
 #include "census/census_collector.h"
 #include "import/model_import.h"
-#include "logic/name_list.h"
-#include "logic/selection_rules.h"
 #include "output/census_output.h"
+#include "scene/name_list.h"
 #include "scene/scene.h"
 #include "scene/scene_file.h"
+#include "scene/selection_rules.h"
 
 namespace {
 

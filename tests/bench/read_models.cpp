@@ -1,5 +1,5 @@
 // The floor of a census of model files: Assimp reading each file in-process with the
-// flags of minihost/import/model_import.cpp and nothing else, on JOBS threads that take
+// flags of import/model_import.cpp and nothing else, on JOBS threads that take
 // the next file as they finish one. Prints how many files were read and how many failed;
 // exits 1 when any failed. OpenGEX files are read one at a time: the OpenDDL parser inside
 // Assimp keeps its list of nodes in a global without a lock, so two at once corrupt the

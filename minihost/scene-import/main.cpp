@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_codes.h"
-#include "attrib_text.h"
-#include "model_import.h"
+#include "import/attrib_text.h"
+#include "import/model_import.h"
+#include "scene/exit_codes.h"
 #include "scene/scene_file.h"
 
 namespace {

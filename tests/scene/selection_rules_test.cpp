@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "logic/name_list.h"
-#include "logic/selection_rules.h"
+#include "scene/name_list.h"
+#include "scene/selection_rules.h"
 
 namespace minihost {
 namespace {

@@ -1,0 +1,2 @@
+#include "logic/rules.h"
+#include "scene/scene.h"
