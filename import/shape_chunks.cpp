@@ -10,6 +10,7 @@ namespace minihost {
 namespace {
 
 constexpr float kSteps = 65535.0f;
+constexpr double kLargest = std::numeric_limits<float>::max();
 
 void PutWord(std::string& out, std::uint32_t word, int bytes = 4) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((word >> (8 * i)) & 0xff);
@@ -93,7 +94,10 @@ bool TakeMesh(Reader& in, ShapeMesh& mesh) {
       for (int axis = 0; axis < 3; ++axis) {
         std::uint32_t steps;
         in.Word(steps, 2);
-        p[axis] = low[axis] + static_cast<float>(steps) * step[axis];
+        // In double: the extent of a mesh may be more than a float holds, and a step rounded
+        // up may take the highest corner past it.
+        const double at = low[axis] + static_cast<double>(steps) * step[axis];
+        p[axis] = static_cast<float>(std::clamp(at, -kLargest, kLargest));
       }
   return true;
 }
