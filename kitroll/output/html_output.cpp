@@ -120,10 +120,12 @@ class Page {
     out_ += "<dt>Units</dt><dd>" + EscapeHtml(facts_.units) + "</dd></dl>\n";
     out_ +=
         "<p class=\"about\">Each picture shows the first object counted in its row, an assembly "
-        "whole, from its meshes: one isometric view in the scene's axes, each picture fitted "
-        "to its box, so not to scale, and drawn from at most " +
+        "whole, from its meshes, in one isometric view in the scene's axes, fitted to its box "
+        "and so not to scale: at most " +
         std::to_string(minihost::kPictureTriangles) +
-        " triangles, the largest that face the view. The page draws " +
+        " triangles, the largest that face the view, of meshes drawn coarser where they have "
+        "more than " +
+        std::to_string(minihost::kMeshTriangles) + ". The page draws " +
         std::to_string(kPagePictures) + " pictures at most.</p>\n";
   }
 
