@@ -111,7 +111,8 @@ class Page {
     out_ += kPolicy;
     out_ +=
         "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-    out_ += "Parts list: " + EscapeHtml(Join(facts_.inputs, 3)) + " (" + date + ")";
+    out_ += "Parts list: " + EscapeHtml(Join(facts_.inputs, 3)) + " (" + date +
+            (facts_.units.empty() ? "" : ", " + EscapeHtml(facts_.units)) + ")";
     out_ += "</title>\n<style>";
     out_ += kStyle;
     out_ += "</style>\n</head>\n<body>\n<h1>Parts list</h1>\n<dl class=\"facts\">";

@@ -59,7 +59,7 @@ TEST(HtmlOutput, TheTitleNamesTheInputsTheDateAndTheUnits) {
   options.page = &page;
   const std::string html = kitroll::RenderCensus(table, {}, options);
   EXPECT_NE(html.find("<title>Parts list: a.obj, &lt;b&gt;.gltf, c.fbx and 2 more "
-                      "(2026-11-02)</title>"),
+                      "(2026-11-02, mm &amp; mm\xc2\xb2)</title>"),
             std::string::npos)
       << html;
   EXPECT_NE(html.find("<dd>a.obj, &lt;b&gt;.gltf, c.fbx, d.3ds, e.dae</dd>"), std::string::npos);
