@@ -59,8 +59,8 @@ std::string Breakable(std::string path) {
   return path;
 }
 
-std::string Placeholder(const char* why) {
-  return std::string("<div class=\"nopic\">") + why + "</div>";
+std::string Placeholder(const std::string& why) {
+  return "<div class=\"nopic\">" + why + "</div>";
 }
 
 const char* Why(NoPicture missing) {
@@ -156,9 +156,8 @@ class Page {
     if (known != shown_.end()) return known->second;
     if (facts_.shapes == nullptr || row.node == nullptr) return Placeholder("no geometry");
     if (drawn_ == kPagePictures)
-      return Placeholder(
-          ("not drawn: the page draws " + std::to_string(kPagePictures) + " pictures at most")
-              .c_str());
+      return Placeholder("not drawn: the page draws " + std::to_string(kPagePictures) +
+                         " pictures at most");
     const PictureTriangles triangles = facts_.shapes->Gather(row.node);
     const std::string paths =
         triangles.missing == NoPicture::kNone ? DrawTriangles(triangles.triangles) : "";
