@@ -48,15 +48,18 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr);
 
+class NodeNames;
 class NodePropertyTexts;
 class NodeShapes;
 
 // The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
 // is a node of the file, else its children (the root that the reader made up is dropped).
+// Each node is named by `names`, a node that they leave unnamed as the host names it.
 // Returns the number of nodes added.
 // `texts` and `shapes`, when given, fill each node as it is added.
-std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts = nullptr, NodeShapes* shapes = nullptr);
+std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const ImportOptions& options,
+                        Scene& scene, NodePropertyTexts* texts = nullptr,
+                        NodeShapes* shapes = nullptr);
 
 // One line for each of the first few node names of the tree that fill aiString to its limit, so
 // that the reader may have cut them (and two such names may have merged), then their count.

@@ -37,6 +37,9 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "the properties of these names")
       ->type_name("NAME,...")
       ->excludes(attributes);
+  census.add_flag("--loose-names", args.looseNames,
+                  "drop copy numbers with their separator too: Bone.001, Screw_002, Leg-2, "
+                  "Leg 2, Nut (3), Part#4 count as Bone, Screw, Leg, Nut, Part");
   census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");

@@ -20,6 +20,7 @@ struct CensusArguments {
   std::string attributes;  // empty: none
   std::string columns;     // the --columns list; empty: none
   bool split = false;
+  bool looseNames = false;
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;

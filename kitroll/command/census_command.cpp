@@ -10,6 +10,7 @@
 #include "command_steps.h"
 #include "host_run.h"
 #include "import/attrib_text.h"
+#include "import/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
@@ -154,6 +155,9 @@ int RunCensus(const CensusArguments& args) {
   std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
   const LoadingReport report = ReportLoading(expanded, loaded);
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  // Renamed in the scenes themselves, so that the module counts them as kitroll does.
+  if (args.looseNames)
+    for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);
   ShapeIndex shapes;
   if (importOptions.shapes) TakeShapes(expanded.inputs, loaded, shapes);
   const PageFacts page{args.inputs, Today(), "counts in pieces", &shapes};

@@ -1,9 +1,11 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
-// [--time-limit S] [--memory-limit MB]: a model file of any format Assimp reads as a MiniHost
-// scene file, written to SCENE.json, by default to the model's name with the extension .json
-// in the current folder. With an attribute table, each node gets its properties' texts of
-// those names as attribute text chunks. The reader may take S seconds (60) and MB megabytes
-// (2048) before the model is refused.
+// [--loose-names] [--time-limit S] [--memory-limit MB]: a model file of any format Assimp reads
+// as a MiniHost scene file, written to SCENE.json, by default to the model's name with the
+// extension .json in the current folder. With an attribute table, each node gets its
+// properties' texts of those names as attribute text chunks. With --loose-names, names lose
+// their copy numbers' separators (loose_names.h), so that the module counts "Bone.001" as
+// "Bone". The reader may take S seconds (60) and MB megabytes (2048) before the model is
+// refused.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
 // arguments, 4 the model could not be imported (no file written or changed).
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "import/attrib_text.h"
+#include "import/loose_names.h"
 #include "import/model_import.h"
 #include "scene/exit_codes.h"
 #include "scene/scene_file.h"
@@ -27,6 +30,7 @@ struct Arguments {
   std::string output;
   std::string attributes;
   std::string columns;
+  bool looseNames = false;
   minihost::ImportOptions options;
 };
 
@@ -50,6 +54,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.columns = argv[++i];
     } else if (arg == "--no-groups") {
       a.options.groups = false;
+    } else if (arg == "--loose-names") {
+      a.looseNames = true;
     } else if (arg == "--time-limit" && i + 1 < argc) {
       unsigned long long seconds;
       if (!Positive(argv[++i], 24 * 3600, seconds)) return false;
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, a)) {
     std::fputs(
         "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
-        "[--attributes FILE.att | --columns NAME,...] [--time-limit S] [--memory-limit MB]\n",
+        "[--attributes FILE.att | --columns NAME,...] [--loose-names] [--time-limit S] "
+        "[--memory-limit MB]\n",
         stderr);
     return minihost::kExitBadArguments;
   }
@@ -99,6 +106,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
+  if (a.looseNames) minihost::LoosenNames(scene);
   if (a.output.empty()) {
     const std::string text = minihost::SerializeScene(scene);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
