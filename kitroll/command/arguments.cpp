@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "import/model_import.h"
+#include "load_inputs.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -17,6 +18,15 @@ constexpr const char* kExitCodes =
     "be read or imported.";
 
 void AddReadingOptions(CLI::App& command, CensusArguments& args);
+
+void AddJobsOption(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option("--jobs", args.jobs,
+                  "inputs imported at once (default: the cores); no more model readers at a "
+                  "time than fit in --readers-memory, the other jobs wait")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+}
 
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
@@ -45,15 +55,16 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_option("--format", format, "tsv (as the module saves it), csv or json")
       ->check(CLI::IsMember({"tsv", "csv", "json"}).description(""))
       ->type_name("FORMAT");
+  census.add_flag("--raw-csv", args.rawCsv,
+                  "CSV texts as they are: no \"'\" before a text that starts with = + - @, a tab "
+                  "or a CR, which a spreadsheet would run as a formula");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
   census
       .add_flag("--split", args.split,
                 "objects merge into one row only when all their attribute texts agree")
       ->excludes("--flat");
-  census.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddJobsOption(census, args);
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddReadingOptions(census, args);
@@ -69,9 +80,7 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   properties.add_option("--format", format, "tsv or json")
       ->check(CLI::IsMember({"tsv", "json"}).description(""))
       ->type_name("FORMAT");
-  properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddJobsOption(properties, args);
   AddReadingOptions(properties, args);
 }
 
@@ -83,6 +92,13 @@ void AddReadingOptions(CLI::App& command, CensusArguments& args) {
       .add_option("--memory-limit", args.memoryLimitMegabytes,
                   "megabytes one model's reader may take")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
+      ->type_name("MB");
+  command
+      .add_option("--readers-memory", args.readersMegabytes,
+                  "megabytes that the model readers may take together, at about " +
+                      std::to_string(kReaderMegabytes) +
+                      " MB a reader (default: the memory available)")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30).description(""))
       ->type_name("MB");
 }
 
@@ -122,6 +138,11 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
+  if (args.rawCsv && args.format != Format::kCsv) {
+    std::fputs("kitroll: --raw-csv is for --format csv\nRun with --help for more information.\n",
+               stderr);
+    return minihost::kExitBadArguments;
+  }
   if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
     std::fputs(
         "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat, "

@@ -27,7 +27,8 @@ std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<I
 
 OutputOptions RenderOptions(const CensusArguments& args) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups};
+  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
+          args.rawCsv};
 }
 
 HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attribs) {
@@ -98,7 +99,7 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
     options.shownName = inputs[i].path;
     std::string tsv;
     if (!HostCensus(loaded[i].scene, options, tsv, error)) return false;
-    bytes += (first ? "" : "\r\n") + inputs[i].path + "\r\n" + tsv;
+    bytes += (first ? "" : "\r\n") + TsvPath(inputs[i].path) + "\r\n" + tsv;
     first = false;
   }
   return true;
@@ -125,7 +126,8 @@ int RunCensus(const CensusArguments& args) {
   minihost::ImportOptions importOptions;
   importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
   importOptions.attributes = attribs;
-  std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
+  std::vector<LoadedInput> loaded =
+      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
   const LoadingReport report = ReportLoading(expanded, loaded);
   if (report.loaded == 0) return minihost::kExitUnreadable;
 

@@ -11,7 +11,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const OutputOptions& options) {
   switch (options.format) {
     case Format::kCsv:
-      return RenderCsv(CensusRows(table, attribs, options));
+      return RenderCsv(CensusRows(table, attribs, options), !options.rawCsv);
     case Format::kJson:
       return RenderJson(CensusRows(table, attribs, options));
     case Format::kTsv:
@@ -32,7 +32,8 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     tables.push_back(CensusRows(*file.table, attribs, options));
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
-  if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
+  if (options.format == Format::kCsv)
+    return RenderCsvPerFile(paths, tables, combined, !options.rawCsv);
   return RenderJsonPerFile(paths, tables, combined);
 }
 
