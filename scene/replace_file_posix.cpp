@@ -66,7 +66,14 @@ bool KeepOwnerAndMode(int fd, const struct stat& old, std::string& why) {
 
 bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why) {
   struct stat old;
-  const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = ::lstat(path.c_str(), &old) == 0;
+  // Renaming over a device, FIFO or socket would put a file in its place, /dev/null too.
+  if (exists && (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode) ||
+                 S_ISSOCK(old.st_mode))) {
+    why = "cannot replace it: not a regular file";
+    return false;
+  }
+  const bool replacing = exists && S_ISREG(old.st_mode);
   std::string temporary;
   int fd = -1;
   // A signal removes the temporary file, so it is armed as the file is made.
