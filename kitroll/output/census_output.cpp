@@ -8,12 +8,12 @@
 namespace kitroll {
 
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options) {
+                         const OutputOptions& options, const CensusRecord* record) {
   switch (options.format) {
     case Format::kCsv:
       return RenderCsv(CensusRows(table, attribs, options));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options));
+      return RenderJson(CensusRows(table, attribs, options), record);
     case Format::kTsv:
       break;
   }
@@ -21,7 +21,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 }
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options) {
+                          const OutputOptions& options, const CensusRecord* record) {
   if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
@@ -33,7 +33,7 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
   if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
-  return RenderJsonPerFile(paths, tables, combined);
+  return RenderJsonPerFile(paths, tables, combined, record);
 }
 
 }  // namespace kitroll

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include "output/record_json.h"
 
 namespace kitroll {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The rows nested by level, each in its parent's "rows"; `perFile` adds the counts.
 Json NestedRows(const OutputTable& table, bool perFile) {
@@ -33,22 +31,27 @@ Json NestedRows(const OutputTable& table, bool perFile) {
   return top;
 }
 
-std::string Dump(const Json& document) {
+// The document with its record last, where a reader of the rows need not look.
+std::string Dump(Json& document, const CensusRecord* record) {
+  if (record != nullptr) document["census"] = RecordJson(*record);
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 }  // namespace
 
-std::string RenderJson(const OutputTable& table) {
+std::string RenderJson(const OutputTable& table, const CensusRecord* record) {
   Json document;
+  document["version"] = kJsonCensusVersion;
   document["columns"] = table.columns;
   document["rows"] = NestedRows(table, false);
-  return Dump(document);
+  return Dump(document, record);
 }
 
 std::string RenderJsonPerFile(const std::vector<std::string>& paths,
-                              const std::vector<OutputTable>& tables, const OutputTable& combined) {
+                              const std::vector<OutputTable>& tables, const OutputTable& combined,
+                              const CensusRecord* record) {
   Json document;
+  document["version"] = kJsonCensusVersion;
   document["columns"] = combined.columns;
   Json files = Json::array();
   for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -60,7 +63,7 @@ std::string RenderJsonPerFile(const std::vector<std::string>& paths,
   document["files"] = std::move(files);
   document["combined"]["paths"] = paths;
   document["combined"]["rows"] = NestedRows(combined, true);
-  return Dump(document);
+  return Dump(document, record);
 }
 
 }  // namespace kitroll
