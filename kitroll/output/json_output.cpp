@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
-#include "output/record_json.h"
+#include <nlohmann/json.hpp>
+
+#include "output/record_format.h"
 
 namespace kitroll {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 // The rows nested by level, each in its parent's "rows"; `perFile` adds the counts.
 Json NestedRows(const OutputTable& table, bool perFile) {
@@ -32,9 +36,14 @@ Json NestedRows(const OutputTable& table, bool perFile) {
 }
 
 // The document with its record last, where a reader of the rows need not look.
-std::string Dump(Json& document, const CensusRecord* record) {
-  if (record != nullptr) document["census"] = RecordJson(*record);
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+std::string Dump(const Json& document, const CensusRecord* record) {
+  std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace);
+  if (record != nullptr) {
+    // The document's closing brace stands alone on its last line.
+    text.resize(text.size() - 2);
+    text += ",\n  \"census\": " + RecordText(*record) + "\n}";
+  }
+  return text + '\n';
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 //    threads (read_models);
 // 2. the old path, MiniHost under Wine on one model a call, against the census of the list;
 // 3. a 1M-node scene file against reading it alone (read_scene), and a 100k-node glTF
-//    against Assimp reading it alone; with the peak memory of each.
+//    against Assimp reading it alone; with the peak memory of each;
+// 4. kitroll merge of the test models' census of each file in JSON, back into the same
+//    census, against the census that made it, on one job as the merge has.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
 // Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
@@ -173,6 +175,35 @@ bool LargeTargets(const Settings& settings, const std::string& work) {
   return holds;
 }
 
+// The fold of censuses made apart against the map that made them.
+bool MergeTargets(const Settings& settings, const std::string& work) {
+  const std::string pieces = work + "/models.json";
+  const Command census{kKitroll, "census", "--per-file", "--format", "json", kModels};
+  const std::string jobs = std::to_string(settings.jobs);
+  ChildOptions toFile;
+  toFile.stdoutPath = pieces;
+  // Exit 4: some files of the folder are not imported, and are not in the census.
+  const bench::ChildResult made = RunChild(Join(census, {"--jobs", jobs}), toFile);
+  const Command merge{kKitroll, "merge", "--per-file", "--format", "json", pieces};
+  std::printf(
+      "4. kitroll merge of the census of each file of %s in JSON into the same census,\n"
+      "   against the census that made it, on one job as the merge runs\n",
+      kModels.c_str());
+  bool holds = made.status == 4;
+  if (!holds)
+    std::printf("   the census failed: exit %d: %s\n", made.status, made.firstError.c_str());
+  holds &=
+      Report("kitroll merge", "kitroll census",
+             bench::Compare(merge, Join(census, {"--jobs", "1"}), settings.repetitions, 0, 4), 0.1);
+  // A figure, not a target: the census on every core, which the merge cannot share out.
+  const Comparison cores =
+      bench::Compare(merge, Join(census, {"--jobs", jobs}), settings.repetitions, 0, 4);
+  PrintTiming(("kitroll census, " + jobs + " jobs").c_str(), cores.floor);
+  std::printf("   ratio %.2f of the census on %s jobs\n\n", cores.Ratio(), jobs.c_str());
+  std::remove(pieces.c_str());
+  return holds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +232,8 @@ int main(int argc, char** argv) {
   bool holds = LargeTargets(settings, work);
   std::fflush(stdout);
   holds &= ModelTargets(settings);
+  std::fflush(stdout);
+  holds &= MergeTargets(settings, work);
   rmdir(work);
   std::printf("kitroll_bench: %s\n", holds ? "every target holds" : "NOT every target holds");
   return holds ? 0 : 1;
