@@ -28,6 +28,7 @@ struct Side {
   std::optional<SavedForm> saved;
   std::string bytes;        // a saved census's
   ExpandedInputs expanded;  // what is counted
+  bool unnamed = false;     // a TSV census with columns that no attribute names
 };
 
 Side Classify(const std::string& path) {
@@ -59,6 +60,7 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
         (!side.bytes.empty() || minihost::ReadWholeFile(side.path, side.bytes, error)) &&
         ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error);
     if (!read) Say(error);
+    side.unnamed = *side.saved == SavedForm::kTsv && table.columns.size() > names.size();
     return read;
   }
   LoadingReport report;
@@ -95,6 +97,9 @@ int RunDiff(const CensusArguments& args) {
     Say("columns only in " + sides[0].path + ": " + Listed(diff.onlyBefore));
   if (!diff.onlyAfter.empty())
     Say("columns only in " + sides[1].path + ": " + Listed(diff.onlyAfter));
+  if ((!diff.onlyBefore.empty() || !diff.onlyAfter.empty()) &&
+      (sides[0].unnamed || sides[1].unnamed))
+    Say("a census in TSV has no header: --attributes or --columns name its columns");
   std::string error;
   if (!WriteOutput(args.output, RenderDiff(diff, args.format, args.all), error)) {
     Say(error);

@@ -412,7 +412,7 @@ class RecordReader {
     std::string path;
     for (std::size_t i = 0; i < frames_.size(); ++i) {
       const Frame& f = frames_[i];
-      if (f.member < 0 && f.part != Part::Root) {
+      if (IsArray(f.part)) {
         path += "[" + std::to_string(f.count - 1) + "]";
       } else if (!f.key.empty() && (withMember || i + 1 < frames_.size())) {
         if (!path.empty()) path += '.';
