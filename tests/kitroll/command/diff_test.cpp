@@ -11,6 +11,7 @@
 #include "census_files.h"
 #include "run_kitroll.h"
 
+using kitroll_test::Join;
 using kitroll_test::NodeText;
 using kitroll_test::ObjModel;
 using kitroll_test::ReadBytes;
@@ -22,11 +23,6 @@ using kitroll_test::WriteSketch;
 namespace {
 
 using Args = std::vector<std::string>;
-
-Args Join(Args a, const Args& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Two revisions of a workshop: a leg added to the chair, the lamp gone, a shelf new, the
 // table's material changed, the stool and the seat moved.

@@ -12,6 +12,7 @@
 #include "census_files.h"
 #include "run_kitroll.h"
 
+using kitroll_test::Join;
 using kitroll_test::NodeText;
 using kitroll_test::ReadBytes;
 using kitroll_test::RunKitroll;
@@ -25,11 +26,6 @@ using Args = std::vector<std::string>;
 
 const std::string kModels = KIT_TESTMODELS_DIR;
 const std::string kNestedBoxes = kModels + "/Collada/anims_with_full_rotations_between_keys.DAE";
-
-Args Join(Args a, const Args& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Every output the census has: three formats, of all inputs or of each on its own.
 const std::vector<Args> kForms = {{},
