@@ -139,6 +139,15 @@ TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
     ExpectOneRun(c.inputs, c.options, {alone, {perFile}}, c.label);
   }
 
+  // A merge in JSON is a census like any other, to merge again.
+  const std::string gates2 = dir.Path() + "/gates2.json";
+  const RunResult twice =
+      RunKitroll({"merge", Piece(dir, "g.json", {gate}, {}), Piece(dir, "gs.json", {gates}, {}),
+                  "--format", "json", "-o", gates2});
+  EXPECT_EQ(twice.exitCode, 0) << twice.err;
+  ExpectOneRun({gate, gates, shelves}, {}, {{gates2, Piece(dir, "s.json", {shelves}, {})}},
+               "a merge merged again");
+
   // What a sum of the files' censuses gives instead: 2 and 2.
   const RunResult perFile = RunKitroll({"census", kNestedBoxes, kNestedBoxes, "--per-file"});
   EXPECT_EQ(perFile.out, kNestedBoxes + "\r\nBox\t2\r\n  Box001-Pivot\t1\r\n\r\n" + kNestedBoxes +
