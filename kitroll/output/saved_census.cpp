@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +147,16 @@ class TsvReader {
   std::optional<std::size_t> texts_;  // texts a line, from the first line
 };
 
+// A CSV text field as it was before the writer's guard: a "'" that it put before a text that
+// a spreadsheet would take for a formula (one starting with =, +, -, @, a tab or a CR) is
+// not part of the text.
+std::string Unguarded(const std::string& field) {
+  if (field.size() >= 2 && field[0] == '\'' &&
+      std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
+    return field.substr(1);
+  return field;
+}
+
 class CsvReader {
  public:
   explicit CsvReader(const std::string& name) : name_(name) {}
@@ -170,7 +181,8 @@ class CsvReader {
       return false;
     }
     const std::vector<std::string>& head = records[header];
-    table.columns.assign(head.begin() + static_cast<std::ptrdiff_t>(2 + counts), head.end());
+    for (std::size_t i = 2 + counts; i < head.size(); ++i)
+      table.columns.push_back(Unguarded(head[i]));
     for (std::size_t i = header + 1; i < records.size() && !records[i].empty(); ++i)
       if (!Row(records[i], i + 1, head.size(), counts, table, error)) return false;
     return true;
@@ -198,13 +210,13 @@ class CsvReader {
     }
     OutputRow row;
     row.level = static_cast<int>(level);
-    row.name = record[1];
+    row.name = Unguarded(record[1]);
     row.counts = {count};
     for (std::size_t i = 2 + counts; i < record.size(); ++i) {
       if (record[i].empty())
         row.texts.emplace_back();
       else
-        row.texts.emplace_back(record[i]);
+        row.texts.emplace_back(Unguarded(record[i]));
     }
     table.rows.push_back(std::move(row));
     return true;

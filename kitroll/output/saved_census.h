@@ -25,7 +25,8 @@ bool IsJsonCensus(const std::string& bytes);
 // and gets them as RenderPerFile makes it). TSV has no header: its texts' columns are named
 // after `tsvNames` as far as these go, the others "Text 1", "Text 2", ...; its names and
 // texts are the host's 8-bit text, made UTF-8 as CSV and JSON hold them, and a single space
-// is a missing text. False with `error` naming `name`, where and what is wrong.
+// is a missing text. CSV's text fields lose the "'" that guards a text that starts like a
+// spreadsheet formula. False with `error` naming `name`, where and what is wrong.
 bool ReadSavedCensus(const std::string& bytes, SavedForm form, const std::string& name,
                      const std::vector<std::string>& tsvNames, OutputTable& table,
                      std::string& error);

@@ -99,6 +99,17 @@ TEST(SavedCensus, TsvReadsTheModulesLineEndsAndTellsAnEmptyTextFromNone) {
             (std::vector<std::string>{"Text 1;Text 2;", "0 Box 1  -"}));
 }
 
+TEST(SavedCensus, CsvTextsLoseTheGuardThatKeepsThemFromSpreadsheetFormulas) {
+  const std::string csv =
+      "Level,Name,Count,'=Wood\r\n"
+      "0,'=HYPERLINK(x),1,'+1\r\n"
+      "1,\"'-a, b\",2,'\r\n"
+      "0,'@x,3,\"'\tx\"\r\n";
+  EXPECT_EQ(
+      Lines(Read(csv, SavedForm::kCsv)),
+      (std::vector<std::string>{"=Wood;", "0 =HYPERLINK(x) 1 +1", "1 -a, b 2 '", "0 @x 3 \tx"}));
+}
+
 TEST(SavedCensus, FaultsAreNamedWithWhereTheyAre) {
   struct Case {
     SavedForm form;
