@@ -10,6 +10,7 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
+#include "output/census_record.h"
 
 namespace kitroll {
 
@@ -40,14 +41,14 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF).
+// the same census and options (lines end in CR LF). JSON carries `record`, when given.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options);
+                         const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total.
+// count column per file and the total, JSON also `record`.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options);
+                          const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // The totals of every object: one depth-0 entry per base name over the selection, the
 // members of every group instance counted when `explodeGroups` is on, in the order the
