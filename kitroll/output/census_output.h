@@ -10,6 +10,7 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
+#include "output/census_record.h"
 
 namespace kitroll {
 
@@ -43,14 +44,14 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF).
+// the same census and options (lines end in CR LF). JSON carries `record`, when given.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options);
+                         const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total.
+// count column per file and the total, JSON also `record`.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options);
+                          const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // `path` as the per-file TSV shows it on its line: control characters as '?', as names
 // have them, so that no path can break the lines or the fields.

@@ -33,21 +33,13 @@ void AppendField(std::string& out, std::string_view field, bool guard) {
   out += '"';
 }
 
-void AppendRecord(std::string& out, const std::vector<std::string>& fields, bool guard) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendField(out, fields[i], guard);
-  }
-  out += kNewline;
-}
-
 // The header names the counts; with `withTotal` the rows' total follows their counts.
 void AppendTable(std::string& out, const OutputTable& table,
                  const std::vector<std::string>& countColumns, bool withTotal, bool guard) {
   std::vector<std::string> header{"Level", "Name"};
   header.insert(header.end(), countColumns.begin(), countColumns.end());
   header.insert(header.end(), table.columns.begin(), table.columns.end());
-  AppendRecord(out, header, guard);
+  AppendCsvRecord(out, header, guard);
   for (const OutputRow& row : table.rows) {
     out += std::to_string(row.level);
     out += ',';
@@ -70,6 +62,14 @@ void AppendTable(std::string& out, const OutputTable& table,
 
 }  // namespace
 
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, bool guard) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendField(out, fields[i], guard);
+  }
+  out += kNewline;
+}
+
 std::string RenderCsv(const OutputTable& table, bool guard) {
   std::string out;
   AppendTable(out, table, {"Count"}, false, guard);
@@ -81,11 +81,11 @@ std::string RenderCsvPerFile(const std::vector<std::string>& paths,
                              bool guard) {
   std::string out;
   for (std::size_t i = 0; i < tables.size(); ++i) {
-    AppendRecord(out, {"File", paths[i]}, guard);
+    AppendCsvRecord(out, {"File", paths[i]}, guard);
     AppendTable(out, tables[i], {"Count"}, false, guard);
     out += kNewline;
   }
-  AppendRecord(out, {"All files"}, guard);
+  AppendCsvRecord(out, {"All files"}, guard);
   std::vector<std::string> countColumns = paths;
   countColumns.push_back("Total");
   AppendTable(out, combined, countColumns, true, guard);
