@@ -93,7 +93,7 @@ class RecordReader {
   const std::string& Fault() const { return fault_; }
 
   bool null() {
-    Slot slot;
+    Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return true;
     if (slot != Slot::TextOrNull) return Mismatch();
@@ -101,7 +101,7 @@ class RecordReader {
     return true;
   }
   bool boolean(bool value) {
-    Slot slot;
+    Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return true;
     if (slot != Slot::Flag) return Mismatch();
@@ -116,19 +116,19 @@ class RecordReader {
   bool number_unsigned(Json::number_unsigned_t value) {
     if (value <= static_cast<std::uint64_t>(INT64_MAX))
       return Integer(static_cast<std::int64_t>(value));
-    Slot slot;
+    Slot slot = Slot::Skip;
     return Start(slot) && (slot == Slot::Skip || Mismatch());
   }
   bool number_float(Json::number_float_t, const Json::string_t&) {
-    Slot slot;
+    Slot slot = Slot::Skip;
     return Start(slot) && (slot == Slot::Skip || Mismatch());
   }
   bool binary(Json::binary_t&) {
-    Slot slot;
+    Slot slot = Slot::Skip;
     return Start(slot) && (slot == Slot::Skip || Mismatch());
   }
   bool string(Json::string_t& value) {
-    Slot slot;
+    Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return true;
     if (slot != Slot::Text && slot != Slot::TextOrNull) return Mismatch();
@@ -144,7 +144,7 @@ class RecordReader {
       frames_.emplace_back(Part::Root);
       return true;
     }
-    Slot slot;
+    Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return ++skip_ > 0;
     if (slot != Slot::Object) return Mismatch();
@@ -161,7 +161,7 @@ class RecordReader {
   }
 
   bool start_array(std::size_t) {
-    Slot slot;
+    Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return ++skip_ > 0;
     if (slot != Slot::Array) return Mismatch();
@@ -263,7 +263,7 @@ class RecordReader {
   }
 
   bool Integer(std::int64_t value) {
-    Slot slot;
+    Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return true;
     if (slot == Slot::Version) {
