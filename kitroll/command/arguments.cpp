@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "import/model_import.h"
+#include "load_inputs.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -26,6 +27,15 @@ constexpr const char* kMergeExitCodes =
     "other options than the first.";
 
 void AddReadingOptions(CLI::App& command, CensusArguments& args);
+
+void AddJobsOption(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option("--jobs", args.jobs,
+                  "inputs imported at once (default: the cores); no more model readers at a "
+                  "time than fit in --readers-memory, the other jobs wait")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+}
 
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
@@ -50,9 +60,7 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
       .add_flag("--split", args.split,
                 "objects merge into one row only when all their attribute texts agree")
       ->excludes("--flat");
-  command.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddJobsOption(command, args);
   AddReadingOptions(command, args);
 }
 
@@ -76,6 +84,9 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "tsv (as the module saves it), csv, json, or html: a page with a picture of "
                   "each row",
                   {"tsv", "csv", "json", "html"});
+  census.add_flag("--raw-csv", args.rawCsv,
+                  "CSV texts as they are: no \"'\" before a text that starts with = + - @, a tab "
+                  "or a CR, which a spreadsheet would run as a formula");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
@@ -117,9 +128,7 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   properties.add_option("--format", format, "tsv or json")
       ->check(CLI::IsMember({"tsv", "json"}).description(""))
       ->type_name("FORMAT");
-  properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddJobsOption(properties, args);
   AddReadingOptions(properties, args);
 }
 
@@ -131,6 +140,13 @@ void AddReadingOptions(CLI::App& command, CensusArguments& args) {
       .add_option("--memory-limit", args.memoryLimitMegabytes,
                   "megabytes one model's reader may take")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
+      ->type_name("MB");
+  command
+      .add_option("--readers-memory", args.readersMegabytes,
+                  "megabytes that the model readers may take together, at about " +
+                      std::to_string(kReaderMegabytes) +
+                      " MB a reader (default: the memory available)")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30).description(""))
       ->type_name("MB");
 }
 
@@ -188,6 +204,11 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
                                    : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
+  if (args.rawCsv && args.format != Format::kCsv) {
+    std::fputs("kitroll: --raw-csv is for --format csv\nRun with --help for more information.\n",
+               stderr);
+    return minihost::kExitBadArguments;
+  }
   if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
     std::fputs(
         "kitroll: --host gives the TSV that the module saves: no --format csv|json|html, "

@@ -28,13 +28,15 @@ struct CensusArguments {
   bool showSubgroups = true;
   std::string output;  // empty: stdout
   Format format = Format::kTsv;
+  bool rawCsv = false;
   bool perFile = false;
   bool flat = false;
   unsigned jobs = 1;
   bool host = false;
   unsigned timeLimitSeconds = 0;
   std::size_t memoryLimitMegabytes = 0;
-  bool all = false;  // diff: the rows that are the same too
+  std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
+  bool all = false;                  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

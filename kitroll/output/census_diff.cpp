@@ -166,13 +166,15 @@ CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after) {
 std::string RenderDiff(const CensusDiff& diff, Format format, bool all) {
   if (format == Format::kJson) return RenderJsonDiff(diff, all);
   std::string out;
+  // Unguarded: a record mixes texts with signed differences, which must stay numbers.
   if (format == Format::kCsv)
     AppendCsvRecord(
-        out, {"Status", "Path", "Old", "New", "Difference", "Column", "Old text", "New text"});
+        out, {"Status", "Path", "Old", "New", "Difference", "Column", "Old text", "New text"},
+        false);
   for (const DiffRow& row : diff.rows) {
     if (!all && row.status == DiffStatus::kSame) continue;
     if (format == Format::kCsv) {
-      AppendCsvRecord(out, Fields(row, ""));
+      AppendCsvRecord(out, Fields(row, ""), false);
       continue;
     }
     const std::vector<std::string> fields = Fields(row, " ");

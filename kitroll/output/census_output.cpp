@@ -12,7 +12,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const OutputOptions& options, const CensusRecord* record) {
   switch (options.format) {
     case Format::kCsv:
-      return RenderCsv(CensusRows(table, attribs, options));
+      return RenderCsv(CensusRows(table, attribs, options), !options.rawCsv);
     case Format::kJson:
       return RenderJson(CensusRows(table, attribs, options), record);
     case Format::kHtml:
@@ -35,7 +35,8 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     tables.push_back(CensusRows(*file.table, attribs, options));
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
-  if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
+  if (options.format == Format::kCsv)
+    return RenderCsvPerFile(paths, tables, combined, !options.rawCsv);
   if (options.format == Format::kHtml)
     return RenderHtmlPerFile(paths, tables, combined, *options.page);
   return RenderJsonPerFile(paths, tables, combined, record);
