@@ -71,6 +71,12 @@ void AddFormatOption(CLI::App& command, std::string& format, const std::string& 
       ->type_name("FORMAT");
 }
 
+void AddRawCsvOption(CLI::App& command, CensusArguments& args) {
+  command.add_flag("--raw-csv", args.rawCsv,
+                   "CSV texts as they are: no \"'\" before a text that starts with = + - @, a "
+                   "tab or a CR, which a spreadsheet would run as a formula");
+}
+
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
@@ -84,9 +90,7 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "tsv (as the module saves it), csv, json, or html: a page with a picture of "
                   "each row",
                   {"tsv", "csv", "json", "html"});
-  census.add_flag("--raw-csv", args.rawCsv,
-                  "CSV texts as they are: no \"'\" before a text that starts with = + - @, a tab "
-                  "or a CR, which a spreadsheet would run as a formula");
+  AddRawCsvOption(census, args);
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
@@ -104,6 +108,7 @@ void AddDiffOptions(CLI::App& diff, CensusArguments& args, std::string& format, 
   diff.add_option("-o,--output", args.output, "write the differences to OUT instead of stdout")
       ->type_name("OUT");
   AddFormatOption(diff, format, "tsv, csv or json");
+  AddRawCsvOption(diff, args);
   AddCountingOptions(diff, args, noExplode, noSubgroups);
 }
 
@@ -115,6 +120,7 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
   merge.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
       ->type_name("OUT");
   AddFormatOption(merge, format, "tsv (as the module saves it), csv or json");
+  AddRawCsvOption(merge, args);
   merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
 }
 

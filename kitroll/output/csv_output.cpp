@@ -62,10 +62,11 @@ void AppendTable(std::string& out, const OutputTable& table,
 
 }  // namespace
 
-void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, bool guard) {
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, bool guard,
+                     const std::vector<bool>& numbers) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
-    AppendField(out, fields[i], guard);
+    AppendField(out, fields[i], guard && !(i < numbers.size() && numbers[i]));
   }
   out += kNewline;
 }

@@ -8,9 +8,11 @@
 namespace kitroll {
 
 // Appends one record, each field quoted where it holds a comma, quote, CR or LF, and CR LF.
-// With `guard`, every field is a text and one that starts with "=", "+", "-", "@", a tab or
-// a CR, which a spreadsheet would run as a formula, starts with "'" before it.
-void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, bool guard);
+// With `guard`, every field but the first `numbers` marks as a number is a text, and one that
+// starts with "=", "+", "-", "@", a tab or a CR, which a spreadsheet would run as a formula,
+// starts with "'" before it.
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, bool guard,
+                     const std::vector<bool>& numbers = {});
 
 // One census as RFC 4180 CSV in UTF-8 with CR LF line ends: a header record "Level",
 // "Name", "Count" and the attribute names, then one record per row; an empty field for a
