@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of `kitroll census` and `kitroll properties`.
+// The command line of `kitroll census`, `kitroll properties`, `kitroll diff` and
+// `kitroll merge`.
 
 #include <cstddef>
 #include <string>
@@ -10,10 +11,12 @@
 
 namespace kitroll {
 
-enum class Command { kCensus, kProperties };
+enum class Command { kCensus, kProperties, kDiff, kMerge };
 
-// The options of both commands; `kitroll properties` takes the inputs, the format (TSV or
-// JSON), -o, the jobs and the limits.
+// The options of every command; `kitroll properties` takes the inputs, the format (TSV or
+// JSON), -o, the jobs and the limits; `kitroll diff` its two inputs (OLD, NEW), --all and the
+// census's options but --per-file and --host; `kitroll merge` its censuses, the format,
+// --per-file and -o.
 struct CensusArguments {
   Command command = Command::kCensus;
   std::vector<std::string> inputs;
@@ -26,12 +29,15 @@ struct CensusArguments {
   bool showSubgroups = true;
   std::string output;  // empty: stdout
   Format format = Format::kTsv;
+  bool rawCsv = false;
   bool perFile = false;
   bool flat = false;
   unsigned jobs = 1;
   bool host = false;
   unsigned timeLimitSeconds = 0;
   std::size_t memoryLimitMegabytes = 0;
+  std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
+  bool all = false;                  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

@@ -1,5 +1,6 @@
 #include "command_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "progress.h"
@@ -24,11 +25,21 @@ bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept)
 }
 
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
-                                      const minihost::ImportOptions& options, unsigned jobs) {
+                                      const minihost::ImportOptions& options, unsigned jobs,
+                                      std::size_t readersMegabytes) {
   for (const std::string& note : expanded.notes) Say(note);
   for (const std::string& folderError : expanded.errors) Say(folderError);
+  const unsigned wanted =
+      static_cast<unsigned>(std::min<std::size_t>(jobs, expanded.inputs.size()));
+  const std::size_t megabytes = readersMegabytes != 0 ? readersMegabytes : AvailableMegabytes();
+  // A system that does not say what it has available is not held back.
+  const unsigned fit = megabytes != 0 ? ReadersThatFit(wanted, megabytes) : wanted;
+  if (fit < wanted)
+    Say("--jobs " + std::to_string(jobs) + ": " + std::to_string(fit) + " model reader" +
+        (fit == 1 ? "" : "s") + " at a time fit in " + std::to_string(megabytes) +
+        " MB of memory; the other jobs wait");
   Progress progress(expanded.inputs.size());
-  return LoadInputs(expanded.inputs, options, jobs, progress);
+  return LoadInputs(expanded.inputs, options, fit, progress);
 }
 
 LoadingReport ReportLoading(const ExpandedInputs& expanded,

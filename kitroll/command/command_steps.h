@@ -20,9 +20,12 @@ std::vector<KeptFile> KeptInputs(const std::vector<Input>& inputs);
 // Says why `output` may not be written, if it may not; true then.
 bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept);
 
-// What the folder walk noted, then the inputs loaded with the progress line.
+// What the folder walk noted, then the inputs loaded with the progress line, by no more
+// jobs at once than model readers fit in `readersMegabytes` (0: the memory available),
+// with a note when that is fewer than `jobs`.
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
-                                      const minihost::ImportOptions& options, unsigned jobs);
+                                      const minihost::ImportOptions& options, unsigned jobs,
+                                      std::size_t readersMegabytes);
 
 struct LoadingReport {
   bool all = true;         // every input loaded, and every folder could be walked

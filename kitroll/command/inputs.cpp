@@ -21,34 +21,46 @@ std::string FilesSkipped(const std::string& folder, std::size_t count) {
          " skipped: no model format";
 }
 
-// Adds the folder's model files to `out`, or says why there are none.
+// Adds the folder's model files to `out`, or says why there are none. A subfolder that
+// cannot be read is named with the reason, and the rest of the folder is walked.
 void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelExtension,
                   ExpandedInputs& out) {
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::vector<std::string> models;
+  std::vector<std::string> unreadable;
   std::size_t skipped = 0;
-  std::error_code ec;
-  // Links to folders are not followed, so that no link can make the walk go round.
-  fs::recursive_directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    const fs::path relative = it->path().lexically_relative(folder);
-    const std::string extension = relative.extension().string();
-    if (!extension.empty() && Lower(extension) != ".json" && isModelExtension(extension)) {
-      models.push_back(relative.generic_string());
-    } else {
-      ++skipped;
+  // Relative to `folder`; empty for the folder itself.
+  std::vector<fs::path> pending{fs::path()};
+  while (!pending.empty()) {
+    const fs::path below = pending.back();
+    pending.pop_back();
+    const std::string shown = below.empty() ? folder : prefix + below.generic_string();
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(folder) / below, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const fs::path relative = below / it->path().filename();
+      std::error_code typeError;
+      // Links to folders are not followed, so that no link can make the walk go round.
+      if (it->is_directory(typeError) && !it->is_symlink(typeError)) {
+        pending.push_back(relative);
+        continue;
+      }
+      if (!it->is_regular_file(typeError)) continue;
+      const std::string extension = relative.extension().string();
+      if (!extension.empty() && Lower(extension) != ".json" && isModelExtension(extension)) {
+        models.push_back(relative.generic_string());
+      } else {
+        ++skipped;
+      }
     }
-  }
-  if (ec) {
-    out.errors.push_back(folder + ": cannot be read: " + ec.message());
-    return;
+    if (ec) unreadable.push_back(shown + ": cannot be read: " + ec.message());
   }
   std::sort(models.begin(), models.end());
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  std::sort(unreadable.begin(), unreadable.end());
   for (const std::string& model : models) out.inputs.push_back({prefix + model, false});
+  out.errors.insert(out.errors.end(), unreadable.begin(), unreadable.end());
   if (skipped != 0) out.notes.push_back(FilesSkipped(folder, skipped));
-  if (models.empty()) out.errors.push_back(folder + ": no model file in it");
+  if (models.empty() && unreadable.empty()) out.errors.push_back(folder + ": no model file in it");
 }
 
 }  // namespace

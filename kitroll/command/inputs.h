@@ -17,7 +17,8 @@ struct ExpandedInputs {
   std::vector<Input> inputs;
   // One line each, without the program's prefix: the skipped-files summary of a folder.
   std::vector<std::string> notes;
-  // One line each: folders that could not be walked or hold no model file.
+  // One line each: folders and subfolders that could not be read, folders without a model
+  // file.
   std::vector<std::string> errors;
 };
 
@@ -25,7 +26,8 @@ struct ExpandedInputs {
 using ModelExtensionTest = std::function<bool(const std::string& extension)>;
 
 // Each path in order; a folder gives the model files in it and below it, in byte order of
-// their paths relative to it, and every other file there is skipped and counted.
+// their paths relative to it, and every other file there is skipped and counted. A
+// subfolder that cannot be read costs only itself.
 ExpandedInputs ExpandInputs(const std::vector<std::string>& paths,
                             const ModelExtensionTest& isModelExtension);
 

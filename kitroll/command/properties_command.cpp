@@ -94,7 +94,8 @@ int RunProperties(const CensusArguments& args) {
   minihost::ImportOptions options;
   options.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
   options.listProperties = true;
-  const std::vector<LoadedInput> loaded = LoadExpanded(expanded, options, args.jobs);
+  const std::vector<LoadedInput> loaded =
+      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
   const LoadingReport report = ReportLoading(expanded, loaded);
   if (report.loaded == 0) return minihost::kExitUnreadable;
   std::string error;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,12 +19,29 @@ namespace kitroll_test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Root as "nobody": its groups, its group and its user, in that order.
+bool DropPrivileges() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+         ::setuid(nobody->pw_uid) == 0;
+}
+
+}  // namespace
+
 RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& options) {
+  std::vector<std::string> all{KIT_KITROLL};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(all, options);
+}
+
+RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
   TempFolder capture;
   const std::string outPath = capture.Path() + "/out";
   const std::string errPath = capture.Path() + "/err";
-  std::vector<std::string> all{KIT_KITROLL};
-  all.insert(all.end(), args.begin(), args.end());
+  std::vector<std::string> all = args;
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -41,6 +60,7 @@ RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& opt
       const rlimit r{limit, limit};
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
     }
+    if (options.unprivileged && !DropPrivileges()) _exit(126);
     ::execv(argv[0], argv.data());
     _exit(127);
   }
@@ -81,6 +101,11 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes)
   fs::create_directories(path.parent_path());
   WriteBytes(path.string(), bytes);
   return path.string();
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 std::string ObjModel(const std::vector<std::string>& names) {
