@@ -1,7 +1,6 @@
 #include "node_properties.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -9,20 +8,16 @@
 #include <utility>
 
 #include <assimp/ColladaMetaData.h>
-#include <assimp/commonMetaData.h>
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include "assimp_text.h"
 #include "attrib/attrib_store.h"
 #include "scene/host_text.h"
 
 namespace minihost {
 
 namespace {
-
-std::string_view Text(const aiString& text) {
-  return std::string_view(text.data, std::min<std::size_t>(text.length, MAXLEN - 1));
-}
 
 // The names that Assimp's FBX reader sets on every node itself, and the properties that
 // FBX gives every model (FbxNode's own), which the reader passes on beside the user's.
@@ -110,12 +105,6 @@ constexpr std::string_view kFbxKeys[] = {"UserProperties",
 // library's own, 3DS's and IFC's).
 constexpr std::string_view kMadeUpMaterials[] = {AI_DEFAULT_MATERIAL_NAME, "%%%DEFAULT",
                                                  "<IFCDefault>"};
-
-bool FbxScene(const aiScene& scene) {
-  aiString format;
-  return scene.mMetaData != nullptr && scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format) &&
-         Text(format).find("FBX") != std::string_view::npos;
-}
 
 PropertySource SourceOf(std::string_view key, bool fbx) {
   if (key == AI_METADATA_COLLADA_ID || key == AI_METADATA_COLLADA_SID)
@@ -217,13 +206,6 @@ void AddMeshMaterial(const aiScene& scene, const aiNode& node,
   properties.push_back({"material", PropertySource::kMesh, "string", std::string(Text(name))});
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node) {
@@ -231,7 +213,7 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
   const aiMetadata* meta = node.mMetaData;
   std::string_view userProperties;
   if (meta != nullptr && meta->mKeys != nullptr && meta->mValues != nullptr) {
-    const bool fbx = FbxScene(scene);
+    const bool fbx = ReadBy(scene, "FBX");
     for (unsigned i = 0; i < meta->mNumProperties; ++i) {
       if (meta->mValues[i].mData == nullptr) continue;
       NodeProperty p;
@@ -250,14 +232,15 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
 
 NodePropertyTexts::NodePropertyTexts(const aiScene& scene, const ImportOptions& options,
                                      std::string path)
-    : scene_(scene), options_(options), path_(std::move(path)) {}
+    : scene_(scene), options_(options), geometry_(scene, options), path_(std::move(path)) {}
 
 bool NodePropertyTexts::Wanted() const {
   return !options_.attributes.empty() || options_.listProperties;
 }
 
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
-  const std::vector<NodeProperty> properties = NodeProperties(scene_, from);
+  std::vector<NodeProperty> properties = NodeProperties(scene_, from);
+  geometry_.Add(from, properties);
   if (options_.listProperties && !properties.empty()) {
     const std::string list = EncodePropertyList(properties);
     void* data = HostMalloc(list.size());

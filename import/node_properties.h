@@ -1,13 +1,14 @@
 #pragma once
 
 // The properties of a model's nodes as texts (their metadata, FBX's UserProperties text,
-// the material of a node's first mesh), and the attribute texts that the import fills
-// from them.
+// the material of a node's first mesh, what their geometry measures), and the attribute
+// texts that the import fills from them.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "geometry_properties.h"
 #include "model_import.h"
 #include "property_list.h"
 
@@ -25,7 +26,9 @@ constexpr std::size_t kAttribTextChars = 131;
 std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node);
 
 // Fills the imported nodes, as they are mapped, with their attribute texts for
-// `options.attributes` and, with `options.listProperties`, their listing chunk.
+// `options.attributes` and, with `options.listProperties`, their listing chunk. After a
+// node's own properties come those computed from its geometry, so that a property of the
+// file's own of the same name goes first.
 class NodePropertyTexts {
  public:
   NodePropertyTexts(const aiScene& scene, const ImportOptions& options, std::string path);
@@ -40,6 +43,7 @@ class NodePropertyTexts {
  private:
   const aiScene& scene_;
   const ImportOptions& options_;
+  GeometryProperties geometry_;
   std::string path_;
   std::vector<std::string> cutLines_;
   std::size_t cut_ = 0;

@@ -1,10 +1,12 @@
 #include "arguments.h"
 
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "import/model_import.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -16,10 +18,15 @@ constexpr const char* kExitCodes =
     "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
     "be read or imported.";
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args);
+struct UnitNames {
+  std::string units = "mm";
+  std::string fileUnits = "mm";
+};
+
+void AddReadingOptions(CLI::App& command, CensusArguments& args, UnitNames& units);
 
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
-                      bool& noSubgroups) {
+                      bool& noSubgroups, UnitNames& units) {
   census
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
@@ -56,10 +63,11 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
       ->type_name("N");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
-  AddReadingOptions(census, args);
+  AddReadingOptions(census, args, units);
 }
 
-void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
+void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format,
+                          UnitNames& units) {
   properties
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads and folders of model files")
@@ -72,10 +80,10 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
-  AddReadingOptions(properties, args);
+  AddReadingOptions(properties, args, units);
 }
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args) {
+void AddReadingOptions(CLI::App& command, CensusArguments& args, UnitNames& units) {
   command.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
       ->check(CLI::Range(1u, 86400u).description(""))
       ->type_name("S");
@@ -84,6 +92,20 @@ void AddReadingOptions(CLI::App& command, CensusArguments& args) {
                   "megabytes one model's reader may take")
       ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
       ->type_name("MB");
+  const std::vector<std::string> names(std::begin(minihost::kLengthUnitNames),
+                                       std::end(minihost::kLengthUnitNames));
+  command
+      .add_option("--units", units.units,
+                  "what length, width, thickness and size are in, area and volume in its "
+                  "squares and cubes (default mm)")
+      ->check(CLI::IsMember(names).description(""))
+      ->type_name("mm|cm|m|in|ft");
+  command
+      .add_option("--file-units", units.fileUnits,
+                  "what a model's numbers are in where its format names no unit: OBJ, STL, PLY, "
+                  "3DS, ... (default mm)")
+      ->check(CLI::IsMember(names).description(""))
+      ->type_name("mm|cm|m|in|ft");
 }
 
 }  // namespace
@@ -105,13 +127,14 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   std::string format = "tsv";
   bool noExplode = false;
   bool noSubgroups = false;
-  AddCensusOptions(*census, args, format, noExplode, noSubgroups);
+  UnitNames units;
+  AddCensusOptions(*census, args, format, noExplode, noSubgroups, units);
   CLI::App* properties = app.add_subcommand(
       "properties", "list the property names of the inputs' nodes, to pick census columns from");
   properties->footer(
       "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused\n"
       "-o target, 4 an input could not be read or imported (the others are still listed).");
-  AddPropertiesOptions(*properties, args, format);
+  AddPropertiesOptions(*properties, args, format, units);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -122,6 +145,8 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
+  minihost::LengthUnitByName(units.units, args.units);
+  minihost::LengthUnitByName(units.fileUnits, args.fileUnits);
   if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
     std::fputs(
         "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat, "
@@ -131,6 +156,14 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     return minihost::kExitBadArguments;
   }
   return -1;
+}
+
+minihost::ImportOptions ReadingOptions(const CensusArguments& args) {
+  minihost::ImportOptions options;
+  options.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  options.units = args.units;
+  options.fileUnits = args.fileUnits;
+  return options;
 }
 
 }  // namespace kitroll

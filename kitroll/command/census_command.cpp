@@ -122,8 +122,7 @@ int RunCensus(const CensusArguments& args) {
     return minihost::kExitUnreadable;
   }
 
-  minihost::ImportOptions importOptions;
-  importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  minihost::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = attribs;
   std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
   const LoadingReport report = ReportLoading(expanded, loaded);

@@ -1,9 +1,11 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
-// [--time-limit S] [--memory-limit MB]: a model file of any format Assimp reads as a MiniHost
-// scene file, written to SCENE.json, by default to the model's name with the extension .json
-// in the current folder. With an attribute table, each node gets its properties' texts of
-// those names as attribute text chunks. The reader may take S seconds (60) and MB megabytes
-// (2048) before the model is refused.
+// [--units U] [--file-units U] [--time-limit S] [--memory-limit MB]: a model file of any
+// format Assimp reads as a MiniHost scene file, written to SCENE.json, by default to the
+// model's name with the extension .json in the current folder. With an attribute table, each
+// node gets its properties' texts of those names as attribute text chunks, the geometry's
+// measured in U (mm, cm, m, in or ft; mm), with a model's numbers in U where its format
+// names no unit. The reader may take S seconds (60) and MB megabytes (2048) before the
+// model is refused.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
 // arguments, 4 the model could not be imported (no file written or changed).
@@ -48,6 +50,10 @@ bool Parse(int argc, char** argv, Arguments& a) {
       a.attributes = argv[++i];
     } else if (arg == "--columns" && i + 1 < argc && a.attributes.empty() && a.columns.empty()) {
       a.columns = argv[++i];
+    } else if (arg == "--units" && i + 1 < argc) {
+      if (!minihost::LengthUnitByName(argv[++i], a.options.units)) return false;
+    } else if (arg == "--file-units" && i + 1 < argc) {
+      if (!minihost::LengthUnitByName(argv[++i], a.options.fileUnits)) return false;
     } else if (arg == "--no-groups") {
       a.options.groups = false;
     } else if (arg == "--time-limit" && i + 1 < argc) {
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, a)) {
     std::fputs(
         "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
-        "[--attributes FILE.att | --columns NAME,...] [--time-limit S] [--memory-limit MB]\n",
+        "[--attributes FILE.att | --columns NAME,...] [--units U] [--file-units U] "
+        "[--time-limit S] [--memory-limit MB]\n",
         stderr);
     return minihost::kExitBadArguments;
   }

@@ -258,10 +258,12 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
   std::string err;
   const std::string usage =
       "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
-      "[--attributes FILE.att | --columns NAME,...] [--time-limit S] [--memory-limit MB]\n";
-  for (const char* args : {"", "m.obj --time-limit 0", "m.obj --time-limit 2x", "m.obj --columns",
-                           "m.obj --attributes a.att --columns A", "m.obj --memory-limit -5",
-                           "m.obj --memory-limit"}) {
+      "[--attributes FILE.att | --columns NAME,...] [--units U] [--file-units U] "
+      "[--time-limit S] [--memory-limit MB]\n";
+  for (const char* args :
+       {"", "m.obj --time-limit 0", "m.obj --time-limit 2x", "m.obj --columns",
+        "m.obj --attributes a.att --columns A", "m.obj --memory-limit -5", "m.obj --memory-limit",
+        "m.obj --units", "m.obj --units yd", "m.obj --file-units MM"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Run(args, err), 2);
     EXPECT_EQ(err, usage);
