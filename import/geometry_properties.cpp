@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -233,21 +232,34 @@ std::optional<std::string> MeasureText(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   if (value == 0) return std::string("0");
   // "-d.ddddde+XX": the six digits, rounded, and where the point goes.
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.5e", value);
-  const char* at = buffer;
-  std::string text;
-  if (*at == '-') {
-    text = "-";
-    ++at;
+  char scientific[32];
+  const char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                  std::chars_format::scientific, 5)
+                        .ptr;
+  const char* at = scientific;
+  // A double's largest and smallest exponents take at most 330 characters in plain form.
+  char text[340];
+  std::size_t length = 0;
+  if (*at == '-') text[length++] = *at++;
+  const char digits[6] = {at[0], at[2], at[3], at[4], at[5], at[6]};
+  std::size_t count = 6;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int exponent = 0;
+  for (const char* e = at + 9; e < end; ++e) exponent = exponent * 10 + (*e - '0');
+  const int point = (at[8] == '-' ? -exponent : exponent) + 1;
+  if (point <= 0) {
+    text[length++] = '0';
+    text[length++] = '.';
+    for (int i = point; i < 0; ++i) text[length++] = '0';
+    for (std::size_t i = 0; i < count; ++i) text[length++] = digits[i];
+  } else {
+    const auto whole = static_cast<std::size_t>(point);
+    for (std::size_t i = 0; i < std::max(whole, count); ++i) {
+      if (i == whole) text[length++] = '.';
+      text[length++] = i < count ? digits[i] : '0';
+    }
   }
-  std::string digits = std::string(1, at[0]) + std::string(at + 2, 5);
-  const int point = std::atoi(at + 8) + 1;
-  digits.erase(digits.find_last_not_of('0') + 1);
-  if (point <= 0) return text + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-  const auto whole = static_cast<std::size_t>(point);
-  if (whole >= digits.size()) return text + digits + std::string(whole - digits.size(), '0');
-  return text + digits.substr(0, whole) + "." + digits.substr(whole);
+  return std::string(text, length);
 }
 
 double ModelMillimetres(const aiScene& scene, LengthUnit fileUnits) {
@@ -267,45 +279,48 @@ double ModelMillimetres(const aiScene& scene, LengthUnit fileUnits) {
 // units asked for. What a mesh or a node's surface costs to find is found once.
 class GeometryProperties::Measurer {
  public:
+  // What Measure gave for the node that GeometryProperties::Measure was last given.
+  std::optional<NodeMeasures> current;
+
   Measurer(const aiScene& scene, double unit) : scene_(scene), meshes_(scene.mNumMeshes) {
     if (scene.mRootNode == nullptr) return;
     // Each node's axes as the whole scene scales them, the root's own transformation
     // included (the Collada and 3DS readers put the file's unit scale there).
     const Affine units{{{{unit, 0, 0}, {0, unit, 0}, {0, 0, unit}}}, {}};
-    std::vector<std::pair<const aiNode*, Affine>> pending{
-        {scene.mRootNode, Then(units, Local(scene.mRootNode->mTransformation))}};
-    while (!pending.empty()) {
-      const std::pair<const aiNode*, Affine> next = pending.back();
-      pending.pop_back();
-      scales_.emplace(next.first, AxisScales(next.second));
+    // In the order that the mapping visits the nodes (depth first, children in order),
+    // so that each is found a step or two after the one before.
+    pending_.emplace_back(scene.mRootNode, Then(units, Local(scene.mRootNode->mTransformation)));
+    while (!pending_.empty()) {
+      const std::pair<const aiNode*, Affine> next = pending_.back();
+      pending_.pop_back();
+      scales_.emplace_back(next.first, AxisScales(next.second));
       ForChildren(*next.first, [&](const aiNode& child) {
-        pending.emplace_back(&child, Then(next.second, Local(child.mTransformation)));
+        pending_.emplace_back(&child, Then(next.second, Local(child.mTransformation)));
       });
     }
   }
 
   // None for a node without geometry, or one that is not in the scene.
   std::optional<NodeMeasures> Measure(const aiNode& node, unsigned needs) {
-    const auto scale = scales_.find(&node);
-    if (scale == scales_.end()) return std::nullopt;
+    const Vec3* scale = ScaleOf(node);
+    if (scale == nullptr) return std::nullopt;
     // The node's own axes, stretched as the scene stretches them.
     Affine axes;
-    for (int i = 0; i < 3; ++i) axes.rows[i][i] = scale->second[i];
+    for (int i = 0; i < 3; ++i) axes.rows[i][i] = (*scale)[i];
     Totals totals;
     if (node.mNumMeshes != 0) {
       AddNode(node, axes, needs, totals);
     } else {
       // An assembly: every mesh below it, placed in its axes.
-      std::vector<std::pair<const aiNode*, Affine>> pending;
       ForChildren(node, [&](const aiNode& child) {
-        pending.emplace_back(&child, Then(axes, Local(child.mTransformation)));
+        pending_.emplace_back(&child, Then(axes, Local(child.mTransformation)));
       });
-      while (!pending.empty()) {
-        const std::pair<const aiNode*, Affine> next = pending.back();
-        pending.pop_back();
+      while (!pending_.empty()) {
+        const std::pair<const aiNode*, Affine> next = pending_.back();
+        pending_.pop_back();
         AddNode(*next.first, next.second, needs, totals);
         ForChildren(*next.first, [&](const aiNode& child) {
-          pending.emplace_back(&child, Then(next.second, Local(child.mTransformation)));
+          pending_.emplace_back(&child, Then(next.second, Local(child.mTransformation)));
         });
       }
     }
@@ -333,6 +348,14 @@ class GeometryProperties::Measurer {
     bool closed = true;
     double volume = 0;
   };
+
+  const Vec3* ScaleOf(const aiNode& node) {
+    for (std::size_t tried = 0; tried < scales_.size(); ++tried, ++next_) {
+      if (next_ == scales_.size()) next_ = 0;
+      if (scales_[next_].first == &node) return &scales_[next_].second;
+    }
+    return nullptr;
+  }
 
   template <class Visit>
   static void ForChildren(const aiNode& node, Visit visit) {
@@ -404,39 +427,49 @@ class GeometryProperties::Measurer {
 
   const aiScene& scene_;
   std::vector<MeshData> meshes_;
-  std::unordered_map<const aiNode*, Vec3> scales_;
+  // Each node's axis scales in the whole scene, and where the next look-up starts.
+  std::vector<std::pair<const aiNode*, Vec3>> scales_;
+  std::size_t next_ = 0;
+  std::vector<std::pair<const aiNode*, Affine>> pending_;
   std::unordered_map<const aiNode*, Surface> surfaces_;
 };
 
-GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions& options) {
-  for (std::size_t i = 0; i < std::size(kComputed); ++i) {
-    const bool named =
-        std::any_of(options.attributes.begin(), options.attributes.end(),
-                    [&](const AttribDef& def) { return SameNoCase(def.name, kComputed[i].name); });
-    if (!options.listProperties && !named) continue;
-    wanted_.push_back(i);
-    needs_ |= kComputed[i].needs;
+GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions& options)
+    : listing_(options.listProperties) {
+  for (const AttribDef& def : options.attributes) {
+    const auto named =
+        std::find_if(std::begin(kComputed), std::end(kComputed),
+                     [&](const ComputedProperty& p) { return SameNoCase(def.name, p.name); });
+    byAttribute_.push_back(
+        named == std::end(kComputed) ? -1 : static_cast<int>(named - std::begin(kComputed)));
+    if (named != std::end(kComputed)) needs_ |= named->needs;
   }
-  if (wanted_.empty()) return;
+  if (listing_)
+    for (const ComputedProperty& p : kComputed) needs_ |= p.needs;
+  if (needs_ == 0) return;
   const double unit = ModelMillimetres(scene, options.fileUnits) / MillimetresPer(options.units);
   measurer_ = std::make_unique<Measurer>(scene, unit);
 }
 
 GeometryProperties::~GeometryProperties() = default;
 
-bool GeometryProperties::Wanted() const {
-  return measurer_ != nullptr;
+void GeometryProperties::Measure(const aiNode& node) {
+  if (measurer_ != nullptr) measurer_->current = measurer_->Measure(node, needs_);
 }
 
-void GeometryProperties::Add(const aiNode& node, std::vector<NodeProperty>& properties) {
-  if (measurer_ == nullptr) return;
-  const std::optional<NodeMeasures> measures = measurer_->Measure(node, needs_);
-  if (!measures) return;
-  for (const std::size_t i : wanted_) {
-    std::optional<std::string> text = kComputed[i].text(*measures);
-    if (!text) continue;
-    properties.push_back({std::string(kComputed[i].name), PropertySource::kGeometry,
-                          std::string(kComputed[i].type), std::move(text)});
+std::optional<std::string> GeometryProperties::Text(std::size_t attribute) const {
+  if (measurer_ == nullptr || !measurer_->current || byAttribute_[attribute] < 0)
+    return std::nullopt;
+  return kComputed[static_cast<std::size_t>(byAttribute_[attribute])].text(*measurer_->current);
+}
+
+void GeometryProperties::List(std::vector<NodeProperty>& properties) const {
+  if (measurer_ == nullptr || !measurer_->current) return;
+  for (const ComputedProperty& p : kComputed) {
+    std::optional<std::string> text = p.text(*measurer_->current);
+    if (text)
+      properties.push_back(
+          {std::string(p.name), PropertySource::kGeometry, std::string(p.type), std::move(text)});
   }
 }
 

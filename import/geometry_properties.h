@@ -37,14 +37,20 @@ class GeometryProperties {
   GeometryProperties(const GeometryProperties&) = delete;
   GeometryProperties& operator=(const GeometryProperties&) = delete;
 
-  bool Wanted() const;
-  // Adds the node's asked-for properties that it has (a node without geometry has none).
-  void Add(const aiNode& node, std::vector<NodeProperty>& properties);
+  // Measures the node for the calls below, until the next node. A node without geometry
+  // has none of the properties.
+  void Measure(const aiNode& node);
+  // The measured node's text for `options.attributes[attribute]`, where that attribute
+  // names a computed property and the node has it.
+  std::optional<std::string> Text(std::size_t attribute) const;
+  // Adds every computed property that the measured node has, for the listing.
+  void List(std::vector<NodeProperty>& properties) const;
 
  private:
   class Measurer;
   std::unique_ptr<Measurer> measurer_;
-  std::vector<std::size_t> wanted_;  // indices into the table of computed properties
+  bool listing_;
+  std::vector<int> byAttribute_;  // each attribute's index in the computed properties, or -1
   unsigned needs_ = 0;
 };
 

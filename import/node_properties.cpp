@@ -239,32 +239,49 @@ bool NodePropertyTexts::Wanted() const {
 }
 
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
-  std::vector<NodeProperty> properties = NodeProperties(scene_, from);
-  geometry_.Add(from, properties);
-  if (options_.listProperties && !properties.empty()) {
-    const std::string list = EncodePropertyList(properties);
-    void* data = HostMalloc(list.size());
-    std::memcpy(data, list.data(), list.size());
-    node.AddAppDataChunk(kPropertyListClassId, kPropertyListSuperClassId, 0,
-                         static_cast<std::uint32_t>(list.size()), data);
+  const std::vector<NodeProperty> properties = NodeProperties(scene_, from);
+  geometry_.Measure(from);
+  if (options_.listProperties) {
+    std::vector<NodeProperty> listed = properties;
+    geometry_.List(listed);
+    if (!listed.empty()) {
+      const std::string list = EncodePropertyList(listed);
+      void* data = HostMalloc(list.size());
+      std::memcpy(data, list.data(), list.size());
+      node.AddAppDataChunk(kPropertyListClassId, kPropertyListSuperClassId, 0,
+                           static_cast<std::uint32_t>(list.size()), data);
+    }
   }
+  if (options_.attributes.empty()) return;
+  // Names as the host's text once, not once for each attribute.
+  std::vector<std::string> names;
+  names.reserve(properties.size());
+  for (const NodeProperty& p : properties) names.push_back(HostName(p.name));
   constexpr std::size_t kShown = 3;
-  for (const AttribDef& def : options_.attributes) {
-    const auto found = std::find_if(
-        properties.begin(), properties.end(),
-        [&](const NodeProperty& p) { return p.text && SameNoCase(HostName(p.name), def.name); });
-    if (found == properties.end()) continue;
-    std::string text = HostName(*found->text);
-    if (text.size() > kAttribTextChars) {
-      text.resize(kAttribTextChars);
+  texts_.clear();
+  for (std::size_t a = 0; a < options_.attributes.size(); ++a) {
+    const AttribDef& def = options_.attributes[a];
+    std::size_t i = 0;
+    while (i < properties.size() && !(properties[i].text && SameNoCase(names[i], def.name))) ++i;
+    // The file's own property first, then what the geometry measures (plain ASCII).
+    std::optional<std::string> found =
+        i < properties.size() ? HostName(*properties[i].text) : geometry_.Text(a);
+    if (!found) continue;
+    if (found->size() > kAttribTextChars) {
+      found->resize(kAttribTextChars);
       if (++cut_ <= kShown)
         cutLines_.push_back(path_ + ": node \"" + HostTextToUtf8(node.Name()) + "\": property \"" +
-                            HostTextToUtf8(HostName(found->name)) + "\": text cut to " +
-                            std::to_string(kAttribTextChars) + " characters");
+                            HostTextToUtf8(i < names.size() ? names[i] : def.name) +
+                            "\": text cut to " + std::to_string(kAttribTextChars) + " characters");
     }
+    texts_.emplace_back(def.id, std::move(*found));
+  }
+  // Room for them at once: nodes of many texts are the common case here.
+  node.ReserveChunks(node.Chunks().size() + texts_.size());
+  for (const auto& [id, text] : texts_) {
     char* data = static_cast<char*>(HostMalloc(text.size() + 1));
     std::memcpy(data, text.c_str(), text.size() + 1);
-    PutAttribText(&node, data, static_cast<std::uint32_t>(text.size() + 1), def.id);
+    PutAttribText(&node, data, static_cast<std::uint32_t>(text.size() + 1), id);
   }
 }
 

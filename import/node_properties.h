@@ -5,7 +5,9 @@
 // texts that the import fills from them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry_properties.h"
@@ -45,6 +47,7 @@ class NodePropertyTexts {
   const ImportOptions& options_;
   GeometryProperties geometry_;
   std::string path_;
+  std::vector<std::pair<std::int32_t, std::string>> texts_;  // one node's, kept for its room
   std::vector<std::string> cutLines_;
   std::size_t cut_ = 0;
 };
