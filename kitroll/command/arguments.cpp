@@ -41,7 +41,8 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census
       .add_option("--columns", args.columns,
                   "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names")
+                  "the properties of these names (also length, width, thickness, size, area and "
+                  "volume, which the geometry gives)")
       ->type_name("NAME,...")
       ->excludes(attributes);
   census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
