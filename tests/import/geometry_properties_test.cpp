@@ -178,6 +178,27 @@ TEST(GeometryProperties, SizesAreTakenInEachNodesOwnAxesAsTheSceneScalesThem) {
   }
 }
 
+// A board of 10 x 4 x 1 inches, Z up, in a Collada file whose unit is the inch.
+const char kColladaInches[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="inch" meter="0.0254"/><up_axis>Z_UP</up_axis></asset>
+  <library_geometries><geometry id="board" name="board"><mesh>
+    <source id="p">
+      <float_array id="pa" count="24">0 0 0 10 0 0 0 4 0 10 4 0 0 0 1 10 0 1 0 4 1 10 4 1</float_array>
+      <technique_common><accessor source="#pa" count="8" stride="3"><param name="X" type="float"/>
+        <param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common>
+    </source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <polylist count="6"><input semantic="VERTEX" source="#v" offset="0"/>
+      <vcount>4 4 4 4 4 4</vcount><p>0 4 6 2 1 3 7 5 0 1 5 4 2 6 7 3 0 2 3 1 4 5 7 6</p></polylist>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s">
+    <node id="Board01" name="Board01"><instance_geometry url="#board"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)";
+
 TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
   Model board;
   board.boxes = {{"Board", {800, 300, 18}, "", false}};
@@ -225,6 +246,17 @@ TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
        LengthUnit::kFoot,
        LengthUnit::kInch,
        {"31.4961", "11.811", "0.708661", "31.4961 x 11.811 x 0.708661", "805.382", "263.623"}},
+      // The Collada reader has scaled the scene to metres itself.
+      {"board.dae",
+       kColladaInches,
+       LengthUnit::kMetre,
+       LengthUnit::kMillimetre,
+       {"254", "101.6", "25.4", "254 x 101.6 x 25.4", "69677.3", "655483"}},
+      {"board.dae",
+       kColladaInches,
+       LengthUnit::kMetre,
+       LengthUnit::kInch,
+       {"10", "4", "1", "10 x 4 x 1", "108", "40"}},
       {"board-mm.obj",
        box_models::Obj(board),
        LengthUnit::kMillimetre,

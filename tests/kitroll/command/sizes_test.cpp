@@ -138,4 +138,30 @@ TEST(KitrollSizes, SplitOnASizeKeepsApartPartsOfOneName) {
   }
 }
 
+TEST(KitrollSizes, FileUnitsAreForTheFormatsThatNameNone) {
+  Model board;
+  board.boxes = {{"Board", {80, 30, 1.8}, "", false}};
+  board.nodes = {{"Board01", -1, 0, {0, 0, 0}, 'z', 0, {1, 1, 1}}};
+  TempFolder dir;
+  const std::string obj = dir.Write("board.obj", box_models::Obj(board));
+  const std::string fbx = dir.Write("board.fbx", box_models::Fbx(board, 0));
+  const struct {
+    std::string model;
+    std::vector<std::string> units;
+    std::string size;
+  } cases[] = {
+      {obj, {}, "80 x 30 x 1.8"},
+      {obj, {"--file-units", "cm"}, "800 x 300 x 18"},
+      {obj, {"--file-units", "cm", "--units", "m"}, "0.8 x 0.3 x 0.018"},
+      // FBX names its unit, centimetres where the file names none.
+      {fbx, {"--file-units", "in"}, "800 x 300 x 18"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"census", c.model, "--columns", "Size"};
+    args.insert(args.end(), c.units.begin(), c.units.end());
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.out, "Board\t1\t" + c.size + "\r\n") << c.model << " " << r.err;
+  }
+}
+
 }  // namespace
