@@ -95,18 +95,17 @@ void AddReadingOptions(CLI::App& command, CensusArguments& args, UnitNames& unit
       ->type_name("MB");
   const std::vector<std::string> names(std::begin(minihost::kLengthUnitNames),
                                        std::end(minihost::kLengthUnitNames));
-  command
-      .add_option("--units", units.units,
-                  "what length, width, thickness and size are in, area and volume in its "
-                  "squares and cubes (default mm)")
-      ->check(CLI::IsMember(names).description(""))
-      ->type_name("mm|cm|m|in|ft");
-  command
-      .add_option("--file-units", units.fileUnits,
-                  "what a model's numbers are in where its format names no unit: OBJ, STL, PLY, "
-                  "3DS, ... (default mm)")
-      ->check(CLI::IsMember(names).description(""))
-      ->type_name("mm|cm|m|in|ft");
+  const auto unitOption = [&](const char* name, std::string& unit, const char* help) {
+    command.add_option(name, unit, help)
+        ->check(CLI::IsMember(names).description(""))
+        ->type_name("mm|cm|m|in|ft");
+  };
+  unitOption("--units", units.units,
+             "what length, width, thickness and size are in, area and volume in its squares "
+             "and cubes (default mm)");
+  unitOption("--file-units", units.fileUnits,
+             "what a model's numbers are in where its format names no unit: OBJ, STL, PLY, "
+             "3DS, ... (default mm)");
 }
 
 }  // namespace
