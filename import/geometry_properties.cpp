@@ -14,6 +14,7 @@
 #include <assimp/scene.h>
 
 #include "assimp_text.h"
+#include "scene/scene_file.h"
 
 namespace minihost {
 
@@ -190,7 +191,7 @@ Surface SurfaceOf(const aiScene& scene, const aiNode& node) {
 }
 
 // What a property is computed from; each property asks for some of these.
-enum Measure : unsigned { kExtents = 1, kArea = 2, kVolume = 4 };
+enum Need : unsigned { kExtents = 1, kArea = 2, kVolume = 4 };
 
 struct NodeMeasures {
   Vec3 extents{};  // longest first
@@ -289,13 +290,25 @@ class GeometryProperties::Measurer {
     const Affine units{{{{unit, 0, 0}, {0, unit, 0}, {0, 0, unit}}}, {}};
     // In the order that the mapping visits the nodes (depth first, children in order),
     // so that each is found a step or two after the one before.
-    pending_.emplace_back(scene.mRootNode, Then(units, Local(scene.mRootNode->mTransformation)));
-    while (!pending_.empty()) {
-      const std::pair<const aiNode*, Affine> next = pending_.back();
-      pending_.pop_back();
-      scales_.emplace_back(next.first, AxisScales(next.second));
-      ForChildren(*next.first, [&](const aiNode& child) {
-        pending_.emplace_back(&child, Then(next.second, Local(child.mTransformation)));
+    struct Placed {
+      const aiNode* node;
+      Affine world;
+      int depth;
+    };
+    std::vector<Placed> pending{
+        {scene.mRootNode, Then(units, Local(scene.mRootNode->mTransformation)), 0}};
+    while (!pending.empty()) {
+      const Placed next = pending.back();
+      pending.pop_back();
+      // A tree deeper than a scene may be is refused once it is mapped; measuring it first
+      // would cost the square of its depth.
+      if (next.depth > kMaxSceneDepth) {
+        scales_.clear();
+        return;
+      }
+      scales_.emplace_back(next.node, AxisScales(next.world));
+      ForChildren(*next.node, [&](const aiNode& child) {
+        pending.push_back({&child, Then(next.world, Local(child.mTransformation)), next.depth + 1});
       });
     }
   }
@@ -349,6 +362,8 @@ class GeometryProperties::Measurer {
     double volume = 0;
   };
 
+  // From where the last look-up ended: the mapping asks in the order of scales_, so that a
+  // look-up takes a step or two, and any other order still finds the node.
   const Vec3* ScaleOf(const aiNode& node) {
     for (std::size_t tried = 0; tried < scales_.size(); ++tried, ++next_) {
       if (next_ == scales_.size()) next_ = 0;
