@@ -263,6 +263,11 @@ std::optional<std::string> MeasureText(double value) {
   return std::string(text, length);
 }
 
+bool IsComputedProperty(std::string_view name) {
+  return std::any_of(std::begin(kComputed), std::end(kComputed),
+                     [&](const ComputedProperty& p) { return SameNoCase(name, p.name); });
+}
+
 double ModelMillimetres(const aiScene& scene, LengthUnit fileUnits) {
   if (ReadBy(scene, "glTF") || ReadBy(scene, "Collada")) return 1000;
   if (ReadBy(scene, "FBX")) {

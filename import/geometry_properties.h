@@ -23,6 +23,9 @@ namespace minihost {
 // trailing zeros ("800", "0.018", "1155600"); none for a value that is not finite.
 std::optional<std::string> MeasureText(double value);
 
+// Whether `name` is one of the properties computed from the geometry, compared without case.
+bool IsComputedProperty(std::string_view name);
+
 // How many millimetres one of the model's own units is: what its format says (glTF is in
 // metres, FBX says so in its scene, the Collada reader has already scaled to metres), else
 // `fileUnits`.

@@ -8,11 +8,16 @@ namespace minihost {
 namespace {
 
 constexpr double kMillimetres[] = {1, 10, 1000, 25.4, 304.8};
+constexpr std::string_view kWords[] = {"millimetres", "centimetres", "metres", "inches", "feet"};
 
 }  // namespace
 
 std::string_view LengthUnitName(LengthUnit unit) {
   return kLengthUnitNames[static_cast<std::size_t>(unit)];
+}
+
+std::string_view LengthUnitWord(LengthUnit unit) {
+  return kWords[static_cast<std::size_t>(unit)];
 }
 
 bool LengthUnitByName(std::string_view name, LengthUnit& unit) {

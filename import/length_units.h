@@ -13,6 +13,8 @@ enum class LengthUnit { kMillimetre, kCentimetre, kMetre, kInch, kFoot };
 constexpr std::string_view kLengthUnitNames[] = {"mm", "cm", "m", "in", "ft"};
 
 std::string_view LengthUnitName(LengthUnit unit);
+// The unit in words, "millimetres" to "feet".
+std::string_view LengthUnitWord(LengthUnit unit);
 // False when `name` is none of kLengthUnitNames.
 bool LengthUnitByName(std::string_view name, LengthUnit& unit);
 double MillimetresPer(LengthUnit unit);

@@ -16,6 +16,7 @@
 
 #include "assimp_text.h"
 #include "node_properties.h"
+#include "node_shapes.h"
 #include "scene/host_text.h"
 
 namespace minihost {
@@ -142,7 +143,7 @@ bool AseHelper(const aiNode& root, unsigned child) {
 }  // namespace
 
 std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts) {
+                        NodePropertyTexts* texts, NodeShapes* shapes) {
   struct Pending {
     const aiNode* node;
     SceneNode* parent;
@@ -177,6 +178,7 @@ std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene&
         scene.AddNode(name.empty() ? UnnamedObjectName(++unnamed) : name, next.parent);
     ++added;
     if (texts != nullptr) texts->Fill(from, *node);
+    if (shapes != nullptr) shapes->Fill(from, *node);
     // An empty that holds other nodes is how modelling tools make an assembly.
     const std::size_t waiting = pending.size();
     PushChildren(from, node, pending);
@@ -236,7 +238,9 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   }
   Scene imported = scene.Successor();
   NodePropertyTexts texts(*model, options, path);
-  if (MapNodeTree(*model->mRootNode, options, imported, texts.Wanted() ? &texts : nullptr) == 0) {
+  NodeShapes shapes(*model);
+  if (MapNodeTree(*model->mRootNode, options, imported, texts.Wanted() ? &texts : nullptr,
+                  options.shapes ? &shapes : nullptr) == 0) {
     error = path + ": cannot be imported: the model holds no objects";
     return false;
   }

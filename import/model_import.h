@@ -34,6 +34,8 @@ struct ImportOptions {
   // in, and what a model's numbers are taken to be in where its format names no unit.
   LengthUnit units = LengthUnit::kMillimetre;
   LengthUnit fileUnits = LengthUnit::kMillimetre;
+  // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
+  bool shapes = false;
 };
 
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
@@ -52,13 +54,14 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
                std::string& error, std::vector<std::string>* warnings = nullptr);
 
 class NodePropertyTexts;
+class NodeShapes;
 
 // The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
 // is a node of the file, else its children (the root that the reader made up is dropped).
 // Returns the number of nodes added.
-// `texts`, when given, fills each node as it is added.
+// `texts` and `shapes`, when given, fill each node as it is added.
 std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts = nullptr);
+                        NodePropertyTexts* texts = nullptr, NodeShapes* shapes = nullptr);
 
 // One line for each of the first few node names of the tree that fill aiString to its limit, so
 // that the reader may have cut them (and two such names may have merged), then their count.

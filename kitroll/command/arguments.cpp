@@ -50,8 +50,11 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
   census.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
       ->type_name("OUT");
-  census.add_option("--format", format, "tsv (as the module saves it), csv or json")
-      ->check(CLI::IsMember({"tsv", "csv", "json"}).description(""))
+  census
+      .add_option("--format", format,
+                  "tsv (as the module saves it), csv, json, or html: a page with a picture of "
+                  "each row")
+      ->check(CLI::IsMember({"tsv", "csv", "json", "html"}).description(""))
       ->type_name("FORMAT");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
@@ -142,15 +145,18 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
   if (properties->parsed()) args.command = Command::kProperties;
-  args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
+  args.format = format == "csv"    ? Format::kCsv
+                : format == "json" ? Format::kJson
+                : format == "html" ? Format::kHtml
+                                   : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
   minihost::LengthUnitByName(units.units, args.units);
   minihost::LengthUnitByName(units.fileUnits, args.fileUnits);
   if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
     std::fputs(
-        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat, "
-        "no --split\n"
+        "kitroll: --host gives the TSV that the module saves: no --format csv|json|html, "
+        "no --flat, no --split\n"
         "Run with --help for more information.\n",
         stderr);
     return minihost::kExitBadArguments;

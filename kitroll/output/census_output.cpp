@@ -1,6 +1,7 @@
 #include "output/census_output.h"
 
 #include "output/csv_output.h"
+#include "output/html_output.h"
 #include "output/json_output.h"
 #include "output/output_rows.h"
 #include "output/tsv_output.h"
@@ -14,6 +15,8 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
       return RenderCsv(CensusRows(table, attribs, options));
     case Format::kJson:
       return RenderJson(CensusRows(table, attribs, options));
+    case Format::kHtml:
+      return RenderHtml(CensusRows(table, attribs, options), *options.page);
     case Format::kTsv:
       break;
   }
@@ -33,6 +36,8 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
   if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
+  if (options.format == Format::kHtml)
+    return RenderHtmlPerFile(paths, tables, combined, *options.page);
   return RenderJsonPerFile(paths, tables, combined);
 }
 

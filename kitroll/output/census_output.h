@@ -1,7 +1,8 @@
 #pragma once
 
 // The census in the forms a user takes it out of the host in: TSV byte for byte as
-// Kitroll.dlu saves it, CSV and JSON in UTF-8, one census or one per input file.
+// Kitroll.dlu saves it, CSV and JSON in UTF-8, a page with a picture of each row in HTML,
+// one census or one per input file.
 
 #include <cstddef>
 #include <string>
@@ -12,12 +13,24 @@
 
 namespace kitroll {
 
-enum class Format { kTsv, kCsv, kJson };
+enum class Format { kTsv, kCsv, kJson, kHtml };
+
+class ShapeIndex;
+
+// What a page tells beyond the census: the facts of its title, and where its pictures come
+// from.
+struct PageFacts {
+  std::vector<std::string> inputs;  // as the user named them
+  std::string date;
+  std::string units;
+  const ShapeIndex* shapes = nullptr;  // none: no row has geometry
+};
 
 struct OutputOptions {
   Format format = Format::kTsv;
   bool ignoreAttributes = false;
   bool showSubgroups = true;
+  const PageFacts* page = nullptr;  // for Format::kHtml
 };
 
 // One input's census, under the path the user gave for it.

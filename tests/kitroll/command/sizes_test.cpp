@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "box_models.h"
@@ -135,6 +136,19 @@ TEST(KitrollSizes, SplitOnASizeKeepsApartPartsOfOneName) {
     EXPECT_EQ(merged.out, "Shelf\t3\t764 x 280 x 18\r\n") << merged.err;
     const RunResult split = RunKitroll({"census", model, "--columns", "size", "--split"});
     EXPECT_EQ(split.out, "Shelf\t2\t764 x 280 x 18\r\nShelf\t1\t760 x 280 x 18\r\n") << split.err;
+  }
+}
+
+TEST(KitrollSizes, APageOfSizesNamesTheirUnit) {
+  TempFolder dir;
+  const std::string page = dir.Path() + "/bookcase.html";
+  for (const auto& [columns, units] :
+       {std::pair<std::string, std::string>{"Material", "counts in pieces)"},
+        {"Material,Length", "counts in pieces, sizes in inches)"}}) {
+    const RunResult r = RunKitroll({"census", kSamples + "/bookcase.gltf", "--columns", columns,
+                                    "--units", "in", "--format", "html", "-o", page});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadBytes(page).find(units), std::string::npos) << columns;
   }
 }
 
