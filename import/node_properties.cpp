@@ -208,7 +208,7 @@ void AddMeshMaterial(const aiScene& scene, const aiNode& node,
 
 }  // namespace
 
-std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node) {
+std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node, bool material) {
   std::vector<NodeProperty> properties;
   const aiMetadata* meta = node.mMetaData;
   std::string_view userProperties;
@@ -226,20 +226,27 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
     }
   }
   AddUserPropertyLines(userProperties, properties);
-  AddMeshMaterial(scene, node, properties);
+  if (material) AddMeshMaterial(scene, node, properties);
   return properties;
 }
 
 NodePropertyTexts::NodePropertyTexts(const aiScene& scene, const ImportOptions& options,
                                      std::string path)
-    : scene_(scene), options_(options), geometry_(scene, options), path_(std::move(path)) {}
+    : scene_(scene),
+      options_(options),
+      // Looking a material up costs; only a listing or a column of that name needs it.
+      material_(options.listProperties ||
+                std::any_of(options.attributes.begin(), options.attributes.end(),
+                            [](const AttribDef& def) { return SameNoCase(def.name, "material"); })),
+      geometry_(scene, options),
+      path_(std::move(path)) {}
 
 bool NodePropertyTexts::Wanted() const {
   return !options_.attributes.empty() || options_.listProperties;
 }
 
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
-  const std::vector<NodeProperty> properties = NodeProperties(scene_, from);
+  const std::vector<NodeProperty> properties = NodeProperties(scene_, from, material_);
   geometry_.Measure(from);
   if (options_.listProperties) {
     std::vector<NodeProperty> listed = properties;

@@ -24,8 +24,10 @@ constexpr std::size_t kAttribTextChars = 131;
 
 // The node's properties in the order a name is looked up: its own entries as the reader
 // gives them, then the `name = value` lines of FBX's UserProperties text, then `material`
-// for its first mesh's material (none for a material that the reader made up).
-std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node);
+// for its first mesh's material (none for a material that the reader made up), unless
+// `material` is off.
+std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node,
+                                         bool material = true);
 
 // Fills the imported nodes, as they are mapped, with their attribute texts for
 // `options.attributes` and, with `options.listProperties`, their listing chunk. After a
@@ -45,6 +47,7 @@ class NodePropertyTexts {
  private:
   const aiScene& scene_;
   const ImportOptions& options_;
+  bool material_;
   GeometryProperties geometry_;
   std::string path_;
   std::vector<std::pair<std::int32_t, std::string>> texts_;  // one node's, kept for its room
