@@ -240,13 +240,15 @@ void SixDigits(double magnitude, char digits[6], int& exponent) {
   // Scaled by an exact power of ten, the value is off by at most half a unit of the last
   // place (about 1e-10 here), so rounding it is exact unless it lies that near a half: the
   // quick way for nearly every value, to_chars's exact one for the rest.
-  int e = static_cast<int>(std::floor(std::log10(magnitude)));
-  for (int tries = 0; tries < 2 && std::abs(5 - e) <= 22; ++tries) {
+  // The power of ten from the power of two, at most one off (log10 of 2 is 0.30103).
+  int binary;
+  std::frexp(magnitude, &binary);
+  int e = static_cast<int>(std::floor((binary - 1) * 0.30103));
+  for (int tries = 0; tries < 3 && std::abs(5 - e) <= 22; ++tries) {
     const int shift = 5 - e;
     const double scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
     const double whole = std::floor(scaled);
     if (whole < 100000 || whole >= 1000000) {
-      // log10 is a little off next to a power of ten.
       e += whole < 100000 ? -1 : 1;
       continue;
     }
