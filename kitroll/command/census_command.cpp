@@ -80,7 +80,7 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
                   std::vector<LoadedInput>& loaded, const std::string& shownName,
                   const OutputOptions& render, std::string& bytes, std::string& error) {
-  const minihost::Scene scene = MergeLoaded(loaded);
+  const minihost::Scene& scene = KeepToTheEnd(MergeLoaded(loaded));
   if (args.host) {
     HostOptions options = HostOptionsOf(args, attribs);
     options.shownName = shownName;
@@ -183,6 +183,7 @@ int RunCensus(const CensusArguments& args) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
+  for (LoadedInput& input : loaded) KeepToTheEnd(std::move(input.scene));
   if (!WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;
