@@ -252,8 +252,10 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
 }
 
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
-                         std::string& error, std::vector<std::string>* warnings) {
+                         std::string& error, std::vector<std::string>* warnings,
+                         bool* unrecognised) {
   const std::string refused = path + ": cannot be imported: ";
+  if (unrecognised != nullptr) *unrecognised = false;
   if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Retire();
   std::string why;
   if (pid_ < 0 && !Start(options.limits, why)) {
@@ -282,6 +284,10 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
     case ReadStatus::kOutOfMemory:
       Stop(true);
       error = refused + OutOfMemoryReason(options.limits);
+      return false;
+    case ReadStatus::kUnrecognised:
+      if (unrecognised != nullptr) *unrecognised = true;
+      error = reply.text;
       return false;
     case ReadStatus::kRefused:
       error = reply.text;

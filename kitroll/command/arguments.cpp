@@ -1,10 +1,13 @@
 #include "arguments.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <CLI/CLI.hpp>
 
-#include "import/model_import.h"
+#include "import/reading_options.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -15,21 +18,29 @@ constexpr const char* kExitCodes =
     "Exit codes: 0 done, 1 the output could not be written or the host run failed,\n"
     "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
     "be read or imported.";
+constexpr const char* kMoreHelp = "Run with --help for more information.";
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args);
+void AddJobsOption(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option(
+          "--jobs", args.jobs,
+          "inputs imported at once (default: one per core, " + std::to_string(args.jobs) + " here)")
+      ->check(minihost::WholeNumber(1, 1024))
+      ->type_name("N");
+}
 
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
-                  "and folders of model files")
+                  "and folders of model files; one whose name starts with a dash after --")
       ->required();
   CLI::Option* attributes =
       census
           .add_option("--attributes", args.attributes,
-                      "the attribute file (*.att) to read; models fill its attributes from "
-                      "their nodes' properties of the same names")
+                      "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
+                      "models fill its attributes from their nodes' properties of the same names")
           ->type_name("FILE.att");
   census
       .add_option("--columns", args.columns,
@@ -40,58 +51,84 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
-  census.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
+  census
+      .add_option("-o,--output", args.output,
+                  "write the census to OUT instead of stdout (- is stdout)")
       ->type_name("OUT");
-  census.add_option("--format", format, "tsv (as the module saves it), csv or json")
+  census.add_option("--format", format, "tsv (the default, as the module saves it), csv or json")
       ->check(CLI::IsMember({"tsv", "csv", "json"}).description(""))
       ->type_name("FORMAT");
+  census.add_flag("--bom", args.byteOrderMark,
+                  "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
   census
       .add_flag("--split", args.split,
                 "objects merge into one row only when all their attribute texts agree")
       ->excludes("--flat");
-  census.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddJobsOption(census, args);
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
-  AddReadingOptions(census, args);
+  minihost::AddReadingOptions(census, args.limits);
 }
 
 void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
   properties
       .add_option("INPUT", args.inputs,
-                  "model files of any format Assimp reads and folders of model files")
+                  "model files of any format Assimp reads and folders of model files; one "
+                  "whose name starts with a dash after --")
       ->required();
-  properties.add_option("-o,--output", args.output, "write the list to OUT instead of stdout")
+  properties
+      .add_option("-o,--output", args.output,
+                  "write the list to OUT instead of stdout (- is stdout)")
       ->type_name("OUT");
-  properties.add_option("--format", format, "tsv or json")
+  properties.add_option("--format", format, "tsv (the default) or json")
       ->check(CLI::IsMember({"tsv", "json"}).description(""))
       ->type_name("FORMAT");
-  properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
-  AddReadingOptions(properties, args);
+  AddJobsOption(properties, args);
+  minihost::AddReadingOptions(properties, args.limits);
 }
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args) {
-  command.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
-      ->check(CLI::Range(1u, 86400u).description(""))
-      ->type_name("S");
-  command
-      .add_option("--memory-limit", args.memoryLimitMegabytes,
-                  "megabytes one model's reader may take")
-      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
-      ->type_name("MB");
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "kitroll: %s\n%s\n", line.c_str(), kMoreHelp);
+  return minihost::kExitBadArguments;
+}
+
+// "census and properties", with `last` before the last name.
+std::string CommandList(const CLI::App& app, const std::string& last) {
+  std::string list;
+  const std::vector<const CLI::App*> commands = app.get_subcommands({});
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    list += (i == 0                     ? ""
+             : i + 1 == commands.size() ? " " + last + " "
+                                        : ", ") +
+            commands[i]->get_name();
+  return list;
+}
+
+// The first argument after the command that is no option of it but names a file, or looks
+// like a file name: an input that starts with a dash, which is taken for an option. Empty
+// when there is none.
+std::string DashedInput(const CLI::App& command, int argc, char** argv) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    const std::string name = arg.substr(0, arg.find('='));
+    if (const CLI::Option* option = command.get_option_no_throw(name)) {
+      // Its value may start with a dash too.
+      if (option->get_type_size() > 0 && name == arg) ++i;
+      continue;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(arg, ec) || std::filesystem::path(arg).has_extension()) return arg;
+  }
+  return {};
 }
 
 }  // namespace
 
 int ParseArguments(int argc, char** argv, CensusArguments& args) {
-  const minihost::ImportLimits limits;
-  args.timeLimitSeconds = limits.seconds;
-  args.memoryLimitMegabytes = limits.megabytes;
   args.jobs = std::max(1u, std::thread::hardware_concurrency());
 
   CLI::App app(
@@ -100,6 +137,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "kitroll");
   app.require_subcommand(1, 1);
   app.footer(kExitCodes);
+  app.set_version_flag("--version", std::string("kitroll ") + KIT_VERSION);
   CLI::App* census = app.add_subcommand("census", "count the objects of the inputs by base name");
   census->footer(kExitCodes);
   std::string format = "tsv";
@@ -112,9 +150,24 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused\n"
       "-o target, 4 an input could not be read or imported (the others are still listed).");
   AddPropertiesOptions(*properties, args, format);
+
+  if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
+  const std::string first = argv[1];
+  const bool named = !first.empty() && first[0] != '-';
+  const std::vector<CLI::App*> commands =
+      app.get_subcommands([&](CLI::App* sub) { return named && sub->get_name() == first; });
+  if (named && commands.empty())
+    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and"));
+  const CLI::App* command = commands.empty() ? nullptr : commands.front();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    const std::string dashed = command == nullptr ? "" : DashedInput(*command, argc, argv);
+    if (!dashed.empty())
+      return Refuse(dashed +
+                    ": no such option; an input whose name starts with a dash goes "
+                    "after -- (kitroll " +
+                    first + " -- " + dashed + ") or is named ./" + dashed);
     const int code = app.exit(e);
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
@@ -122,14 +175,13 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
-    std::fputs(
-        "kitroll: --host gives the TSV that the module saves: no --format csv|json, no --flat, "
-        "no --split\n"
-        "Run with --help for more information.\n",
-        stderr);
-    return minihost::kExitBadArguments;
-  }
+  if (args.output == "-") args.output.clear();
+  if (args.host && (args.format != Format::kTsv || args.flat || args.split))
+    return Refuse(
+        "--host gives the TSV that the module saves: no --format csv|json, no --flat, no "
+        "--split");
+  if (args.byteOrderMark && args.format != Format::kCsv)
+    return Refuse("--bom is for --format csv only");
   return -1;
 }
 

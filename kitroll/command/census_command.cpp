@@ -27,7 +27,8 @@ std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<I
 
 OutputOptions RenderOptions(const CensusArguments& args) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups};
+  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
+          args.byteOrderMark};
 }
 
 HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attribs) {
@@ -42,8 +43,8 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 
 // The one census of every loaded input in one scene.
 bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
-                  std::vector<LoadedInput>& loaded, const std::string& shownName,
-                  std::string& bytes, std::string& error) {
+                  std::vector<LoadedInput>& loaded, const std::vector<Refusal>& refused,
+                  const std::string& shownName, std::string& bytes, std::string& error) {
   const minihost::Scene scene = MergeLoaded(loaded);
   if (args.host) {
     HostOptions options = HostOptionsOf(args, attribs);
@@ -53,20 +54,20 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
   const std::vector<INode*> selection = SelectAll(scene);
   if (args.flat) {
     const CensusTable table = FlatCensus(selection.data(), selection.size(), args.explodeGroups);
-    bytes = RenderCensus(table, attribs, RenderOptions(args));
+    bytes = RenderCensus(table, attribs, RenderOptions(args), refused);
   } else {
     const AttribTextSplit split(attribs);
     const CensusCollector census = CountSelection(
         selection, args.explodeGroups, args.ignoreAttributes, args.split ? &split : nullptr);
-    bytes = RenderCensus(census.table, attribs, RenderOptions(args));
+    bytes = RenderCensus(census.table, attribs, RenderOptions(args), refused);
   }
   return true;
 }
 
 // Each loaded input's census under its path.
 std::string PerFileCensus(const CensusArguments& args, const AttribTable& attribs,
-                          const std::vector<Input>& inputs,
-                          const std::vector<LoadedInput>& loaded) {
+                          const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                          const std::vector<Refusal>& refused) {
   std::vector<CensusTable> tables;
   tables.reserve(loaded.size());
   std::vector<FileCensus> files;
@@ -83,7 +84,7 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
     }
     files.push_back({inputs[i].path, &tables.back()});
   }
-  return RenderPerFile(files, attribs, RenderOptions(args));
+  return RenderPerFile(files, attribs, RenderOptions(args), refused);
 }
 
 // Each loaded input's census by the module, one host run each, laid out as RenderPerFile
@@ -116,14 +117,18 @@ int RunCensus(const CensusArguments& args) {
     std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
     return minihost::kExitBadArguments;
   }
-  if (!args.attributes.empty() &&
-      !minihost::ReadAttribFileAsModule(args.attributes, attribs, error)) {
-    Say(error);
-    return minihost::kExitUnreadable;
+  if (!args.attributes.empty()) {
+    std::vector<std::string> notes;
+    const bool read = minihost::ReadCheckedAttribFile(args.attributes, attribs, notes, error);
+    for (const std::string& note : notes) Say(note);
+    if (!read) {
+      Say(error);
+      return minihost::kExitUnreadable;
+    }
   }
 
   minihost::ImportOptions importOptions;
-  importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  importOptions.limits = args.limits;
   importOptions.attributes = attribs;
   std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
   const LoadingReport report = ReportLoading(expanded, loaded);
@@ -134,10 +139,10 @@ int RunCensus(const CensusArguments& args) {
   if (args.perFile && args.host) {
     made = HostPerFileCensus(args, attribs, expanded.inputs, loaded, bytes, error);
   } else if (args.perFile) {
-    bytes = PerFileCensus(args, attribs, expanded.inputs, loaded);
+    bytes = PerFileCensus(args, attribs, expanded.inputs, loaded, report.refused);
   } else {
     const std::string shownName = expanded.inputs.size() == 1 ? expanded.inputs[0].path : "";
-    made = MergedCensus(args, attribs, loaded, shownName, bytes, error);
+    made = MergedCensus(args, attribs, loaded, report.refused, shownName, bytes, error);
   }
   if (!made) {
     Say(error);

@@ -25,8 +25,6 @@ bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept)
 
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
                                       const minihost::ImportOptions& options, unsigned jobs) {
-  for (const std::string& note : expanded.notes) Say(note);
-  for (const std::string& folderError : expanded.errors) Say(folderError);
   Progress progress(expanded.inputs.size());
   return LoadInputs(expanded.inputs, options, jobs, progress);
 }
@@ -34,13 +32,27 @@ std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
 LoadingReport ReportLoading(const ExpandedInputs& expanded,
                             const std::vector<LoadedInput>& loaded) {
   LoadingReport report;
-  report.all = expanded.errors.empty();
-  for (const LoadedInput& input : loaded) {
-    for (const std::string& warning : input.warnings) Say(warning);
-    if (!input.loaded) Say(input.error);
-    report.all = report.all && input.loaded;
-    report.loaded += input.loaded;
+  report.refused = expanded.errors;
+  for (const WalkedFolder& folder : expanded.folders) {
+    std::size_t notModels = 0;
+    for (std::size_t i = folder.first; i < folder.first + folder.count; ++i)
+      notModels += loaded[i].notModel;
+    if (folder.skipped + notModels != 0) Say(FilesSkipped(folder.path, folder.skipped + notModels));
+    if (notModels == folder.count) report.refused.push_back({folder.path, "no model file in it"});
   }
+  for (const Refusal& refusal : report.refused) Say(refusal.path + ": " + refusal.reason);
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    const LoadedInput& input = loaded[i];
+    for (const std::string& warning : input.warnings) Say(warning);
+    report.loaded += input.loaded;
+    if (input.loaded || input.notModel) continue;
+    Say(input.error);
+    // The error names the file first, as every reader's does.
+    const std::string& path = expanded.inputs[i].path;
+    const bool named = input.error.compare(0, path.size() + 2, path + ": ") == 0;
+    report.refused.push_back({path, named ? input.error.substr(path.size() + 2) : input.error});
+  }
+  report.all = report.refused.empty();
   return report;
 }
 

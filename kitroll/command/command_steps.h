@@ -20,16 +20,19 @@ std::vector<KeptFile> KeptInputs(const std::vector<Input>& inputs);
 // Says why `output` may not be written, if it may not; true then.
 bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept);
 
-// What the folder walk noted, then the inputs loaded with the progress line.
+// The inputs loaded with the progress line.
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
                                       const minihost::ImportOptions& options, unsigned jobs);
 
 struct LoadingReport {
-  bool all = true;         // every input loaded, and every folder could be walked
+  bool all = true;         // every input loaded or was no model of a walk, every folder walked
   std::size_t loaded = 0;  // how many inputs loaded
+  std::vector<Refusal> refused;  // what could not be counted, in the order said
 };
 
-// Says each input's warnings and failure in input order.
+// Says each folder's skipped files (those of no model format and those that no reader
+// recognised) in one line, the folders that could not be walked or gave no model, then
+// each input's warnings and failure in input order.
 LoadingReport ReportLoading(const ExpandedInputs& expanded, const std::vector<LoadedInput>& loaded);
 
 }  // namespace kitroll

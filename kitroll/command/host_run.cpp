@@ -24,13 +24,15 @@ namespace {
 
 const char kRunner[] = KIT_SOURCE_DIR "/scripts/minihost-census";
 
-// A temporary folder that is removed with everything in it when this goes.
+// A temporary folder in TMPDIR (else /tmp) that is removed with everything in it when
+// this goes.
 class WorkFolder {
  public:
   WorkFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
+    const bool set = tmp != nullptr && *tmp != '\0';
+    std::string pattern = std::string(set ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
+    where_ = set ? std::string(tmp) + " (TMPDIR)" : "/tmp";
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   WorkFolder(const WorkFolder&) = delete;
@@ -40,8 +42,11 @@ class WorkFolder {
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
   const std::string& Path() const { return path_; }
+  // Where it is made, for messages.
+  const std::string& Where() const { return where_; }
 
  private:
+  std::string where_;
   std::string path_;
 };
 
@@ -113,7 +118,7 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
                 std::string& error) {
   WorkFolder work;
   if (work.Path().empty()) {
-    error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+    error = "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(errno);
     return false;
   }
   if (!minihost::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;

@@ -16,11 +16,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string FilesSkipped(const std::string& folder, std::size_t count) {
-  return folder + ": " + std::to_string(count) + (count == 1 ? " file" : " files") +
-         " skipped: no model format";
-}
-
 // Adds the folder's model files to `out`, or says why there are none.
 void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelExtension,
                   ExpandedInputs& out) {
@@ -41,17 +36,21 @@ void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelEx
     }
   }
   if (ec) {
-    out.errors.push_back(folder + ": cannot be read: " + ec.message());
+    out.errors.push_back({folder, "cannot be read: " + ec.message()});
     return;
   }
   std::sort(models.begin(), models.end());
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  for (const std::string& model : models) out.inputs.push_back({prefix + model, false});
-  if (skipped != 0) out.notes.push_back(FilesSkipped(folder, skipped));
-  if (models.empty()) out.errors.push_back(folder + ": no model file in it");
+  out.folders.push_back({folder, out.inputs.size(), models.size(), skipped});
+  for (const std::string& model : models) out.inputs.push_back({prefix + model, false, true});
 }
 
 }  // namespace
+
+std::string FilesSkipped(const std::string& folder, std::size_t count) {
+  return folder + ": " + std::to_string(count) + (count == 1 ? " file" : " files") +
+         " skipped: no model format";
+}
 
 bool IsSceneFileName(const std::string& path) {
   return Lower(fs::path(path).extension().string()) == ".json";

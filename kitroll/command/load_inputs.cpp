@@ -11,9 +11,15 @@ namespace kitroll {
 namespace {
 
 void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedInput& out) {
-  out.loaded = input.sceneFile ? minihost::LoadSceneFile(input.path, out.scene, out.error)
-                               : minihost::ImportModel(input.path, options, out.scene, out.error,
-                                                       &out.warnings);
+  if (input.sceneFile) {
+    out.loaded = minihost::LoadSceneFile(input.path, out.scene, out.error);
+    return;
+  }
+  bool unrecognised = false;
+  out.loaded = minihost::ImportModel(input.path, options, out.scene, out.error, &out.warnings,
+                                     &unrecognised);
+  // A file that the user named is refused whatever it holds; a walk only meets it.
+  out.notModel = !out.loaded && unrecognised && input.inFolder;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace kitroll {
 struct LoadedInput {
   minihost::Scene scene;
   bool loaded = false;
+  // Not loaded, and no model: a file of a folder walk that no reader recognises.
+  bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
 };

@@ -7,13 +7,21 @@
 
 namespace kitroll {
 
+namespace {
+
+std::string Marked(const OutputOptions& options, std::string csv) {
+  return options.byteOrderMark ? "\xEF\xBB\xBF" + csv : csv;
+}
+
+}  // namespace
+
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options) {
+                         const OutputOptions& options, const std::vector<Refusal>& refused) {
   switch (options.format) {
     case Format::kCsv:
-      return RenderCsv(CensusRows(table, attribs, options));
+      return Marked(options, RenderCsv(CensusRows(table, attribs, options)));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options));
+      return RenderJson(CensusRows(table, attribs, options), refused);
     case Format::kTsv:
       break;
   }
@@ -21,7 +29,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 }
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options) {
+                          const OutputOptions& options, const std::vector<Refusal>& refused) {
   if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
@@ -32,8 +40,9 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     tables.push_back(CensusRows(*file.table, attribs, options));
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
-  if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
-  return RenderJsonPerFile(paths, tables, combined);
+  if (options.format == Format::kCsv)
+    return Marked(options, RenderCsvPerFile(paths, tables, combined));
+  return RenderJsonPerFile(paths, tables, combined, refused);
 }
 
 }  // namespace kitroll

@@ -18,6 +18,15 @@ struct OutputOptions {
   Format format = Format::kTsv;
   bool ignoreAttributes = false;
   bool showSubgroups = true;
+  // CSV only: a UTF-8 byte-order mark first, without which Excel reads the bytes as its
+  // 8-bit code page.
+  bool byteOrderMark = false;
+};
+
+// An input that could not be counted, and why.
+struct Refusal {
+  std::string path;
+  std::string reason;
 };
 
 // One input's census, under the path the user gave for it.
@@ -27,14 +36,15 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF).
+// the same census and options (lines end in CR LF). JSON lists the `refused` inputs too;
+// the other formats have no place for them.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options);
+                         const OutputOptions& options, const std::vector<Refusal>& refused = {});
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total.
+// count column per file and the total, and JSON lists the `refused` inputs.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options);
+                          const OutputOptions& options, const std::vector<Refusal>& refused = {});
 
 // The totals of every object: one depth-0 entry per base name over the selection, the
 // members of every group instance counted when `explodeGroups` is on, in the order the

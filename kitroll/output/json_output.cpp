@@ -33,21 +33,30 @@ Json NestedRows(const OutputTable& table, bool perFile) {
   return top;
 }
 
+Json Refused(const std::vector<Refusal>& refused) {
+  Json list = Json::array();
+  for (const Refusal& refusal : refused)
+    list.push_back({{"path", ValidUtf8(refusal.path)}, {"reason", ValidUtf8(refusal.reason)}});
+  return list;
+}
+
 std::string Dump(const Json& document) {
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 }  // namespace
 
-std::string RenderJson(const OutputTable& table) {
+std::string RenderJson(const OutputTable& table, const std::vector<Refusal>& refused) {
   Json document;
   document["columns"] = table.columns;
   document["rows"] = NestedRows(table, false);
+  document["refused"] = Refused(refused);
   return Dump(document);
 }
 
 std::string RenderJsonPerFile(const std::vector<std::string>& paths,
-                              const std::vector<OutputTable>& tables, const OutputTable& combined) {
+                              const std::vector<OutputTable>& tables, const OutputTable& combined,
+                              const std::vector<Refusal>& refused) {
   Json document;
   document["columns"] = combined.columns;
   Json files = Json::array();
@@ -60,6 +69,7 @@ std::string RenderJsonPerFile(const std::vector<std::string>& paths,
   document["files"] = std::move(files);
   document["combined"]["paths"] = paths;
   document["combined"]["rows"] = NestedRows(combined, true);
+  document["refused"] = Refused(refused);
   return Dump(document);
 }
 

@@ -55,10 +55,21 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_TRUE(fs::is_symlink(dir.Path() + "/link.txt"));
   EXPECT_EQ(ReadBytes(target), kCensus);
 
-  // A name that starts with a dash is a file name after -o.
+  // A name that starts with a dash is a file name after -o; "-" alone is stdout.
   r = RunKitroll({"census", model, "-o", "-dash.txt"}, RunOptions{dir.Path()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir.Path() + "/-dash.txt"), kCensus);
+  r = RunKitroll({"census", model, "-o", "-"}, RunOptions{dir.Path()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kCensus);
+  // So is an input after -- or as ./-NAME.
+  dir.Write("-m.obj", ObjModel({"Box01", "Box02", "Crate01"}));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"census", "--", "-m.obj"},
+                                               std::vector<std::string>{"census", "./-m.obj"}}) {
+    r = RunKitroll(args, RunOptions{dir.Path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kCensus);
+  }
 
   // A FIFO is written to in place, not replaced.
   const std::string fifo = dir.Path() + "/fifo";
@@ -78,8 +89,8 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_EQ(r.out, kCensus);
 
   // Nothing but the outputs is left in the folder: no temporary file.
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"-dash.txt", "census.txt", "fifo",
-                                                         "link.txt", "m.obj", "real.txt"}));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"-dash.txt", "-m.obj", "census.txt",
+                                                         "fifo", "link.txt", "m.obj", "real.txt"}));
 }
 
 TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {

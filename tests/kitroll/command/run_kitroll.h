@@ -16,8 +16,9 @@ struct RunResult {
 };
 
 struct RunOptions {
-  std::string folder;        // where it starts; empty: here
-  off_t fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; -1: none
+  std::string folder;                    // where it starts; empty: here
+  off_t fileSizeLimit = -1;              // RLIMIT_FSIZE in bytes; -1: none
+  std::vector<std::string> environment;  // NAME=VALUE settings added to this process's
 };
 
 // `kitroll ARGS...`, stdout and stderr each into a file of their own.
