@@ -56,17 +56,19 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_EQ(ReadBytes(target), kCensus);
 
   // A name that starts with a dash is a file name after -o; "-" alone is stdout.
-  r = RunKitroll({"census", model, "-o", "-dash.txt"}, RunOptions{dir.Path()});
+  RunOptions inDir;
+  inDir.folder = dir.Path();
+  r = RunKitroll({"census", model, "-o", "-dash.txt"}, inDir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir.Path() + "/-dash.txt"), kCensus);
-  r = RunKitroll({"census", model, "-o", "-"}, RunOptions{dir.Path()});
+  r = RunKitroll({"census", model, "-o", "-"}, inDir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, kCensus);
   // So is an input after -- or as ./-NAME.
   dir.Write("-m.obj", ObjModel({"Box01", "Box02", "Crate01"}));
   for (const std::vector<std::string>& args : {std::vector<std::string>{"census", "--", "-m.obj"},
                                                std::vector<std::string>{"census", "./-m.obj"}}) {
-    r = RunKitroll(args, RunOptions{dir.Path()});
+    r = RunKitroll(args, inDir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, kCensus);
   }
