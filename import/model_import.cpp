@@ -15,6 +15,7 @@
 #include <assimp/scene.h>
 
 #include "node_properties.h"
+#include "node_shapes.h"
 #include "scene/file_error.h"
 #include "scene/host_text.h"
 
@@ -158,7 +159,7 @@ bool AseHelper(const aiNode& root, unsigned child) {
 }  // namespace
 
 std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts) {
+                        NodePropertyTexts* texts, NodeShapes* shapes) {
   struct Pending {
     const aiNode* node;
     SceneNode* parent;
@@ -193,6 +194,7 @@ std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene&
         scene.AddNode(name.empty() ? UnnamedObjectName(++unnamed) : name, next.parent);
     ++added;
     if (texts != nullptr) texts->Fill(from, *node);
+    if (shapes != nullptr) shapes->Fill(from, *node);
     // An empty that holds other nodes is how modelling tools make an assembly.
     const std::size_t waiting = pending.size();
     PushChildren(from, node, pending);
@@ -254,7 +256,9 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   }
   Scene imported = scene.Successor();
   NodePropertyTexts texts(*model, options, path);
-  if (MapNodeTree(*model->mRootNode, options, imported, texts.Wanted() ? &texts : nullptr) == 0) {
+  NodeShapes shapes(*model);
+  if (MapNodeTree(*model->mRootNode, options, imported, texts.Wanted() ? &texts : nullptr,
+                  options.shapes ? &shapes : nullptr) == 0) {
     error = path + ": cannot be imported: the model holds no objects";
     if (unrecognised != nullptr) *unrecognised = !Recognised(importer, path);
     return false;

@@ -29,6 +29,8 @@ struct ImportOptions {
   AttribTable attributes;
   // Each node with properties gets them all in a listing chunk (property_list.h).
   bool listProperties = false;
+  // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
+  bool shapes = false;
 };
 
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
@@ -50,13 +52,14 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
                bool* unrecognised = nullptr);
 
 class NodePropertyTexts;
+class NodeShapes;
 
 // The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
 // is a node of the file, else its children (the root that the reader made up is dropped).
 // Returns the number of nodes added.
-// `texts`, when given, fills each node as it is added.
+// `texts` and `shapes`, when given, fill each node as it is added.
 std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts = nullptr);
+                        NodePropertyTexts* texts = nullptr, NodeShapes* shapes = nullptr);
 
 // One line for each of the first few node names of the tree that fill aiString to its limit, so
 // that the reader may have cut them (and two such names may have merged), then their count.

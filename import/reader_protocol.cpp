@@ -74,6 +74,7 @@ std::string EncodeRequest(const ReadRequest& request) {
   AppendNetstring(out, request.path);
   AppendNetstring(out, request.options.groups ? "groups" : "no groups");
   AppendNetstring(out, request.options.listProperties ? "list" : "no list");
+  AppendNetstring(out, request.options.shapes ? "shapes" : "no shapes");
   // Then each attribute as its id and its name.
   for (const AttribDef& def : request.options.attributes) {
     AppendNetstring(out, std::to_string(def.id));
@@ -84,11 +85,12 @@ std::string EncodeRequest(const ReadRequest& request) {
 
 bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() < 3 || fields.size() % 2 == 0) return false;
+  if (!Fields(payload, fields) || fields.size() < 4 || fields.size() % 2 != 0) return false;
   if (fields[1] != "groups" && fields[1] != "no groups") return false;
   if (fields[2] != "list" && fields[2] != "no list") return false;
+  if (fields[3] != "shapes" && fields[3] != "no shapes") return false;
   AttribTable attributes;
-  for (std::size_t i = 3; i < fields.size(); i += 2) {
+  for (std::size_t i = 4; i < fields.size(); i += 2) {
     std::int32_t id;
     if (!AttribId(fields[i], id)) return false;
     attributes.push_back({std::move(fields[i + 1]), id});
@@ -96,6 +98,7 @@ bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   request.path = fields[0];
   request.options.groups = fields[1] == "groups";
   request.options.listProperties = fields[2] == "list";
+  request.options.shapes = fields[3] == "shapes";
   request.options.attributes = std::move(attributes);
   return true;
 }

@@ -55,8 +55,11 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
       .add_option("-o,--output", args.output,
                   "write the census to OUT instead of stdout (- is stdout)")
       ->type_name("OUT");
-  census.add_option("--format", format, "tsv (the default, as the module saves it), csv or json")
-      ->check(CLI::IsMember({"tsv", "csv", "json"}).description(""))
+  census
+      .add_option("--format", format,
+                  "tsv (the default, as the module saves it), csv, json, or html: a page with a "
+                  "picture of each row")
+      ->check(CLI::IsMember({"tsv", "csv", "json", "html"}).description(""))
       ->type_name("FORMAT");
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
@@ -172,13 +175,16 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
   if (properties->parsed()) args.command = Command::kProperties;
-  args.format = format == "csv" ? Format::kCsv : format == "json" ? Format::kJson : Format::kTsv;
+  args.format = format == "csv"    ? Format::kCsv
+                : format == "json" ? Format::kJson
+                : format == "html" ? Format::kHtml
+                                   : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
   if (args.output == "-") args.output.clear();
   if (args.host && (args.format != Format::kTsv || args.flat || args.split))
     return Refuse(
-        "--host gives the TSV that the module saves: no --format csv|json, no --flat, no "
+        "--host gives the TSV that the module saves: no --format csv|json|html, no --flat, no "
         "--split");
   if (args.byteOrderMark && args.format != Format::kCsv)
     return Refuse("--bom is for --format csv only");

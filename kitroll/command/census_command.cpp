@@ -1,6 +1,7 @@
 #include "census_command.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
+#include "output/shape_index.h"
 #include "output_file.h"
 #include "scene/exit_codes.h"
 
@@ -25,10 +27,34 @@ std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<I
   return kept;
 }
 
-OutputOptions RenderOptions(const CensusArguments& args) {
+OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page,
+                            const std::vector<Refusal>* refused) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
   return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
-          args.byteOrderMark};
+          page,        args.byteOrderMark,    refused};
+}
+
+// Today in the local time zone, as 2026-11-02.
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[16] = "";
+  if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// What a page's pictures are drawn from: each loaded model's nodes, taken in before the
+// inputs' scenes are merged.
+void TakeShapes(const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                ShapeIndex& shapes) {
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (!loaded[i].loaded) continue;
+    if (inputs[i].sceneFile) {
+      shapes.AddSceneFile(loaded[i].scene);
+    } else {
+      shapes.AddModel(loaded[i].scene);
+    }
+  }
 }
 
 HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attribs) {
@@ -43,8 +69,8 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 
 // The one census of every loaded input in one scene.
 bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
-                  std::vector<LoadedInput>& loaded, const std::vector<Refusal>& refused,
-                  const std::string& shownName, std::string& bytes, std::string& error) {
+                  std::vector<LoadedInput>& loaded, const std::string& shownName,
+                  const OutputOptions& render, std::string& bytes, std::string& error) {
   const minihost::Scene scene = MergeLoaded(loaded);
   if (args.host) {
     HostOptions options = HostOptionsOf(args, attribs);
@@ -54,12 +80,12 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
   const std::vector<INode*> selection = SelectAll(scene);
   if (args.flat) {
     const CensusTable table = FlatCensus(selection.data(), selection.size(), args.explodeGroups);
-    bytes = RenderCensus(table, attribs, RenderOptions(args), refused);
+    bytes = RenderCensus(table, attribs, render);
   } else {
     const AttribTextSplit split(attribs);
     const CensusCollector census = CountSelection(
         selection, args.explodeGroups, args.ignoreAttributes, args.split ? &split : nullptr);
-    bytes = RenderCensus(census.table, attribs, RenderOptions(args), refused);
+    bytes = RenderCensus(census.table, attribs, render);
   }
   return true;
 }
@@ -67,7 +93,7 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
 // Each loaded input's census under its path.
 std::string PerFileCensus(const CensusArguments& args, const AttribTable& attribs,
                           const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
-                          const std::vector<Refusal>& refused) {
+                          const OutputOptions& render) {
   std::vector<CensusTable> tables;
   tables.reserve(loaded.size());
   std::vector<FileCensus> files;
@@ -84,7 +110,7 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
     }
     files.push_back({inputs[i].path, &tables.back()});
   }
-  return RenderPerFile(files, attribs, RenderOptions(args), refused);
+  return RenderPerFile(files, attribs, render);
 }
 
 // Each loaded input's census by the module, one host run each, laid out as RenderPerFile
@@ -130,19 +156,24 @@ int RunCensus(const CensusArguments& args) {
   minihost::ImportOptions importOptions;
   importOptions.limits = args.limits;
   importOptions.attributes = attribs;
+  importOptions.shapes = args.format == Format::kHtml;
   std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
   const LoadingReport report = ReportLoading(expanded, loaded);
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  ShapeIndex shapes;
+  if (importOptions.shapes) TakeShapes(expanded.inputs, loaded, shapes);
+  const PageFacts page{args.inputs, Today(), "counts in pieces", &shapes};
+  const OutputOptions render = RenderOptions(args, &page, &report.refused);
 
   std::string bytes;
   bool made = true;
   if (args.perFile && args.host) {
     made = HostPerFileCensus(args, attribs, expanded.inputs, loaded, bytes, error);
   } else if (args.perFile) {
-    bytes = PerFileCensus(args, attribs, expanded.inputs, loaded, report.refused);
+    bytes = PerFileCensus(args, attribs, expanded.inputs, loaded, render);
   } else {
     const std::string shownName = expanded.inputs.size() == 1 ? expanded.inputs[0].path : "";
-    made = MergedCensus(args, attribs, loaded, report.refused, shownName, bytes, error);
+    made = MergedCensus(args, attribs, loaded, shownName, render, bytes, error);
   }
   if (!made) {
     Say(error);

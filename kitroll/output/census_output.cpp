@@ -1,6 +1,7 @@
 #include "output/census_output.h"
 
 #include "output/csv_output.h"
+#include "output/html_output.h"
 #include "output/json_output.h"
 #include "output/output_rows.h"
 #include "output/tsv_output.h"
@@ -13,15 +14,22 @@ std::string Marked(const OutputOptions& options, std::string csv) {
   return options.byteOrderMark ? "\xEF\xBB\xBF" + csv : csv;
 }
 
+const std::vector<Refusal>& Refused(const OutputOptions& options) {
+  static const std::vector<Refusal> none;
+  return options.refused != nullptr ? *options.refused : none;
+}
+
 }  // namespace
 
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options, const std::vector<Refusal>& refused) {
+                         const OutputOptions& options) {
   switch (options.format) {
     case Format::kCsv:
       return Marked(options, RenderCsv(CensusRows(table, attribs, options)));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options), refused);
+      return RenderJson(CensusRows(table, attribs, options), Refused(options));
+    case Format::kHtml:
+      return RenderHtml(CensusRows(table, attribs, options), *options.page);
     case Format::kTsv:
       break;
   }
@@ -29,7 +37,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 }
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options, const std::vector<Refusal>& refused) {
+                          const OutputOptions& options) {
   if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
@@ -42,7 +50,9 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   OutputTable combined = UnionRows(censuses, attribs, options);
   if (options.format == Format::kCsv)
     return Marked(options, RenderCsvPerFile(paths, tables, combined));
-  return RenderJsonPerFile(paths, tables, combined, refused);
+  if (options.format == Format::kHtml)
+    return RenderHtmlPerFile(paths, tables, combined, *options.page);
+  return RenderJsonPerFile(paths, tables, combined, Refused(options));
 }
 
 }  // namespace kitroll

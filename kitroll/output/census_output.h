@@ -1,7 +1,8 @@
 #pragma once
 
 // The census in the forms a user takes it out of the host in: TSV byte for byte as
-// Kitroll.dlu saves it, CSV and JSON in UTF-8, one census or one per input file.
+// Kitroll.dlu saves it, CSV and JSON in UTF-8, a page with a picture of each row in HTML,
+// one census or one per input file.
 
 #include <cstddef>
 #include <string>
@@ -12,21 +13,35 @@
 
 namespace kitroll {
 
-enum class Format { kTsv, kCsv, kJson };
+enum class Format { kTsv, kCsv, kJson, kHtml };
 
-struct OutputOptions {
-  Format format = Format::kTsv;
-  bool ignoreAttributes = false;
-  bool showSubgroups = true;
-  // CSV only: a UTF-8 byte-order mark first, without which Excel reads the bytes as its
-  // 8-bit code page.
-  bool byteOrderMark = false;
+class ShapeIndex;
+
+// What a page tells beyond the census: the facts of its title, and where its pictures come
+// from.
+struct PageFacts {
+  std::vector<std::string> inputs;  // as the user named them
+  std::string date;
+  std::string units;
+  const ShapeIndex* shapes = nullptr;  // none: no row has geometry
 };
 
 // An input that could not be counted, and why.
 struct Refusal {
   std::string path;
   std::string reason;
+};
+
+struct OutputOptions {
+  Format format = Format::kTsv;
+  bool ignoreAttributes = false;
+  bool showSubgroups = true;
+  const PageFacts* page = nullptr;  // for Format::kHtml
+  // Format::kCsv only: a UTF-8 byte-order mark first, without which Excel reads the bytes
+  // as its 8-bit code page.
+  bool byteOrderMark = false;
+  // For Format::kJson: the inputs that could not be counted; none when null.
+  const std::vector<Refusal>* refused = nullptr;
 };
 
 // One input's census, under the path the user gave for it.
@@ -36,15 +51,15 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF). JSON lists the `refused` inputs too;
-// the other formats have no place for them.
+// the same census and options (lines end in CR LF). JSON lists the refused inputs too; the
+// other formats have no place for them.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options, const std::vector<Refusal>& refused = {});
+                         const OutputOptions& options);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total, and JSON lists the `refused` inputs.
+// count column per file and the total, and JSON lists the refused inputs.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options, const std::vector<Refusal>& refused = {});
+                          const OutputOptions& options);
 
 // The totals of every object: one depth-0 entry per base name over the selection, the
 // members of every group instance counted when `explodeGroups` is on, in the order the

@@ -42,6 +42,7 @@ OutputRow MakeRow(const CensusEntry& entry, const AttribTable& attribs, bool ign
   OutputRow row;
   row.level = level;
   row.name = minihost::HostTextToUtf8(entry.name);
+  row.node = entry.node;
   row.counts.assign(censuses, 0);
   if (!ignoreAttributes) {
     for (const AttribDef& def : attribs) {

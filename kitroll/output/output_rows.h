@@ -15,6 +15,7 @@ namespace kitroll {
 struct OutputRow {
   int level = 0;  // 0 for a top-level row, its parent's level + 1 for a nested one
   std::string name;
+  INode* node = nullptr;                          // the first object counted in the row
   std::vector<std::int64_t> counts;               // one per census, 0 where a census lacks the row
   std::vector<std::optional<std::string>> texts;  // one per column; none for a missing text
   std::int64_t Total() const;

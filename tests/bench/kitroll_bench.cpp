@@ -5,10 +5,14 @@
 // 2. the old path, MiniHost under Wine on one model a call, as many calls at once as the
 //    census has jobs, against the census of the list;
 // 3. a 1M-node scene file against reading it alone (read_scene), and a 100k-node glTF
-//    against Assimp reading it alone; with the peak memory of each.
+//    against Assimp reading it alone; with the peak memory of each;
+// 4. the page of the test models (--format html), pictures and all, against their census,
+//    and the page's size; the page of a 100k-node glTF against its census, in time and in
+//    memory.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
 // Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -184,6 +188,51 @@ bool LargeTargets(const Settings& settings, const std::string& work) {
   return holds;
 }
 
+// The command run by the shell, which exits 0 where the command exits 4: the census of the test
+// models' folder says so for the files that it cannot import.
+Command ExitFourIsDone(const Command& command) {
+  Command shell = {"/bin/sh", "-c", "\"$@\"; [ $? -eq 4 ]", "sh"};
+  shell.insert(shell.end(), command.begin(), command.end());
+  return shell;
+}
+
+bool PageTargets(const Settings& settings, const std::string& work) {
+  const std::string jobs = std::to_string(settings.jobs), page = work + "/models.html",
+                    census = work + "/models.txt";
+  std::printf("4. the page of %s, pictures and all (--format html), against its census, %s jobs\n",
+              kModels.c_str(), jobs.c_str());
+  bool holds = Report(
+      "census --format html", "census",
+      bench::Compare(ExitFourIsDone({kKitroll, "census", "--jobs", jobs, "--format", "html", "-o",
+                                     page, kModels}),
+                     ExitFourIsDone({kKitroll, "census", "--jobs", jobs, "-o", census, kModels}),
+                     settings.repetitions),
+      2.0);
+  // Small enough to mail: within the smallest common limit on attachments, 10 MB, also as
+  // base64 takes it (4 bytes for each 3).
+  struct stat size;
+  const bool written = stat(page.c_str(), &size) == 0;
+  const double megabytes = written ? static_cast<double>(size.st_size) / 1e6 : 0;
+  std::printf("   the page: %.2f MB, target at most 7.5 MB: %s\n\n", megabytes,
+              written && megabytes <= 7.5 ? "holds" : "DOES NOT HOLD");
+  holds = holds && written && megabytes <= 7.5;
+
+  const std::string model = work + "/page.gltf";
+  const long nodes = bench::WriteWorkshopGltf(model, 100000);
+  std::printf("4b. the page of a glTF model of %ld nodes against its census\n", nodes);
+  const Comparison big =
+      bench::Compare({kKitroll, "census", "--format", "html", "-o", page, model},
+                     {kKitroll, "census", "-o", census, model}, settings.repetitions);
+  holds &= Report("census --format html", "census", big, 2.0);
+  const double memory = static_cast<double>(big.command.treePeakKb) / big.floor.treePeakKb;
+  std::printf("   memory of all its processes at once: ratio %.2f, target at most 1.5: %s\n\n",
+              memory, memory <= 1.5 ? "holds" : "DOES NOT HOLD");
+  std::remove(model.c_str());
+  std::remove(page.c_str());
+  std::remove(census.c_str());
+  return holds && memory <= 1.5;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,6 +262,8 @@ int main(int argc, char** argv) {
   bool holds = LargeTargets(settings, work);
   std::fflush(stdout);
   holds &= ModelTargets(settings);
+  std::fflush(stdout);
+  holds &= PageTargets(settings, work);
   rmdir(work);
   std::printf("kitroll_bench: %s\n", holds ? "every target holds" : "NOT every target holds");
   return holds ? 0 : 1;

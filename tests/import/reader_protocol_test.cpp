@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "import/reader_end.h"
 #include "import/reader_protocol.h"
+#include "import/shape_chunks.h"
 #include "import/scene_wire.h"
 #include "scene/scene_file.h"
 
@@ -29,10 +32,12 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   EXPECT_FALSE(back.options.groups);
   EXPECT_TRUE(back.options.attributes.empty());
   EXPECT_FALSE(back.options.listProperties);
+  EXPECT_FALSE(back.options.shapes);
 
-  // The attribute table and the listing travel; the limits are the reader's own.
+  // The attribute table, the listing and the shapes travel; the limits are the reader's own.
   request.options.attributes = {{"Material", 1}, {std::string("S\xe4\0,", 4), -32768}, {"", 7}};
   request.options.listProperties = true;
+  request.options.shapes = true;
   ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
   ASSERT_EQ(back.options.attributes.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -40,6 +45,7 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
     EXPECT_EQ(back.options.attributes[i].id, request.options.attributes[i].id);
   }
   EXPECT_TRUE(back.options.listProperties);
+  EXPECT_TRUE(back.options.shapes);
 
   const ReadReply replies[] = {
       {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
@@ -57,9 +63,11 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   ReadReply decoded;
   for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,", "8:imported,0:,1:"})
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
-  for (const char* broken : {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,1:1,",
-                             "1:a,6:groups,4:list,2:01,1:A,", "1:a,6:groups,4:list,1:x,1:A,",
-                             "1:a,6:groups,4:list,11:99999999999,1:A,"})
+  for (const char* broken :
+       {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",
+        "1:a,6:groups,4:list,5:shape,", "1:a,6:groups,4:list,6:shapes,1:1,",
+        "1:a,6:groups,4:list,6:shapes,2:01,1:A,", "1:a,6:groups,4:list,6:shapes,1:x,1:A,",
+        "1:a,6:groups,4:list,6:shapes,11:99999999999,1:A,"})
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 
@@ -132,6 +140,58 @@ TEST(SceneWire, ScenesComeOverWhole) {
   EXPECT_TRUE(minihost::DecodeSceneWire(std::string("\0\0\1A\1\1\2\3\4\0", 10), oneChunk));
   EXPECT_EQ(minihost::SerializeScene(kept),
             "{\n  \"nodes\": [\n    {\n      \"name\": \"Kept\"\n    }\n  ]\n}\n");
+}
+
+TEST(ShapeChunks, MeshesAndPlacementsComeOverWithinAStepOfTheirExtent) {
+  const std::vector<minihost::ShapeMesh> meshes = {
+      {7,
+       {{{{-1000, 0.5f, 3}, {2500, 0.25f, 3}, {0, 1e-3f, 3}}},
+        {{{1.5f, -2, 3}, {-0.75f, 0.75f, 3}, {100, 2, 3}}}}},
+      {0, {}},
+      // Corners so far apart that their distance overflows a float.
+      {UINT32_MAX, {{{{-3e38f, 0, 0}, {3e38f, 1, 0}, {0, 0, 1}}}}},
+  };
+  std::vector<minihost::ShapeMesh> back;
+  ASSERT_TRUE(minihost::DecodeMeshes(minihost::EncodeMeshes(meshes), back));
+  ASSERT_EQ(back.size(), meshes.size());
+  for (std::size_t m = 0; m < meshes.size(); ++m) {
+    EXPECT_EQ(back[m].index, meshes[m].index);
+    ASSERT_EQ(back[m].triangles.size(), meshes[m].triangles.size());
+    for (std::size_t t = 0; t < meshes[m].triangles.size(); ++t)
+      for (int c = 0; c < 3; ++c)
+        for (int axis = 0; axis < 3; ++axis) {
+          float low = INFINITY, high = -INFINITY;
+          for (const minihost::Triangle& any : meshes[m].triangles)
+            for (const minihost::Point3& p : any) {
+              low = std::min(low, p[axis]);
+              high = std::max(high, p[axis]);
+            }
+          const double step = (static_cast<double>(high) - low) / 65535;
+          EXPECT_NEAR(back[m].triangles[t][c][axis], meshes[m].triangles[t][c][axis], step)
+              << m << " " << t << " " << c << " " << axis;
+        }
+  }
+  const minihost::Placement placement{{1, 0, 0, 5, 0, -1, 0, 6.5f, 0, 0, 2, -7}, {3, 0, 3}};
+  minihost::Placement placed;
+  ASSERT_TRUE(minihost::DecodePlacement(minihost::EncodePlacement(placement), placed));
+  EXPECT_EQ(placed.world, placement.world);
+  EXPECT_EQ(placed.meshes, placement.meshes);
+
+  // Chunks of any other length, of a huge count, or with a number that is not finite.
+  const std::string mesh = minihost::EncodeMeshes({meshes[0]});
+  const std::string place = minihost::EncodePlacement(placement);
+  std::string notFinite = place;
+  notFinite[3] = '\x7f';
+  notFinite[2] = '\xc0';
+  std::string huge = mesh;
+  huge[0] = huge[1] = huge[2] = huge[3] = '\xff';
+  for (const std::string& bytes :
+       {std::string(), mesh.substr(0, mesh.size() - 1), mesh + "x", huge})
+    EXPECT_FALSE(minihost::DecodeMeshes(bytes, back)) << bytes.size();
+  for (const std::string& bytes :
+       {std::string(), place.substr(0, place.size() - 1), place + "x", notFinite})
+    EXPECT_FALSE(minihost::DecodePlacement(bytes, placed)) << bytes.size();
+  EXPECT_EQ(back.size(), meshes.size()) << "a refused chunk leaves the meshes as they were";
 }
 
 TEST(ReaderEnd, EachEndHasItsWords) {

@@ -118,15 +118,16 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
 TEST_F(OddTexts, JsonListsTheRefusedInputs) {
   const std::vector<kitroll::Refusal> refused{
       {"gone.obj", "does not exist"}, {"bad\xff.3ds", "cannot be imported: chunk \xe9 is broken"}};
-  const json document = outputtest::ReadWithPythonJson(
-      kitroll::RenderCensus(census, attribs, OutputOptions{Format::kJson}, refused));
+  OutputOptions options{Format::kJson};
+  options.refused = &refused;
+  const json document =
+      outputtest::ReadWithPythonJson(kitroll::RenderCensus(census, attribs, options));
   EXPECT_EQ(document.at("refused"), json::parse(R"([
       {"path": "gone.obj", "reason": "does not exist"},
       {"path": "bad\ufffd.3ds", "reason": "cannot be imported: chunk \ufffd is broken"}])"));
   EXPECT_EQ(document.at("rows").size(), 3u);
   const kitroll::FileCensus file{"one.json", &census};
-  EXPECT_EQ(outputtest::ReadWithPythonJson(
-                kitroll::RenderPerFile({file}, attribs, OutputOptions{Format::kJson}, refused))
+  EXPECT_EQ(outputtest::ReadWithPythonJson(kitroll::RenderPerFile({file}, attribs, options))
                 .at("refused"),
             document.at("refused"));
 }

@@ -36,4 +36,45 @@ CensusTable CensusOfAll(const minihost::Scene& scene) {
   return CensusOf(nodes, true);
 }
 
+std::vector<minihost::Triangle> Box(minihost::Point3 low, minihost::Point3 high) {
+  const int faces[6][4][3] = {
+      {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}},
+      {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}, {{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}},
+      {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
+  std::vector<minihost::Triangle> triangles;
+  for (const auto& face : faces) {
+    minihost::Point3 c[4];
+    for (int i = 0; i < 4; ++i)
+      for (int axis = 0; axis < 3; ++axis) c[i][axis] = face[i][axis] != 0 ? high[axis] : low[axis];
+    triangles.push_back({c[0], c[1], c[2]});
+    triangles.push_back({c[0], c[2], c[3]});
+  }
+  return triangles;
+}
+
+std::array<float, 12> Moved(float x, float y, float z) {
+  return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z};
+}
+
+namespace {
+
+void PutChunk(minihost::SceneNode* node, std::uint32_t subId, const std::string& bytes) {
+  void* data = HostMalloc(bytes.size());
+  std::memcpy(data, bytes.data(), bytes.size());
+  node->AddAppDataChunk(minihost::kShapeClassId, minihost::kShapeSuperClassId, subId,
+                        static_cast<std::uint32_t>(bytes.size()), data);
+}
+
+}  // namespace
+
+void PutShape(minihost::SceneNode* node, const std::array<float, 12>& world,
+              const std::vector<std::uint32_t>& meshes,
+              const std::vector<minihost::ShapeMesh>& first) {
+  if (!first.empty()) PutChunk(node, minihost::kMeshSubId, minihost::EncodeMeshes(first));
+  minihost::Placement placement;
+  placement.world = world;
+  placement.meshes = meshes;
+  PutChunk(node, minihost::kPlacementSubId, minihost::EncodePlacement(placement));
+}
+
 }  // namespace outputtest

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "census/census_table.h"
+#include "import/shape_chunks.h"
 #include "scene/scene.h"
 
 namespace outputtest {
@@ -17,5 +20,18 @@ CensusTable Census(const minihost::Scene& scene, const std::string& picks,
 
 // The census of every top-level node.
 CensusTable CensusOfAll(const minihost::Scene& scene);
+
+// A box's faces, two triangles each, counter-clockwise seen from outside, in the order +x,
+// -x, +y, -y, +z, -z.
+std::vector<minihost::Triangle> Box(minihost::Point3 low, minihost::Point3 high);
+
+// A transform that moves by (x, y, z), as a placement holds it.
+std::array<float, 12> Moved(float x, float y, float z);
+
+// Gives `node` the shape chunks that the import gives a node: its placement in the scene,
+// showing the meshes numbered `meshes`, and `first` the meshes that it shows first.
+void PutShape(minihost::SceneNode* node, const std::array<float, 12>& world,
+              const std::vector<std::uint32_t>& meshes,
+              const std::vector<minihost::ShapeMesh>& first = {});
 
 }  // namespace outputtest

@@ -1,0 +1,233 @@
+#include "output/html_output.h"
+
+#include <unordered_map>
+
+#include "output/shape_index.h"
+
+namespace kitroll {
+
+namespace {
+
+// Nothing may load or run: the page shows everything with its own markup and style, also
+// where a name or a text got past the escaping.
+constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
+
+constexpr const char* kStyle = R"(
+:root{color-scheme:light}
+body{margin:24px;color:#1c2230;background:#fff;font:14px/1.35 system-ui,"DejaVu Sans",sans-serif}
+h1{margin:0 0 6px;font-size:22px}
+h2{margin:28px 0 8px;font-size:16px;overflow-wrap:anywhere}
+.facts{display:grid;grid-template-columns:max-content auto;gap:2px 12px;margin:0 0 8px}
+.facts dt{color:#5a6270}
+.facts dd{margin:0;overflow-wrap:anywhere}
+.about{max-width:60em;margin:0 0 16px;color:#5a6270;font-size:12px}
+table{border-collapse:collapse}
+th,td{padding:3px 10px;border-bottom:1px solid #d9dde4;text-align:left;vertical-align:middle}
+th{background:#eef1f5;font-size:13px;font-weight:600}
+.count{text-align:right;font-variant-numeric:tabular-nums}
+.name,.text{white-space:pre-wrap}
+tr.top .name{font-weight:600}
+tr.sub .name::before{content:"\2514\00a0";color:#9aa2ae}
+.pic{width:96px;padding:2px 8px}
+.pic svg,.nopic{display:block;width:96px;height:96px}
+.nopic{display:flex;align-items:center;justify-content:center;box-sizing:border-box;
+  padding:4px;border:1px dashed #c9ced7;color:#7a8290;font-size:11px;text-align:center}
+@media print{
+  @page{margin:12mm}
+  body{margin:0;font-size:9.5pt}
+  h2{break-after:avoid}
+  table{width:100%}
+  thead{display:table-header-group}
+  tr{break-inside:avoid}
+  th{background:none;border-bottom:1.5px solid #1c2230}
+  .pic{width:21mm}
+  .pic svg,.nopic{width:21mm;height:21mm}
+}
+)";
+
+std::string Join(const std::vector<std::string>& parts, std::size_t most) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size() && i < most; ++i) out += (i == 0 ? "" : ", ") + parts[i];
+  if (parts.size() > most) out += " and " + std::to_string(parts.size() - most) + " more";
+  return out;
+}
+
+// Lets a path in a narrow column break after each '/'.
+std::string Breakable(std::string path) {
+  for (std::size_t at = 0; (at = path.find('/', at)) != std::string::npos; at += 6)
+    path.replace(at, 1, "/<wbr>");
+  return path;
+}
+
+std::string Placeholder(const std::string& why) {
+  return "<div class=\"nopic\">" + why + "</div>";
+}
+
+const char* Why(NoPicture missing) {
+  switch (missing) {
+    case NoPicture::kSceneFile:
+      return "no geometry in a scene file";
+    case NoPicture::kNoMesh:
+      return "no mesh";
+    case NoPicture::kNoFaceInView:
+    case NoPicture::kNone:
+      break;
+  }
+  return "no face toward the view";
+}
+
+// The page as it is written: each row's picture drawn once and shown again by reference.
+class Page {
+ public:
+  explicit Page(const PageFacts& facts) : facts_(facts) { Start(); }
+
+  // A table of `table`'s rows under `heading` (none for a lone census); `paths`, when given,
+  // head a count column each before the total.
+  void Table(const std::string* heading, const OutputTable& table,
+             const std::vector<std::string>* paths) {
+    if (heading != nullptr) out_ += "<h2>" + EscapeHtml(*heading) + "</h2>\n";
+    out_ += "<table>\n<thead><tr><th class=\"pic\">Picture</th><th>Name</th>";
+    if (paths == nullptr) {
+      out_ += "<th class=\"count\">Count</th>";
+    } else {
+      for (const std::string& path : *paths)
+        out_ += "<th class=\"count\">" + Breakable(EscapeHtml(path)) + "</th>";
+      out_ += "<th class=\"count\">Total</th>";
+    }
+    for (const std::string& column : table.columns) out_ += "<th>" + EscapeHtml(column) + "</th>";
+    out_ += "</tr></thead>\n<tbody>\n";
+    for (const OutputRow& row : table.rows) Row(row, paths != nullptr);
+    out_ += "</tbody>\n</table>\n";
+  }
+
+  std::string Finish() { return std::move(out_) + "</body>\n</html>\n"; }
+
+ private:
+  void Start() {
+    const std::string date = EscapeHtml(facts_.date);
+    out_ =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"";
+    out_ += kPolicy;
+    out_ +=
+        "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    out_ += "Parts list: " + EscapeHtml(Join(facts_.inputs, 3)) + " (" + date +
+            (facts_.units.empty() ? "" : ", " + EscapeHtml(facts_.units)) + ")";
+    out_ += "</title>\n<style>";
+    out_ += kStyle;
+    out_ += "</style>\n</head>\n<body>\n<h1>Parts list</h1>\n<dl class=\"facts\">";
+    out_ += "<dt>Inputs</dt><dd>" + EscapeHtml(Join(facts_.inputs, facts_.inputs.size())) + "</dd>";
+    out_ += "<dt>Date</dt><dd>" + date + "</dd>";
+    out_ += "<dt>Units</dt><dd>" + EscapeHtml(facts_.units) + "</dd></dl>\n";
+    out_ +=
+        "<p class=\"about\">Each picture shows the first object counted in its row, an assembly "
+        "whole, from its meshes, in one isometric view in the scene's axes, fitted to its box "
+        "and so not to scale: at most " +
+        std::to_string(minihost::kPictureTriangles) +
+        " triangles, the largest that face the view, of meshes drawn coarser where they have "
+        "more than " +
+        std::to_string(minihost::kMeshTriangles) + ". The page draws " +
+        std::to_string(kPagePictures) + " pictures at most.</p>\n";
+  }
+
+  void Row(const OutputRow& row, bool total) {
+    out_ += "<tr class=\"";
+    out_ += row.level == 0 ? "top" : "sub";
+    out_ += "\" data-level=\"" + std::to_string(row.level) + "\"><td class=\"pic\">";
+    out_ += Picture(row);
+    out_ += "</td><td class=\"name\"";
+    if (row.level != 0) {
+      // In tenths of an em: a step for each level.
+      const std::string tenths = std::to_string(6 + 14 * row.level);
+      out_ += " style=\"padding-left:" + tenths.substr(0, tenths.size() - 1) + '.' + tenths.back() +
+              "em\"";
+    }
+    out_ += ">" + EscapeHtml(row.name) + "</td>";
+    for (std::int64_t count : row.counts)
+      out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
+    if (total) out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";
+    for (const std::optional<std::string>& text : row.texts)
+      out_ += "<td class=\"text\">" + EscapeHtml(text.value_or("")) + "</td>";
+    out_ += "</tr>\n";
+  }
+
+  std::string Picture(const OutputRow& row) {
+    const auto known = shown_.find(row.node);
+    if (known != shown_.end()) return known->second;
+    if (facts_.shapes == nullptr || row.node == nullptr) return Placeholder("no geometry");
+    if (drawn_ == kPagePictures)
+      return Placeholder("not drawn: the page draws " + std::to_string(kPagePictures) +
+                         " pictures at most");
+    const PictureTriangles triangles = facts_.shapes->Gather(row.node);
+    const std::string paths =
+        triangles.missing == NoPicture::kNone ? DrawTriangles(triangles.triangles) : "";
+    if (paths.empty()) return shown_[row.node] = Placeholder(Why(triangles.missing));
+    const std::string id = "p" + std::to_string(++drawn_);
+    const std::string start = "<svg viewBox=\"0 0 " + std::to_string(kPictureSize) + ' ' +
+                              std::to_string(kPictureSize) + "\" role=\"img\" aria-label=\"" +
+                              EscapeHtml(row.name) + "\">";
+    shown_[row.node] = start + "<use href=\"#" + id + "\"/></svg>";
+    // Each path fills and strokes with its colour, the stroke closing the seams between
+    // triangles; as attributes, since a picture shown again by reference is styled as drawn.
+    return start + "<g id=\"" + id +
+           "\" fill=\"currentColor\" stroke=\"currentColor\" stroke-width=\"1.5\" "
+           "stroke-linejoin=\"round\">" +
+           paths + "</g></svg>";
+  }
+
+  const PageFacts& facts_;
+  std::string out_;
+  std::size_t drawn_ = 0;
+  // What a row of each object already drawn, or without a picture, shows.
+  std::unordered_map<const INode*, std::string> shown_;
+};
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string RenderHtml(const OutputTable& table, const PageFacts& page) {
+  Page out(page);
+  out.Table(nullptr, table, nullptr);
+  return out.Finish();
+}
+
+std::string RenderHtmlPerFile(const std::vector<std::string>& paths,
+                              const std::vector<OutputTable>& tables, const OutputTable& combined,
+                              const PageFacts& page) {
+  Page out(page);
+  for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr);
+  const std::string all = "All files";
+  out.Table(&all, combined, &paths);
+  return out.Finish();
+}
+
+}  // namespace kitroll
