@@ -18,6 +18,16 @@ constexpr const char* kExitCodes =
     "Exit codes: 0 done, 1 the output could not be written or the host run failed,\n"
     "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
     "be read or imported.";
+
+constexpr const char* kDiffExitCodes =
+    "Exit codes: 0 the censuses are the same, 1 they differ, 2 bad arguments or a refused -o\n"
+    "target, 3 the output could not be written, 4 an input could not be read or imported.";
+
+constexpr const char* kMergeExitCodes =
+    "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused -o\n"
+    "target, 4 a census could not be read, is no census of kitroll in JSON or was made with\n"
+    "other options than the first.";
+
 constexpr const char* kMoreHelp = "Run with --help for more information.";
 
 void AddJobsOption(CLI::App& command, CensusArguments& args) {
@@ -29,6 +39,47 @@ void AddJobsOption(CLI::App& command, CensusArguments& args) {
       ->type_name("N");
 }
 
+// What shapes a census: its columns, its rules and how its inputs are read.
+void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
+                        bool& noSubgroups) {
+  CLI::Option* attributes =
+      command
+          .add_option("--attributes", args.attributes,
+                      "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
+                      "models fill its attributes from their nodes' properties of the same names")
+          ->type_name("FILE.att");
+  command
+      .add_option("--columns", args.columns,
+                  "attributes numbered 1, 2, ... instead of an attribute file, filled from "
+                  "the properties of these names")
+      ->type_name("NAME,...")
+      ->excludes(attributes);
+  command.add_flag("--no-explode", noExplode, "count groups whole, not their members");
+  command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
+  command.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
+  command.add_flag("--flat", args.flat, "one total per base name, groups not nested");
+  command
+      .add_flag("--split", args.split,
+                "objects merge into one row only when all their attribute texts agree")
+      ->excludes("--flat");
+  AddJobsOption(command, args);
+  minihost::AddReadingOptions(command, args.limits);
+}
+
+void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
+  command
+      .add_option("-o,--output", args.output,
+                  "write " + what + " to OUT instead of stdout (- is stdout)")
+      ->type_name("OUT");
+}
+
+void AddFormatOption(CLI::App& command, std::string& format, const std::string& what,
+                     const std::vector<std::string>& formats = {"tsv", "csv", "json"}) {
+  command.add_option("--format", format, what)
+      ->check(CLI::IsMember(formats).description(""))
+      ->type_name("FORMAT");
+}
+
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
@@ -36,43 +87,40 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
                   "and folders of model files; one whose name starts with a dash after --")
       ->required();
-  CLI::Option* attributes =
-      census
-          .add_option("--attributes", args.attributes,
-                      "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
-                      "models fill its attributes from their nodes' properties of the same names")
-          ->type_name("FILE.att");
-  census
-      .add_option("--columns", args.columns,
-                  "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names")
-      ->type_name("NAME,...")
-      ->excludes(attributes);
-  census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
-  census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
-  census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
-  census
-      .add_option("-o,--output", args.output,
-                  "write the census to OUT instead of stdout (- is stdout)")
-      ->type_name("OUT");
-  census
-      .add_option("--format", format,
-                  "tsv (the default, as the module saves it), csv, json, or html: a page with a "
-                  "picture of each row")
-      ->check(CLI::IsMember({"tsv", "csv", "json", "html"}).description(""))
-      ->type_name("FORMAT");
+  AddOutputOption(census, args, "the census");
+  AddFormatOption(census, format,
+                  "tsv (the default, as the module saves it), csv, json, or html: a page with "
+                  "a picture of each row",
+                  {"tsv", "csv", "json", "html"});
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
-  census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
-  census
-      .add_flag("--split", args.split,
-                "objects merge into one row only when all their attribute texts agree")
-      ->excludes("--flat");
-  AddJobsOption(census, args);
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
-  minihost::AddReadingOptions(census, args.limits);
+  AddCountingOptions(census, args, noExplode, noSubgroups);
+}
+
+void AddDiffOptions(CLI::App& diff, CensusArguments& args, std::string& format, bool& noExplode,
+                    bool& noSubgroups, std::string& older, std::string& newer) {
+  const std::string what =
+      "a saved census (the module's or kitroll's TSV, *.txt or *.tsv; kitroll's CSV or "
+      "JSON) or what kitroll census counts: a model file, a scene file, a folder";
+  diff.add_option("OLD", older, what)->required();
+  diff.add_option("NEW", newer, what)->required();
+  diff.add_flag("--all", args.all, "also the rows that are the same");
+  AddOutputOption(diff, args, "the differences");
+  AddFormatOption(diff, format, "tsv (the default), csv or json");
+  AddCountingOptions(diff, args, noExplode, noSubgroups);
+}
+
+void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format) {
+  merge
+      .add_option("CENSUS", args.inputs,
+                  "censuses of kitroll in JSON, of all their inputs or of each on its own")
+      ->required();
+  AddOutputOption(merge, args, "the census");
+  AddFormatOption(merge, format, "tsv (the default, as the module saves it), csv or json");
+  merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
 }
 
 void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
@@ -81,13 +129,8 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
                   "model files of any format Assimp reads and folders of model files; one "
                   "whose name starts with a dash after --")
       ->required();
-  properties
-      .add_option("-o,--output", args.output,
-                  "write the list to OUT instead of stdout (- is stdout)")
-      ->type_name("OUT");
-  properties.add_option("--format", format, "tsv (the default) or json")
-      ->check(CLI::IsMember({"tsv", "json"}).description(""))
-      ->type_name("FORMAT");
+  AddOutputOption(properties, args, "the list");
+  AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
   AddJobsOption(properties, args);
   minihost::AddReadingOptions(properties, args.limits);
 }
@@ -97,7 +140,7 @@ int Refuse(const std::string& line) {
   return minihost::kExitBadArguments;
 }
 
-// "census and properties", with `last` before the last name.
+// "census, properties and diff", with `last` before the last name.
 std::string CommandList(const CLI::App& app, const std::string& last) {
   std::string list;
   const std::vector<const CLI::App*> commands = app.get_subcommands({});
@@ -153,6 +196,16 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused\n"
       "-o target, 4 an input could not be read or imported (the others are still listed).");
   AddPropertiesOptions(*properties, args, format);
+  CLI::App* diff = app.add_subcommand(
+      "diff",
+      "what changed between two censuses: rows added, removed, or changed in count or text");
+  diff->footer(kDiffExitCodes);
+  std::string older, newer;
+  AddDiffOptions(*diff, args, format, noExplode, noSubgroups, older, newer);
+  CLI::App* merge = app.add_subcommand(
+      "merge", "fold censuses made apart into the one census of all their inputs");
+  merge->footer(kMergeExitCodes);
+  AddMergeOptions(*merge, args, format);
 
   if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
   const std::string first = argv[1];
@@ -175,6 +228,11 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
   if (properties->parsed()) args.command = Command::kProperties;
+  if (diff->parsed()) {
+    args.command = Command::kDiff;
+    args.inputs = {older, newer};
+  }
+  if (merge->parsed()) args.command = Command::kMerge;
   args.format = format == "csv"    ? Format::kCsv
                 : format == "json" ? Format::kJson
                 : format == "html" ? Format::kHtml

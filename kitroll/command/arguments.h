@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of `kitroll census` and `kitroll properties`.
+// The command line of `kitroll census`, `kitroll properties`, `kitroll diff` and
+// `kitroll merge`.
 
 #include <cstddef>
 #include <string>
@@ -11,10 +12,12 @@
 
 namespace kitroll {
 
-enum class Command { kCensus, kProperties };
+enum class Command { kCensus, kProperties, kDiff, kMerge };
 
-// The options of both commands; `kitroll properties` takes the inputs, the format (TSV or
-// JSON), -o, the jobs and the limits.
+// The options of every command; `kitroll properties` takes the inputs, the format (TSV or
+// JSON), -o, the jobs and the limits; `kitroll diff` its two inputs (OLD, NEW), --all and the
+// census's options but --per-file and --host; `kitroll merge` its censuses, the format,
+// --per-file and -o.
 struct CensusArguments {
   Command command = Command::kCensus;
   std::vector<std::string> inputs;
@@ -32,6 +35,7 @@ struct CensusArguments {
   unsigned jobs = 1;
   bool host = false;
   minihost::ImportLimits limits;
+  bool all = false;  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

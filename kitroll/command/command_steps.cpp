@@ -29,19 +29,38 @@ std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
   return LoadInputs(expanded.inputs, options, jobs, progress);
 }
 
+namespace {
+
+// Says the folder's skipped files and why it gave no model, where it gave none.
+void ReportFolder(const WalkedFolder& folder, const std::vector<LoadedInput>& loaded,
+                  LoadingReport& report) {
+  std::size_t notModels = 0;
+  for (std::size_t i = folder.first; i < folder.first + folder.count; ++i)
+    notModels += loaded[i].notModel;
+  if (folder.skipped + notModels != 0) Say(FilesSkipped(folder.path, folder.skipped + notModels));
+  if (!folder.error.empty()) {
+    report.refused.push_back({folder.path, folder.error});
+  } else if (notModels == folder.count) {
+    report.refused.push_back({folder.path, "no model file in it"});
+  } else {
+    return;
+  }
+  Say(folder.path + ": " + report.refused.back().reason);
+}
+
+}  // namespace
+
 LoadingReport ReportLoading(const ExpandedInputs& expanded,
                             const std::vector<LoadedInput>& loaded) {
   LoadingReport report;
-  report.refused = expanded.errors;
-  for (const WalkedFolder& folder : expanded.folders) {
-    std::size_t notModels = 0;
-    for (std::size_t i = folder.first; i < folder.first + folder.count; ++i)
-      notModels += loaded[i].notModel;
-    if (folder.skipped + notModels != 0) Say(FilesSkipped(folder.path, folder.skipped + notModels));
-    if (notModels == folder.count) report.refused.push_back({folder.path, "no model file in it"});
-  }
-  for (const Refusal& refusal : report.refused) Say(refusal.path + ": " + refusal.reason);
+  std::size_t folder = 0;
+  // Each folder where it stood among the inputs: before the first of its files.
+  const auto foldersUpTo = [&](std::size_t input) {
+    for (; folder < expanded.folders.size() && expanded.folders[folder].first <= input; ++folder)
+      ReportFolder(expanded.folders[folder], loaded, report);
+  };
   for (std::size_t i = 0; i < loaded.size(); ++i) {
+    foldersUpTo(i);
     const LoadedInput& input = loaded[i];
     for (const std::string& warning : input.warnings) Say(warning);
     report.loaded += input.loaded;
@@ -52,6 +71,7 @@ LoadingReport ReportLoading(const ExpandedInputs& expanded,
     const bool named = input.error.compare(0, path.size() + 2, path + ": ") == 0;
     report.refused.push_back({path, named ? input.error.substr(path.size() + 2) : input.error});
   }
+  foldersUpTo(loaded.size());
   report.all = report.refused.empty();
   return report;
 }

@@ -7,6 +7,7 @@
 
 #include "inputs.h"
 #include "load_inputs.h"
+#include "output/refusal.h"
 #include "output_file.h"
 
 namespace kitroll {
@@ -30,9 +31,9 @@ struct LoadingReport {
   std::vector<Refusal> refused;  // what could not be counted, in the order said
 };
 
-// Says each folder's skipped files (those of no model format and those that no reader
-// recognised) in one line, the folders that could not be walked or gave no model, then
-// each input's warnings and failure in input order.
+// Says, in the order of the inputs as given, each folder's skipped files (those of no model
+// format and those that no reader recognised) in one line and why it gave no model, where
+// it could not be walked or held none, and each input's warnings and failure.
 LoadingReport ReportLoading(const ExpandedInputs& expanded, const std::vector<LoadedInput>& loaded);
 
 }  // namespace kitroll

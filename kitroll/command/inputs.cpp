@@ -36,12 +36,12 @@ void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelEx
     }
   }
   if (ec) {
-    out.errors.push_back({folder, "cannot be read: " + ec.message()});
+    out.folders.push_back({folder, out.inputs.size(), 0, 0, "cannot be read: " + ec.message()});
     return;
   }
   std::sort(models.begin(), models.end());
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  out.folders.push_back({folder, out.inputs.size(), models.size(), skipped});
+  out.folders.push_back({folder, out.inputs.size(), models.size(), skipped, ""});
   for (const std::string& model : models) out.inputs.push_back({prefix + model, false, true});
 }
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "output/census_output.h"
-
 namespace kitroll {
 
 struct Input {
@@ -23,13 +21,12 @@ struct WalkedFolder {
   std::size_t first = 0;  // its files are inputs[first, first + count)
   std::size_t count = 0;
   std::size_t skipped = 0;  // files with no model format's extension
+  std::string error;        // why it could not be walked; empty when it was
 };
 
 struct ExpandedInputs {
   std::vector<Input> inputs;
-  std::vector<WalkedFolder> folders;
-  // Folders that could not be walked.
-  std::vector<Refusal> errors;
+  std::vector<WalkedFolder> folders;  // in the order given
 };
 
 // Whether a file name's extension (".3ds", as it stands) is one a model reader takes.

@@ -22,12 +22,12 @@ const std::vector<Refusal>& Refused(const OutputOptions& options) {
 }  // namespace
 
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options) {
+                         const OutputOptions& options, const CensusRecord* record) {
   switch (options.format) {
     case Format::kCsv:
       return Marked(options, RenderCsv(CensusRows(table, attribs, options)));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options), Refused(options));
+      return RenderJson(CensusRows(table, attribs, options), Refused(options), record);
     case Format::kHtml:
       return RenderHtml(CensusRows(table, attribs, options), *options.page);
     case Format::kTsv:
@@ -37,7 +37,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 }
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options) {
+                          const OutputOptions& options, const CensusRecord* record) {
   if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
@@ -52,7 +52,7 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     return Marked(options, RenderCsvPerFile(paths, tables, combined));
   if (options.format == Format::kHtml)
     return RenderHtmlPerFile(paths, tables, combined, *options.page);
-  return RenderJsonPerFile(paths, tables, combined, Refused(options));
+  return RenderJsonPerFile(paths, tables, combined, Refused(options), record);
 }
 
 }  // namespace kitroll

@@ -10,6 +10,8 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
+#include "output/census_record.h"
+#include "output/refusal.h"
 
 namespace kitroll {
 
@@ -24,12 +26,6 @@ struct PageFacts {
   std::string date;
   std::string units;
   const ShapeIndex* shapes = nullptr;  // none: no row has geometry
-};
-
-// An input that could not be counted, and why.
-struct Refusal {
-  std::string path;
-  std::string reason;
 };
 
 struct OutputOptions {
@@ -51,15 +47,15 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF). JSON lists the refused inputs too; the
-// other formats have no place for them.
+// the same census and options (lines end in CR LF). JSON lists the refused inputs too (the
+// other formats have no place for them) and carries `record`, when given.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options);
+                         const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total, and JSON lists the refused inputs.
+// count column per file and the total; JSON lists the refused inputs and carries `record`.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options);
+                          const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // The totals of every object: one depth-0 entry per base name over the selection, the
 // members of every group instance counted when `explodeGroups` is on, in the order the

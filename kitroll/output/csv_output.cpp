@@ -21,21 +21,13 @@ void AppendField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-void AppendRecord(std::string& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendField(out, fields[i]);
-  }
-  out += kNewline;
-}
-
 // The header names the counts; with `withTotal` the rows' total follows their counts.
 void AppendTable(std::string& out, const OutputTable& table,
                  const std::vector<std::string>& countColumns, bool withTotal) {
   std::vector<std::string> header{"Level", "Name"};
   header.insert(header.end(), countColumns.begin(), countColumns.end());
   header.insert(header.end(), table.columns.begin(), table.columns.end());
-  AppendRecord(out, header);
+  AppendCsvRecord(out, header);
   for (const OutputRow& row : table.rows) {
     out += std::to_string(row.level);
     out += ',';
@@ -58,6 +50,14 @@ void AppendTable(std::string& out, const OutputTable& table,
 
 }  // namespace
 
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendField(out, fields[i]);
+  }
+  out += kNewline;
+}
+
 std::string RenderCsv(const OutputTable& table) {
   std::string out;
   AppendTable(out, table, {"Count"}, false);
@@ -68,11 +68,11 @@ std::string RenderCsvPerFile(const std::vector<std::string>& paths,
                              const std::vector<OutputTable>& tables, const OutputTable& combined) {
   std::string out;
   for (std::size_t i = 0; i < tables.size(); ++i) {
-    AppendRecord(out, {"File", paths[i]});
+    AppendCsvRecord(out, {"File", paths[i]});
     AppendTable(out, tables[i], {"Count"}, false);
     out += kNewline;
   }
-  AppendRecord(out, {"All files"});
+  AppendCsvRecord(out, {"All files"});
   std::vector<std::string> countColumns = paths;
   countColumns.push_back("Total");
   AppendTable(out, combined, countColumns, true);

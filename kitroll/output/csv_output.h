@@ -7,6 +7,9 @@
 
 namespace kitroll {
 
+// Appends one record, each field quoted where it holds a comma, quote, CR or LF, and CR LF.
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields);
+
 // One census as RFC 4180 CSV in UTF-8 with CR LF line ends: a header record "Level",
 // "Name", "Count" and the attribute names, then one record per row; an empty field for a
 // missing text.

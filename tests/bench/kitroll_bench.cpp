@@ -9,6 +9,8 @@
 // 4. the page of the test models (--format html), pictures and all, against their census,
 //    and the page's size; the page of a 100k-node glTF against its census, in time and in
 //    memory.
+// 5. kitroll merge of the test models' census of each file in JSON, back into the same
+//    census, against the census that made it, on one job as the merge has.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
 // Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
@@ -188,25 +190,18 @@ bool LargeTargets(const Settings& settings, const std::string& work) {
   return holds;
 }
 
-// The command run by the shell, which exits 0 where the command exits 4: the census of the test
-// models' folder says so for the files that it cannot import.
-Command ExitFourIsDone(const Command& command) {
-  Command shell = {"/bin/sh", "-c", "\"$@\"; [ $? -eq 4 ]", "sh"};
-  shell.insert(shell.end(), command.begin(), command.end());
-  return shell;
-}
-
 bool PageTargets(const Settings& settings, const std::string& work) {
   const std::string jobs = std::to_string(settings.jobs), page = work + "/models.html",
                     census = work + "/models.txt";
   std::printf("4. the page of %s, pictures and all (--format html), against its census, %s jobs\n",
               kModels.c_str(), jobs.c_str());
+  // Both exit 4: the census of the test models' folder says so for the files that it cannot
+  // import.
   bool holds = Report(
       "census --format html", "census",
-      bench::Compare(ExitFourIsDone({kKitroll, "census", "--jobs", jobs, "--format", "html", "-o",
-                                     page, kModels}),
-                     ExitFourIsDone({kKitroll, "census", "--jobs", jobs, "-o", census, kModels}),
-                     settings.repetitions),
+      bench::Compare({kKitroll, "census", "--jobs", jobs, "--format", "html", "-o", page, kModels},
+                     {kKitroll, "census", "--jobs", jobs, "-o", census, kModels},
+                     settings.repetitions, 4, 4),
       2.0);
   // Small enough to mail: within the smallest common limit on attachments, 10 MB, also as
   // base64 takes it (4 bytes for each 3).
@@ -231,6 +226,35 @@ bool PageTargets(const Settings& settings, const std::string& work) {
   std::remove(page.c_str());
   std::remove(census.c_str());
   return holds && memory <= 1.5;
+}
+
+// The fold of censuses made apart against the map that made them.
+bool MergeTargets(const Settings& settings, const std::string& work) {
+  const std::string pieces = work + "/models.json";
+  const Command census{kKitroll, "census", "--per-file", "--format", "json", kModels};
+  const std::string jobs = std::to_string(settings.jobs);
+  ChildOptions toFile;
+  toFile.stdoutPath = pieces;
+  // Exit 4: some files of the folder are not imported, and are not in the census.
+  const bench::ChildResult made = RunChild(Join(census, {"--jobs", jobs}), toFile);
+  const Command merge{kKitroll, "merge", "--per-file", "--format", "json", pieces};
+  std::printf(
+      "4. kitroll merge of the census of each file of %s in JSON into the same census,\n"
+      "   against the census that made it, on one job as the merge runs\n",
+      kModels.c_str());
+  bool holds = made.status == 4;
+  if (!holds)
+    std::printf("   the census failed: exit %d: %s\n", made.status, made.firstError.c_str());
+  holds &=
+      Report("kitroll merge", "kitroll census",
+             bench::Compare(merge, Join(census, {"--jobs", "1"}), settings.repetitions, 0, 4), 0.1);
+  // A figure, not a target: the census on every core, which the merge cannot share out.
+  const Comparison cores =
+      bench::Compare(merge, Join(census, {"--jobs", jobs}), settings.repetitions, 0, 4);
+  PrintTiming(("kitroll census, " + jobs + " jobs").c_str(), cores.floor);
+  std::printf("   ratio %.2f of the census on %s jobs\n\n", cores.Ratio(), jobs.c_str());
+  std::remove(pieces.c_str());
+  return holds;
 }
 
 }  // namespace
@@ -264,6 +288,9 @@ int main(int argc, char** argv) {
   holds &= ModelTargets(settings);
   std::fflush(stdout);
   holds &= PageTargets(settings, work);
+  std::fflush(stdout);
+  holds &= MergeTargets(settings, work);
+  std::fflush(stdout);
   rmdir(work);
   std::printf("kitroll_bench: %s\n", holds ? "every target holds" : "NOT every target holds");
   return holds ? 0 : 1;

@@ -193,8 +193,9 @@ TEST(KitrollCensus, JsonListsTheRefusedInputs) {
   const std::string missing = dir.Path() + "/missing.3ds";
   dir.Write("empty/notes.txt", "x");
   const std::string empty = dir.Path() + "/empty";
-  const nlohmann::json refused = {{{"path", empty}, {"reason", "no model file in it"}},
-                                  {{"path", missing}, {"reason", "does not exist"}}};
+  // In the order of the inputs as given, a folder where it stands.
+  const nlohmann::json refused = {{{"path", missing}, {"reason", "does not exist"}},
+                                  {{"path", empty}, {"reason", "no model file in it"}}};
   for (const char* layout : {"--per-file", "--flat"}) {
     const RunResult r = RunKitroll({"census", good, missing, empty, "--format", "json", layout});
     EXPECT_EQ(r.exitCode, 4) << layout;

@@ -48,10 +48,10 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {{}, "kitroll: a command is needed: census or properties"},
+      {{}, "kitroll: a command is needed: census, properties, diff or merge\n"},
       {{"count", "x.obj"},
-       "kitroll: \"count\" is no command: the commands are census and "
-       "properties"},
+       "kitroll: \"count\" is no command: the commands are census, properties, diff and merge"},
+      {{"diff", "a.txt", "-dash.txt"}, "(kitroll diff -- -dash.txt)"},
       {{"census"}, "INPUT is required"},
       {{"census", "-dash.obj"},
        "kitroll: -dash.obj: no such option; an input whose name starts with a dash goes after -- "

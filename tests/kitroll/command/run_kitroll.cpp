@@ -98,6 +98,11 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes)
   return path.string();
 }
 
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 std::string ObjModel(const std::vector<std::string>& names) {
   std::string text;
   int vertex = 1;

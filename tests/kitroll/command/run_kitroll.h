@@ -43,6 +43,9 @@ class TempFolder {
   std::string path_;
 };
 
+// `a` followed by `b`, to put command lines together.
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b);
+
 // A Wavefront OBJ with one triangle object per name.
 std::string ObjModel(const std::vector<std::string>& names);
 

@@ -70,7 +70,7 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
         {"1", "Bolt", "1", "", ""},
         {"0", "Café", "1", "été, \"x\"\r\ny", ""},
         {"0", "Стол", "1", "", "Стол"}},
-       json::parse(R"({"columns": ["Wood", "Nöte"], "rows": [
+       json::parse(R"({"version": 2, "columns": ["Wood", "Nöte"], "rows": [
           {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": [
             {"name": "Bolt\r\n", "count": 1, "texts": [null, null], "rows": []},
             {"name": "Bolt", "count": 1, "texts": [null, null], "rows": []}]},
@@ -84,7 +84,7 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
         {"1", "Bolt", "1"},
         {"0", "Café", "1"},
         {"0", "Стол", "1"}},
-       json::parse(R"({"columns": [], "rows": [
+       json::parse(R"({"version": 2, "columns": [], "rows": [
           {"name": "Rack, \"big\"\t", "count": 1, "texts": [], "rows": [
             {"name": "Bolt\r\n", "count": 1, "texts": [], "rows": []},
             {"name": "Bolt", "count": 1, "texts": [], "rows": []}]},
@@ -96,7 +96,7 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
         {"0", "Rack, \"big\"\t", "1", "", ""},
         {"0", "Café", "1", "été, \"x\"\r\ny", ""},
         {"0", "Стол", "1", "", "Стол"}},
-       json::parse(R"({"columns": ["Wood", "Nöte"], "rows": [
+       json::parse(R"({"version": 2, "columns": ["Wood", "Nöte"], "rows": [
           {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": []},
           {"name": "Café", "count": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
           {"name": "Стол", "count": 1, "texts": [null, "Стол"], "rows": []}]})")},
@@ -154,7 +154,7 @@ TEST(CsvJsonOutput, EmptyCensusIsTheHeaderOrNoRows) {
             "Level,Name,Count,A\r\n");
   OutputOptions document{Format::kJson};
   EXPECT_EQ(json::parse(kitroll::RenderCensus(CensusTable{}, AttribTable{}, document)),
-            json::parse(R"({"columns": [], "rows": [], "refused": []})"));
+            json::parse(R"({"version": 2, "columns": [], "rows": [], "refused": []})"));
 }
 
 }  // namespace

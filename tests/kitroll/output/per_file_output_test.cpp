@@ -104,7 +104,7 @@ TEST_F(PerFile, JsonHasEachFileThenTheCombinedTableAndPythonReadsIt) {
         "rows": []},
       {"name": "Peg", "count": 1, "counts": [1, 0], "texts": [], "rows": [
         {"name": "Pin", "count": 1, "counts": [1, 0], "texts": [], "rows": []}]}])");
-  EXPECT_EQ(document, json::parse(R"({"columns": [],
+  EXPECT_EQ(document, json::parse(R"({"version": 2, "columns": [],
       "files": [
         {"path": "first.json", "rows": [
           {"name": "Chair", "count": 1, "texts": [], "rows": [
