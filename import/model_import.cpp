@@ -47,6 +47,15 @@ bool Recognised(const Assimp::Importer& importer, const std::string& path) {
   return false;
 }
 
+// The library's reason for refusing a file, or ours where it gives none: some readers
+// (OpenGEX, 3MF) give up on a broken file without a word.
+std::string LibraryReason(const char* reason) {
+  const std::string_view text = reason != nullptr ? reason : "";
+  if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) return std::string(text);
+  return "the format's reader read no scene from it and gave no reason (the file may be "
+         "broken or cut short)";
+}
+
 // Pushes the node's children so that the first is taken next. Some readers leave an empty
 // slot among the children (RAW counts a child it never made); it holds no node.
 template <class Pending>
@@ -250,7 +259,7 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   // Only the node tree is wanted: no post-processing of the geometry.
   const aiScene* model = importer.ReadFile(path, 0);
   if (model == nullptr || model->mRootNode == nullptr) {
-    error = path + ": cannot be imported: " + importer.GetErrorString();
+    error = path + ": cannot be imported: " + LibraryReason(importer.GetErrorString());
     if (unrecognised != nullptr) *unrecognised = !Recognised(importer, path);
     return false;
   }

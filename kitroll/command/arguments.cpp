@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "import/reading_options.h"
+#include "load_inputs.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -30,13 +32,22 @@ constexpr const char* kMergeExitCodes =
 
 constexpr const char* kMoreHelp = "Run with --help for more information.";
 
-void AddJobsOption(CLI::App& command, CensusArguments& args) {
+// --jobs and --readers-memory: how many inputs are imported at once.
+void AddJobsOptions(CLI::App& command, CensusArguments& args) {
   command
-      .add_option(
-          "--jobs", args.jobs,
-          "inputs imported at once (default: one per core, " + std::to_string(args.jobs) + " here)")
+      .add_option("--jobs", args.jobs,
+                  "inputs imported at once (default: one per core, " + std::to_string(args.jobs) +
+                      " here); no more model readers at a time than fit in --readers-memory, "
+                      "the other jobs wait")
       ->check(minihost::WholeNumber(1, 1024))
       ->type_name("N");
+  command
+      .add_option("--readers-memory", args.readersMegabytes,
+                  "megabytes that the model readers may take together, at about " +
+                      std::to_string(kReaderMegabytes) +
+                      " MB a reader (default: the memory available)")
+      ->check(minihost::WholeNumber(1, std::uint64_t{1} << 30))
+      ->type_name("MB");
 }
 
 // What shapes a census: its columns, its rules and how its inputs are read.
@@ -62,7 +73,7 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
       .add_flag("--split", args.split,
                 "objects merge into one row only when all their attribute texts agree")
       ->excludes("--flat");
-  AddJobsOption(command, args);
+  AddJobsOptions(command, args);
   minihost::AddReadingOptions(command, args.limits);
 }
 
@@ -80,6 +91,12 @@ void AddFormatOption(CLI::App& command, std::string& format, const std::string& 
       ->type_name("FORMAT");
 }
 
+void AddRawCsvOption(CLI::App& command, CensusArguments& args) {
+  command.add_flag("--raw-csv", args.rawCsv,
+                   "CSV texts as they are: no \"'\" before a text that starts with = + - @, a "
+                   "tab or a CR, which a spreadsheet would run as a formula");
+}
+
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
@@ -92,6 +109,7 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "tsv (the default, as the module saves it), csv, json, or html: a page with "
                   "a picture of each row",
                   {"tsv", "csv", "json", "html"});
+  AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
@@ -110,6 +128,7 @@ void AddDiffOptions(CLI::App& diff, CensusArguments& args, std::string& format, 
   diff.add_flag("--all", args.all, "also the rows that are the same");
   AddOutputOption(diff, args, "the differences");
   AddFormatOption(diff, format, "tsv (the default), csv or json");
+  AddRawCsvOption(diff, args);
   AddCountingOptions(diff, args, noExplode, noSubgroups);
 }
 
@@ -120,6 +139,7 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
       ->required();
   AddOutputOption(merge, args, "the census");
   AddFormatOption(merge, format, "tsv (the default, as the module saves it), csv or json");
+  AddRawCsvOption(merge, args);
   merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
 }
 
@@ -131,7 +151,7 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
       ->required();
   AddOutputOption(properties, args, "the list");
   AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
-  AddJobsOption(properties, args);
+  AddJobsOptions(properties, args);
   minihost::AddReadingOptions(properties, args.limits);
 }
 
@@ -240,6 +260,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
   if (args.output == "-") args.output.clear();
+  if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
   if (args.host && (args.format != Format::kTsv || args.flat || args.split))
     return Refuse(
         "--host gives the TSV that the module saves: no --format csv|json|html, no --flat, no "

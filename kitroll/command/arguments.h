@@ -29,13 +29,15 @@ struct CensusArguments {
   bool showSubgroups = true;
   std::string output;  // empty (or "-" on the command line): stdout
   Format format = Format::kTsv;
+  bool rawCsv = false;
   bool byteOrderMark = false;
   bool perFile = false;
   bool flat = false;
   unsigned jobs = 1;
   bool host = false;
   minihost::ImportLimits limits;
-  bool all = false;  // diff: the rows that are the same too
+  std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
+  bool all = false;                  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

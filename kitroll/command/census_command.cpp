@@ -25,7 +25,8 @@ OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page =
                             const std::vector<Refusal>* refused = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
   return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
-          page,        args.byteOrderMark,    refused};
+          page,        args.rawCsv,           args.byteOrderMark,
+          refused};
 }
 
 // Today in the local time zone, as 2026-11-02.
@@ -134,7 +135,7 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
     options.shownName = inputs[i].path;
     std::string tsv;
     if (!HostCensus(loaded[i].scene, options, tsv, error)) return false;
-    bytes += (first ? "" : "\r\n") + inputs[i].path + "\r\n" + tsv;
+    bytes += (first ? "" : "\r\n") + TsvPath(inputs[i].path) + "\r\n" + tsv;
     first = false;
   }
   return true;
@@ -192,7 +193,8 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   importOptions.limits = args.limits;
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
-  std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
+  std::vector<LoadedInput> loaded =
+      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
   report = ReportLoading(expanded, loaded);
   return loaded;
 }

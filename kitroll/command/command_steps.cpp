@@ -1,5 +1,6 @@
 #include "command_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "progress.h"
@@ -24,28 +25,39 @@ bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept)
 }
 
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
-                                      const minihost::ImportOptions& options, unsigned jobs) {
+                                      const minihost::ImportOptions& options, unsigned jobs,
+                                      std::size_t readersMegabytes) {
+  const unsigned wanted =
+      static_cast<unsigned>(std::min<std::size_t>(jobs, expanded.inputs.size()));
+  const std::size_t megabytes = readersMegabytes != 0 ? readersMegabytes : AvailableMegabytes();
+  // A system that does not say what it has available is not held back.
+  const unsigned fit = megabytes != 0 ? ReadersThatFit(wanted, megabytes) : wanted;
+  if (fit < wanted)
+    Say("--jobs " + std::to_string(jobs) + ": " + std::to_string(fit) + " model reader" +
+        (fit == 1 ? "" : "s") + " at a time fit in " + std::to_string(megabytes) +
+        " MB of memory; the other jobs wait");
   Progress progress(expanded.inputs.size());
-  return LoadInputs(expanded.inputs, options, jobs, progress);
+  return LoadInputs(expanded.inputs, options, fit, progress);
 }
 
 namespace {
 
-// Says the folder's skipped files and why it gave no model, where it gave none.
+void Refuse(const Refusal& refusal, LoadingReport& report) {
+  report.refused.push_back(refusal);
+  Say(refusal.path + ": " + refusal.reason);
+}
+
+// Says the folder's skipped files, what of it could not be read, and that it gave no model
+// where all of it was read and gave none.
 void ReportFolder(const WalkedFolder& folder, const std::vector<LoadedInput>& loaded,
                   LoadingReport& report) {
   std::size_t notModels = 0;
   for (std::size_t i = folder.first; i < folder.first + folder.count; ++i)
     notModels += loaded[i].notModel;
   if (folder.skipped + notModels != 0) Say(FilesSkipped(folder.path, folder.skipped + notModels));
-  if (!folder.error.empty()) {
-    report.refused.push_back({folder.path, folder.error});
-  } else if (notModels == folder.count) {
-    report.refused.push_back({folder.path, "no model file in it"});
-  } else {
-    return;
-  }
-  Say(folder.path + ": " + report.refused.back().reason);
+  for (const Refusal& unreadable : folder.unreadable) Refuse(unreadable, report);
+  if (folder.unreadable.empty() && notModels == folder.count)
+    Refuse({folder.path, "no model file in it"}, report);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "output/refusal.h"
+
 namespace kitroll {
 
 struct Input {
@@ -21,7 +23,9 @@ struct WalkedFolder {
   std::size_t first = 0;  // its files are inputs[first, first + count)
   std::size_t count = 0;
   std::size_t skipped = 0;  // files with no model format's extension
-  std::string error;        // why it could not be walked; empty when it was
+  // It, or subfolders of it, that could not be read and why, in byte order of their paths;
+  // the rest of it was walked.
+  std::vector<Refusal> unreadable;
 };
 
 struct ExpandedInputs {
@@ -34,7 +38,7 @@ using ModelExtensionTest = std::function<bool(const std::string& extension)>;
 
 // Each path in order; a folder gives the files in it and below it whose extension is a
 // model format's, in byte order of their paths relative to it, and counts every other
-// file there as skipped.
+// file there as skipped. A subfolder that cannot be read costs only itself.
 ExpandedInputs ExpandInputs(const std::vector<std::string>& paths,
                             const ModelExtensionTest& isModelExtension);
 

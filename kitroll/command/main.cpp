@@ -9,8 +9,11 @@
 #include "diff_command.h"
 #include "merge_command.h"
 #include "properties_command.h"
+#include "scene/signal_end.h"
 
 int main(int argc, char** argv) {
+  // Ctrl-C or a kill while -o is written or MiniHost runs leaves nothing behind.
+  minihost::EndOnSignals();
   kitroll::CensusArguments args;
   const int code = kitroll::ParseArguments(argc, argv, args);
   if (code >= 0) return code;

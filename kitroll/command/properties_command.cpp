@@ -123,7 +123,8 @@ int RunProperties(const CensusArguments& args) {
   minihost::ImportOptions options;
   options.limits = args.limits;
   options.listProperties = true;
-  const std::vector<LoadedInput> loaded = LoadExpanded(expanded, options, args.jobs);
+  const std::vector<LoadedInput> loaded =
+      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
   const LoadingReport report = ReportLoading(expanded, loaded);
   if (report.loaded == 0) return minihost::kExitUnreadable;
   std::vector<std::string> unfit;

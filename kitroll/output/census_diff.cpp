@@ -163,16 +163,20 @@ CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after) {
   return diff;
 }
 
-std::string RenderDiff(const CensusDiff& diff, Format format, bool all) {
+std::string RenderDiff(const CensusDiff& diff, Format format, bool all, bool guard) {
   if (format == Format::kJson) return RenderJsonDiff(diff, all);
   std::string out;
+  // The counts and the signed difference (+2) stay numbers; paths, columns and texts are
+  // guarded.
+  const std::vector<bool> numbers{false, false, true, true, true};
   if (format == Format::kCsv)
     AppendCsvRecord(
-        out, {"Status", "Path", "Old", "New", "Difference", "Column", "Old text", "New text"});
+        out, {"Status", "Path", "Old", "New", "Difference", "Column", "Old text", "New text"},
+        guard);
   for (const DiffRow& row : diff.rows) {
     if (!all && row.status == DiffStatus::kSame) continue;
     if (format == Format::kCsv) {
-      AppendCsvRecord(out, Fields(row, ""));
+      AppendCsvRecord(out, Fields(row, ""), guard, numbers);
       continue;
     }
     const std::vector<std::string> fields = Fields(row, " ");

@@ -25,7 +25,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const OutputOptions& options, const CensusRecord* record) {
   switch (options.format) {
     case Format::kCsv:
-      return Marked(options, RenderCsv(CensusRows(table, attribs, options)));
+      return Marked(options, RenderCsv(CensusRows(table, attribs, options), !options.rawCsv));
     case Format::kJson:
       return RenderJson(CensusRows(table, attribs, options), Refused(options), record);
     case Format::kHtml:
@@ -49,7 +49,7 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
   if (options.format == Format::kCsv)
-    return Marked(options, RenderCsvPerFile(paths, tables, combined));
+    return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
   if (options.format == Format::kHtml)
     return RenderHtmlPerFile(paths, tables, combined, *options.page);
   return RenderJsonPerFile(paths, tables, combined, Refused(options), record);

@@ -33,6 +33,9 @@ struct OutputOptions {
   bool ignoreAttributes = false;
   bool showSubgroups = true;
   const PageFacts* page = nullptr;  // for Format::kHtml
+  // CSV text fields as they are, without the "'" that keeps a spreadsheet from running
+  // those that start like a formula.
+  bool rawCsv = false;
   // Format::kCsv only: a UTF-8 byte-order mark first, without which Excel reads the bytes
   // as its 8-bit code page.
   bool byteOrderMark = false;
@@ -56,6 +59,10 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 // count column per file and the total; JSON lists the refused inputs and carries `record`.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                           const OutputOptions& options, const CensusRecord* record = nullptr);
+
+// `path` as the per-file TSV shows it on its line: control characters as '?', as names
+// have them, so that no path can break the lines or the fields.
+std::string TsvPath(const std::string& path);
 
 // The totals of every object: one depth-0 entry per base name over the selection, the
 // members of every group instance counted when `explodeGroups` is on, in the order the

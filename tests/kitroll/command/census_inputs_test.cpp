@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,13 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "run_kitroll.h"
 
 using kitroll_test::ObjModel;
 using kitroll_test::ReadBytes;
 using kitroll_test::RunKitroll;
+using kitroll_test::RunOptions;
 using kitroll_test::RunResult;
 using kitroll_test::TempFolder;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -214,6 +224,15 @@ TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
   const std::string missing = dir.Path() + "/missing.3ds";
   dir.Write("empty/notes.txt", "x");
   const std::string emptyFolder = dir.Path() + "/empty";
+  // Readers that give up on a broken file without a word of their own.
+  const std::string cutOgex =
+      dir.Write("cut.ogex", ReadBytes(kModels + "/OpenGEX/Example.ogex").substr(0, 1000));
+  std::string zip = ReadBytes(kModels + "/3MF/box.3mf");
+  zip.replace(733, 4, 4, '\0');
+  const std::string broken3mf = dir.Write("broken.3mf", zip);
+  const std::string noReason =
+      ": cannot be imported: the format's reader read no scene from it and gave no reason (the "
+      "file may be broken or cut short)\n";
 
   struct Case {
     std::string input;
@@ -224,6 +243,8 @@ TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
       {broken, "kitroll: " + broken + ": cannot be imported: "},
       {badScene, "kitroll: " + badScene + ": nodes[0].name: must not be empty\n"},
       {emptyFolder, "kitroll: " + emptyFolder + ": no model file in it\n"},
+      {cutOgex, "kitroll: " + cutOgex + noReason},
+      {broken3mf, "kitroll: " + broken3mf + noReason},
   };
   for (const Case& c : cases) {
     const RunResult alone = RunKitroll({"census", c.input});
@@ -375,4 +396,134 @@ TEST(KitrollCensus, OneJobAndManyGiveTheSameOutput) {
   EXPECT_FALSE(a.out.empty());
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(a.err, b.err);
+}
+
+// An input that is no regular file is refused at once: reading a FIFO or a device would
+// wait for a writer, or for the time limit.
+TEST(KitrollCensus, InputsThatAreNoFilesAreRefusedAtOnce) {
+  TempFolder dir;
+  const std::string good = dir.Write("good.obj", ObjModel({"Box01", "Box02"}));
+  const std::string fifo = dir.Path() + "/fifo.obj";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = dir.Path() + "/socket.obj";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  struct Case {
+    std::string command;
+    std::string input;
+    std::string kind;
+  };
+  const std::vector<Case> cases{
+      {"census", fifo, "a FIFO"},
+      {"census", "/dev/null", "a character device"},
+      {"census", socketPath, "a socket"},
+      {"properties", fifo, "a FIFO"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult r = RunKitroll({c.command, good, c.input, "--time-limit", "20"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.input;
+    EXPECT_EQ(r.exitCode, 4) << c.input;
+    EXPECT_EQ(r.err, "kitroll: " + c.input + ": is " + c.kind + ", not a file\n");
+    EXPECT_FALSE(r.out.empty());
+  }
+  ::close(sock);
+}
+
+// A subfolder that cannot be read is named, and the rest of the folder is still counted.
+// Root reads every folder, so a root test runs kitroll as "nobody".
+TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
+  TempFolder dir;
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  dir.Write("w/good/a.obj", ObjModel({"Box01", "Box02"}));
+  dir.Write("w/z.obj", ObjModel({"Crate01"}));
+  dir.Write("w/secret/b.obj", ObjModel({"Lamp01"}));
+  dir.Write("w/secret/deeper/c.obj", ObjModel({"Lamp02"}));
+  const std::string w = dir.Path() + "/w";
+  const std::string secret = w + "/secret";
+  ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+  RunOptions unprivileged;
+  unprivileged.unprivileged = true;
+  const int probe = RunKitroll({"census", secret}, unprivileged).exitCode;
+  if (probe == 126 || probe == 0) {
+    ::chmod(secret.c_str(), 0755);
+    GTEST_SKIP() << (probe == 126 ? "kitroll cannot be run as nobody here"
+                                  : "a folder of mode 000 can be read here");
+  }
+  // Beside it, a file that no reader recognises: the folder's skipped files come first.
+  dir.Write("w/notes.obj", "this is no model\n");
+  const std::string unreadable = "kitroll: " + secret + ": cannot be read: Permission denied\n";
+  const std::string census = "Box\t2\r\nCrate\t1\r\n";
+  const RunResult properties = RunKitroll({"properties", w + "/good", w + "/z.obj"});
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases{
+      {{"census", w}, census},
+      {{"census", w + "/"}, census},
+      {{"properties", w}, properties.out},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args, unprivileged);
+    EXPECT_EQ(r.exitCode, 4) << c.args[1];
+    EXPECT_EQ(r.err, "kitroll: " + c.args[1] + ": 1 file skipped: no model format\n" + unreadable)
+        << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+  }
+  // JSON lists it with the inputs that could not be counted.
+  const nlohmann::json refused = {
+      {{"path", secret}, {"reason", "cannot be read: Permission denied"}}};
+  for (const char* command : {"census", "properties"}) {
+    const RunResult r = RunKitroll({command, w, "--format", "json"}, unprivileged);
+    EXPECT_EQ(r.exitCode, 4) << command;
+    ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out).at("refused"), refused) << command;
+  }
+  ::chmod(secret.c_str(), 0755);
+}
+
+// --jobs starts no more model readers at a time than fit in the memory for them; the other
+// jobs wait, and the census is the same.
+TEST(KitrollCensus, JobsAreBoundedByTheReadersMemory) {
+  TempFolder dir;
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 6; ++i)
+    inputs.push_back(dir.Write("m" + std::to_string(i) + ".obj",
+                               ObjModel({"Part" + std::to_string(i), "Box01"})));
+  std::vector<std::string> one{"census"};
+  one.insert(one.end(), inputs.begin(), inputs.end());
+  const std::string census = RunKitroll(one).out;
+  ASSERT_FALSE(census.empty());
+  struct Case {
+    std::string command;
+    std::string jobs;
+    std::string megabytes;
+    std::string note;
+  };
+  const std::string wait = " MB of memory; the other jobs wait\n";
+  const std::vector<Case> cases{
+      {"census", "8", "64", "kitroll: --jobs 8: 2 model readers at a time fit in 64" + wait},
+      {"census", "4", "1", "kitroll: --jobs 4: 1 model reader at a time fit in 1" + wait},
+      {"census", "3", "96", ""},
+      {"census", "1024", "4096", ""},
+      {"properties", "8", "100", "kitroll: --jobs 8: 3 model readers at a time fit in 100" + wait},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{c.command};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    args.insert(args.end(), {"--jobs", c.jobs, "--readers-memory", c.megabytes});
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.exitCode, 0) << c.jobs << " " << c.megabytes;
+    EXPECT_EQ(r.err, c.note);
+    if (c.command == "census") {
+      EXPECT_EQ(r.out, census);
+    }
+  }
 }

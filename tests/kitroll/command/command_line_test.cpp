@@ -31,8 +31,11 @@ TEST(KitrollCommandLine, HelpGoesToStdoutWithTheExitCodes) {
   const std::string census = RunKitroll({"census", "--help"}).out;
   for (const char* says :
        {"--memory-limit MB", "(default 2048)", "--time-limit S", "(default 60)", "--jobs N",
-        "(default: one per core, ", "tsv (the default", "--bom", "(- is stdout)"})
+        "(default: one per core, ", "--readers-memory MB", "(default: the memory available)",
+        "tsv (the default", "--raw-csv", "--bom", "(- is stdout)"})
     EXPECT_NE(census.find(says), std::string::npos) << says << " in\n" << census;
+  EXPECT_NE(RunKitroll({"properties", "--help"}).out.find("--readers-memory MB"),
+            std::string::npos);
 }
 
 TEST(KitrollCommandLine, VersionGoesToStdout) {
@@ -76,6 +79,8 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "--host", "--flat"}, "--host"},
       {{"census", "x.obj", "--host", "--split"}, "no --split"},
       {{"census", "x.obj", "--split", "--flat"}, "--flat excludes --split"},
+      {{"census", "x.obj", "--raw-csv"}, "--raw-csv is for --format csv"},
+      {{"census", "x.obj", "--readers-memory", "0"}, "--readers-memory"},
       {{"census", "x.obj", "--columns", "Material,,Finish"}, "--columns: \"\" is no column name"},
       {{"census", "x.obj", "--columns", "Part number"}, "\"Part number\" is no column name"},
       {{"census", "x.obj", "--columns", std::string(51, 'N')}, "at most 50 characters"},
@@ -119,6 +124,13 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
   const RunResult csv = RunKitroll({"census", a, b, "--format", "csv"});
   EXPECT_EQ(csv.exitCode, 0) << csv.err;
   EXPECT_EQ(csv.out, "Level,Name,Count\r\n0,Cart,2\r\n1,Wheel,2\r\n0,Wheel,2\r\n");
+
+  // CSV keeps a spreadsheet from running a name as a formula, unless told not to.
+  const std::string formula = dir.Write("f.obj", ObjModel({"=1+2x01", "-Cart01"}));
+  EXPECT_EQ(RunKitroll({"census", formula, "--format", "csv"}).out,
+            "Level,Name,Count\r\n0,'=1+2x,1\r\n0,'-Cart,1\r\n");
+  EXPECT_EQ(RunKitroll({"census", formula, "--format", "csv", "--raw-csv"}).out,
+            "Level,Name,Count\r\n0,=1+2x,1\r\n0,-Cart,1\r\n");
 
   const RunResult json = RunKitroll({"census", a, b, "--format", "json"});
   EXPECT_EQ(json.exitCode, 0) << json.err;

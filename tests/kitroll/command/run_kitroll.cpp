@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +21,29 @@ namespace kitroll_test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Root as "nobody": its groups, its group and its user, in that order.
+bool DropPrivileges() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+         ::setuid(nobody->pw_uid) == 0;
+}
+
+}  // namespace
+
 RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& options) {
+  std::vector<std::string> all{KIT_KITROLL};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(all, options);
+}
+
+RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
   TempFolder capture;
   const std::string outPath = capture.Path() + "/out";
   const std::string errPath = capture.Path() + "/err";
-  std::vector<std::string> all{KIT_KITROLL};
-  all.insert(all.end(), args.begin(), args.end());
+  std::vector<std::string> all = args;
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -56,6 +75,7 @@ RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& opt
       const rlimit r{limit, limit};
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
     }
+    if (options.unprivileged && !DropPrivileges()) _exit(126);
     ::execve(argv[0], argv.data(), env.data());
     _exit(127);
   }

@@ -71,4 +71,16 @@ TEST(CensusDiff, ColumnsMatchByNameInTurnAndOnlyTheSharedOnesAreCompared) {
   EXPECT_FALSE(kitroll::DiffCensuses(plain, plain).Differs());
 }
 
+TEST(CensusDiff, CsvGuardsTextsButLeavesTheSignedDifferencesNumbers) {
+  const OutputTable before{{"Note"}, {Row(0, "=Bolt", 1, {"@sum"})}};
+  const OutputTable after{{"Note"}, {Row(0, "=Bolt", 3, {"-x"})}};
+  const CensusDiff diff = kitroll::DiffCensuses(before, after);
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kCsv, false, true),
+            "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+            "changed,'=Bolt,1,3,+2,Note,'@sum,'-x\r\n");
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kCsv, false, false),
+            "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+            "changed,=Bolt,1,3,+2,Note,@sum,-x\r\n");
+}
+
 }  // namespace

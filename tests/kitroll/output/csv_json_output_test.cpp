@@ -132,19 +132,61 @@ TEST_F(OddTexts, JsonListsTheRefusedInputs) {
             document.at("refused"));
 }
 
-// With the mark, CSV is the same bytes after the three of U+FEFF; the other formats have
-// none.
+// With the mark, CSV is the same bytes after the three of U+FEFF, guarded or raw; the other
+// formats have none.
 TEST_F(OddTexts, ByteOrderMarkGoesBeforeCsvOnly) {
   const std::string bom = "\xef\xbb\xbf";
   const kitroll::FileCensus file{"one.json", &census};
   for (const Format format : {Format::kTsv, Format::kCsv, Format::kJson}) {
-    OutputOptions plain{format}, marked{format};
-    marked.byteOrderMark = true;
-    const std::string prefix = format == Format::kCsv ? bom : "";
-    EXPECT_EQ(kitroll::RenderCensus(census, attribs, marked),
-              prefix + kitroll::RenderCensus(census, attribs, plain));
-    EXPECT_EQ(kitroll::RenderPerFile({file}, attribs, marked),
-              prefix + kitroll::RenderPerFile({file}, attribs, plain));
+    for (const bool raw : {false, true}) {
+      if (raw && format != Format::kCsv) continue;
+      OutputOptions plain{format}, marked{format};
+      plain.rawCsv = marked.rawCsv = raw;
+      marked.byteOrderMark = true;
+      const std::string prefix = format == Format::kCsv ? bom : "";
+      EXPECT_EQ(kitroll::RenderCensus(census, attribs, marked),
+                prefix + kitroll::RenderCensus(census, attribs, plain));
+      EXPECT_EQ(kitroll::RenderPerFile({file}, attribs, marked),
+                prefix + kitroll::RenderPerFile({file}, attribs, plain));
+    }
+  }
+}
+
+// A text field that starts as a spreadsheet formula would (or with the tab or CR that a
+// spreadsheet drops before one) starts with "'", which shows it as text: names, texts and
+// attribute names, never the numbers. With rawCsv the texts are as they are.
+TEST(CsvJsonOutput, CsvGuardsTextsThatStartLikeFormulas) {
+  struct Case {
+    std::string name;  // the node's name; its base name is the row's
+    std::string text;
+    bool guarded;
+  };
+  const std::vector<Case> cases{
+      {"=HYPERLINK(\"http://x\",\"y\")01", "=1+2", true},
+      {"+Box01", "+x", true},
+      {"-Box01", "-3 mm", true},
+      {"@Box01", "@SUM(A1:A9)", true},
+      {"\tBox01", "\tx", true},
+      {"\rBox01", "\r=1", true},
+      {"Box=01", "5+5", false},
+      {"'Box01", "'=1", false},
+  };
+  Scene scene;
+  for (const Case& c : cases) Put(scene.AddNode(c.name), c.text, 1);
+  const CensusTable census = outputtest::CensusOfAll(scene);
+  const AttribTable attribs{{"-Wood", 1}};
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw" : "guarded");
+    const std::string quote = raw ? "" : "'";
+    json expected = json::array({{"Level", "Name", "Count", quote + "-Wood"}});
+    for (const Case& c : cases) {
+      const std::string guard = c.guarded ? quote : "";
+      expected.push_back({"0", guard + c.name.substr(0, c.name.size() - 2), "1", guard + c.text});
+    }
+    OutputOptions options{Format::kCsv};
+    options.rawCsv = raw;
+    EXPECT_EQ(outputtest::ReadWithPythonCsv(kitroll::RenderCensus(census, attribs, options)),
+              expected);
   }
 }
 
