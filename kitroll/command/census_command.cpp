@@ -21,10 +21,12 @@ namespace kitroll {
 
 namespace {
 
-OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr) {
+OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr,
+                            const std::vector<Refusal>* refused = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups, page,
-          args.rawCsv};
+  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
+          page,        args.rawCsv,           args.byteOrderMark,
+          refused};
 }
 
 // Today in the local time zone, as 2026-11-02.
@@ -149,10 +151,11 @@ std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<I
 
 bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Input>& inputs, std::vector<LoadedInput>& loaded,
-                  std::string& bytes, std::string& error, const PageFacts* page) {
+                  std::string& bytes, std::string& error, const PageFacts* page,
+                  const std::vector<Refusal>* refused) {
   if (args.perFile && args.host)
     return HostPerFileCensus(args, attribs, inputs, loaded, bytes, error);
-  const OutputOptions render = RenderOptions(args, page);
+  const OutputOptions render = RenderOptions(args, page, refused);
   if (args.perFile) {
     bytes = PerFileCensus(args, attribs, inputs, loaded, render);
     return true;
@@ -172,10 +175,14 @@ int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
     std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
     return minihost::kExitBadArguments;
   }
-  if (!args.attributes.empty() &&
-      !minihost::ReadAttribFileAsModule(args.attributes, attribs, error)) {
-    Say(error);
-    return minihost::kExitUnreadable;
+  if (!args.attributes.empty()) {
+    std::vector<std::string> notes;
+    const bool read = minihost::ReadCheckedAttribFile(args.attributes, attribs, notes, error);
+    for (const std::string& note : notes) Say(note);
+    if (!read) {
+      Say(error);
+      return minihost::kExitUnreadable;
+    }
   }
   return -1;
 }
@@ -183,7 +190,7 @@ int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,
                                      const ExpandedInputs& expanded, LoadingReport& report) {
   minihost::ImportOptions importOptions;
-  importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  importOptions.limits = args.limits;
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
   std::vector<LoadedInput> loaded =
@@ -207,7 +214,7 @@ int RunCensus(const CensusArguments& args) {
   const PageFacts page{args.inputs, Today(), "counts in pieces", &shapes};
   std::string error;
   std::string bytes;
-  if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page)) {
+  if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

@@ -27,6 +27,8 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes);
 struct LoadedInput {
   minihost::Scene scene;
   bool loaded = false;
+  // Not loaded, and no model: a file of a folder walk that no reader recognises.
+  bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
 };

@@ -55,7 +55,10 @@ int RunMerge(const CensusArguments& args) {
   counted.flat = settings.flat;
   std::vector<Input> inputs;
   std::vector<LoadedInput> loaded;
+  // What the censuses could not count, as one run over their inputs lists it.
+  std::vector<Refusal> refused;
   for (ReadRecord& record : records) {
+    refused.insert(refused.end(), record.refused.begin(), record.refused.end());
     for (ReadInput& input : record.inputs) {
       inputs.push_back({input.path, true});
       loaded.emplace_back();
@@ -64,7 +67,7 @@ int RunMerge(const CensusArguments& args) {
     }
   }
   std::string bytes, error;
-  if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error) ||
+  if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error, nullptr, &refused) ||
       !WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;

@@ -59,10 +59,23 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_TRUE(fs::is_symlink(dir.Path() + "/link.txt"));
   EXPECT_EQ(ReadBytes(target), kCensus);
 
-  // A name that starts with a dash is a file name after -o.
-  r = RunKitroll({"census", model, "-o", "-dash.txt"}, RunOptions{dir.Path()});
+  // A name that starts with a dash is a file name after -o; "-" alone is stdout.
+  RunOptions inDir;
+  inDir.folder = dir.Path();
+  r = RunKitroll({"census", model, "-o", "-dash.txt"}, inDir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir.Path() + "/-dash.txt"), kCensus);
+  r = RunKitroll({"census", model, "-o", "-"}, inDir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kCensus);
+  // So is an input after -- or as ./-NAME.
+  dir.Write("-m.obj", ObjModel({"Box01", "Box02", "Crate01"}));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"census", "--", "-m.obj"},
+                                               std::vector<std::string>{"census", "./-m.obj"}}) {
+    r = RunKitroll(args, inDir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kCensus);
+  }
 
   // A FIFO is written to in place, not replaced.
   const std::string fifo = dir.Path() + "/fifo";
@@ -82,8 +95,8 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_EQ(r.out, kCensus);
 
   // Nothing but the outputs is left in the folder: no temporary file.
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"-dash.txt", "census.txt", "fifo",
-                                                         "link.txt", "m.obj", "real.txt"}));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"-dash.txt", "-m.obj", "census.txt",
+                                                         "fifo", "link.txt", "m.obj", "real.txt"}));
 }
 
 TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {
@@ -176,8 +189,9 @@ TEST(KitrollOutput, DescriptorNamesAreWrittenThroughTheDescriptor) {
   for (const Case& c : cases) {
     const std::string folder = dir.Path() + "/case" + std::to_string(++n);
     fs::create_directory(folder);
-    const RunResult r =
-        RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model}, RunOptions{folder});
+    RunOptions inFolder;
+    inFolder.folder = folder;
+    const RunResult r = RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model}, inFolder);
     EXPECT_EQ(r.exitCode, 0) << c.script << ": " << r.err;
     EXPECT_EQ(ReadBytes(folder + "/log"), c.log) << c.script;
   }
