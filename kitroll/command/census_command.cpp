@@ -14,8 +14,8 @@
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "output/shape_index.h"
-#include "output_file.h"
 #include "scene/exit_codes.h"
+#include "scene/output_file.h"
 
 namespace kitroll {
 
@@ -143,8 +143,9 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 
 }  // namespace
 
-std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs) {
-  std::vector<KeptFile> kept = KeptInputs(inputs);
+std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+                                          const std::vector<Input>& inputs) {
+  std::vector<minihost::KeptFile> kept = KeptInputs(inputs);
   if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
   return kept;
 }
@@ -218,7 +219,7 @@ int RunCensus(const CensusArguments& args) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
-  if (!WriteOutput(args.output, bytes, error)) {
+  if (!minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

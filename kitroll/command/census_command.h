@@ -29,7 +29,8 @@ OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
                        const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded);
 
 // The inputs and the attribute file, which the output must not replace.
-std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs);
+std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+                                          const std::vector<Input>& inputs);
 
 // Reads the attribute table that --attributes or --columns give (none without either);
 // -1 when done, else the exit code after the message.

@@ -11,15 +11,15 @@ void Say(const std::string& line) {
   std::fprintf(stderr, "kitroll: %s\n", line.c_str());
 }
 
-std::vector<KeptFile> KeptInputs(const std::vector<Input>& inputs) {
-  std::vector<KeptFile> kept;
+std::vector<minihost::KeptFile> KeptInputs(const std::vector<Input>& inputs) {
+  std::vector<minihost::KeptFile> kept;
   for (const Input& input : inputs) kept.push_back({input.path, "one of the inputs"});
   return kept;
 }
 
-bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept) {
+bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFile>& kept) {
   if (output.empty()) return false;
-  const std::string refused = RefusedTarget(output, kept);
+  const std::string refused = minihost::RefusedTarget(output, kept);
   if (!refused.empty()) Say(refused);
   return !refused.empty();
 }

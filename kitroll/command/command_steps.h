@@ -8,7 +8,7 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "output/refusal.h"
-#include "output_file.h"
+#include "scene/output_file.h"
 
 namespace kitroll {
 
@@ -16,10 +16,10 @@ namespace kitroll {
 void Say(const std::string& line);
 
 // The inputs as files that the output must not replace.
-std::vector<KeptFile> KeptInputs(const std::vector<Input>& inputs);
+std::vector<minihost::KeptFile> KeptInputs(const std::vector<Input>& inputs);
 
 // Says why `output` may not be written, if it may not; true then.
-bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept);
+bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFile>& kept);
 
 // The inputs loaded with the progress line, by no more jobs at once than model readers fit
 // in `readersMegabytes` (0: the memory available), with a note when that is fewer than

@@ -68,7 +68,7 @@ int RunMerge(const CensusArguments& args) {
   }
   std::string bytes, error;
   if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error, nullptr, &refused) ||
-      !WriteOutput(args.output, bytes, error)) {
+      !minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

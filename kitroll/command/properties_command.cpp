@@ -15,9 +15,9 @@
 #include "inputs.h"
 #include "model_formats.h"
 #include "output/output_rows.h"
-#include "output_file.h"
 #include "scene/exit_codes.h"
 #include "scene/host_text.h"
+#include "scene/output_file.h"
 
 namespace kitroll {
 
@@ -131,7 +131,8 @@ int RunProperties(const CensusArguments& args) {
   const std::vector<PropertyRow> rows = PropertyRows(loaded, unfit);
   if (!unfit.empty()) Say(UnfitLine(unfit));
   std::string error;
-  if (!WriteOutput(args.output, RenderProperties(rows, args.format, report.refused), error)) {
+  if (!minihost::WriteOutput(args.output, RenderProperties(rows, args.format, report.refused),
+                             error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

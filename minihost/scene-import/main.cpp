@@ -22,7 +22,9 @@
 #include "import/model_import.h"
 #include "import/reading_options.h"
 #include "scene/exit_codes.h"
+#include "scene/output_file.h"
 #include "scene/scene_file.h"
+#include "scene/signal_end.h"
 
 namespace {
 
@@ -73,9 +75,19 @@ int Parse(int argc, char** argv, Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  minihost::EndOnSignals();
   Arguments a;
   const int parsed = Parse(argc, argv, a);
   if (parsed >= 0) return parsed;
+  // Empty for stdout. Refused before any work: a target that is the model or the attribute
+  // file, a folder, a descriptor not open for writing.
+  const std::string target = a.output == "-" ? "" : a.output;
+  std::vector<minihost::KeptFile> kept{{a.model, "the model"}};
+  if (!a.attributes.empty()) kept.push_back({a.attributes, "the attribute file"});
+  if (const std::string refused = minihost::RefusedTarget(target, kept); !refused.empty()) {
+    std::fprintf(stderr, "scene-import: %s\n", refused.c_str());
+    return minihost::kExitBadArguments;
+  }
   std::string error;
   if (!a.columns.empty() && !minihost::ColumnsTable(a.columns, a.options.attributes, error)) {
     std::fprintf(stderr, "scene-import: %s\nRun with --help for more information.\n",
@@ -100,14 +112,9 @@ int main(int argc, char** argv) {
   }
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
-  if (a.output == "-") {
-    const std::string text = minihost::SerializeScene(scene);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-      std::fputs("scene-import: cannot write the scene to stdout\n", stderr);
-      return minihost::kExitFailedCommand;
-    }
-  } else if (!minihost::SaveSceneFile(a.output, scene, error)) {
+  // Through the process's own descriptor where the target names one (/dev/stdout), so that
+  // neither the file behind it nor the link is replaced.
+  if (!minihost::WriteOutput(target, minihost::SerializeScene(scene), error)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());
     return minihost::kExitFailedCommand;
   }

@@ -1,5 +1,5 @@
-// kitroll census -o: what it writes to, what it refuses before any work, and that a failed
-// write leaves the old file as it was.
+// kitroll census -o (and scene-import -o): what it writes to, what it refuses before any work, and
+// that a failed write leaves the old file as it was.
 
 #include <gtest/gtest.h>
 
@@ -169,8 +169,10 @@ TEST(KitrollOutput, DescriptorNamesAreWrittenThroughTheDescriptor) {
   const std::string model = dir.Write("m.obj", ObjModel({"Box01", "Box02", "Crate01"}));
   const std::string properties = RunKitroll({"properties", model}).out;
   ASSERT_FALSE(properties.empty());
+  const std::string scene = RunProgram({KIT_SCENE_IMPORT, model, "-o", "-"}).out;
+  ASSERT_FALSE(scene.empty());
   struct Case {
-    std::string script;  // $1 is kitroll, $2 the model
+    std::string script;  // $1 is kitroll, $2 the model, $3 scene-import
     std::string log;
   };
   const std::vector<Case> cases{
@@ -184,6 +186,8 @@ TEST(KitrollOutput, DescriptorNamesAreWrittenThroughTheDescriptor) {
        "header\n" + kCensus},
       {"{ echo header; \"$1\" properties \"$2\" -o /dev/stdout; echo footer; } >log",
        "header\n" + properties + "footer\n"},
+      {"printf 'keep\\n' >log; \"$3\" \"$2\" -o /dev/stdout >>log", "keep\n" + scene},
+      {"ln -s /dev/stdout out; { echo header; \"$3\" \"$2\" -o out; } >log", "header\n" + scene},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -191,7 +195,8 @@ TEST(KitrollOutput, DescriptorNamesAreWrittenThroughTheDescriptor) {
     fs::create_directory(folder);
     RunOptions inFolder;
     inFolder.folder = folder;
-    const RunResult r = RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model}, inFolder);
+    const RunResult r = RunProgram(
+        {"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model, KIT_SCENE_IMPORT}, inFolder);
     EXPECT_EQ(r.exitCode, 0) << c.script << ": " << r.err;
     EXPECT_EQ(ReadBytes(folder + "/log"), c.log) << c.script;
   }
@@ -211,9 +216,13 @@ TEST(KitrollOutput, RefusesDescriptorsThatCannotTakeTheCensus) {
        "kitroll: /dev/stdin: names descriptor 0, which is open for reading only\n"},
       {"\"$1\" properties \"$2\" -o /proc/self/fd/0 </dev/null",
        "kitroll: /proc/self/fd/0: names descriptor 0, which is open for reading only\n"},
+      {"\"$3\" \"$2\" -o /dev/stdin <\"$2\"",
+       "scene-import: /dev/stdin: names descriptor 0, which is open for reading only\n"},
+      {"\"$3\" \"$2\" -o \"$2\"", "scene-import: " + model + ": is the model (" + model + ")\n"},
   };
   for (const Case& c : cases) {
-    const RunResult r = RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model});
+    const RunResult r =
+        RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model, KIT_SCENE_IMPORT});
     EXPECT_EQ(r.exitCode, 2) << c.script;
     EXPECT_EQ(r.err, c.err) << c.script;
     EXPECT_EQ(ReadBytes(model), ObjModel({"Box01"}));
