@@ -42,16 +42,19 @@ struct ImportOptions {
 // `error` to one message that names the file and the reason (the library's where it has
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
 // What the user should know of a model that did import (one line each, naming the file)
-// is added to `warnings` when it is given.
+// is added to `warnings` when it is given. `unrecognised`, when given, tells of a file that
+// failed whether no reader recognises it by its content (a file that is no model at all).
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
-                 std::string& error, std::vector<std::string>* warnings = nullptr);
+                 std::string& error, std::vector<std::string>* warnings = nullptr,
+                 bool* unrecognised = nullptr);
 
 // ImportModel reads the model in a reader process of the calling thread's own, within
 // `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
 // in time costs that one file. It is safe to call from several threads at once.
 // ReadModel is what that process runs: the same, inside this process and without limits.
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
-               std::string& error, std::vector<std::string>* warnings = nullptr);
+               std::string& error, std::vector<std::string>* warnings = nullptr,
+               bool* unrecognised = nullptr);
 
 class NodePropertyTexts;
 class NodeShapes;

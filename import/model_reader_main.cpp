@@ -95,9 +95,11 @@ int Deepest(const minihost::Scene& scene) {
 minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& scene) {
   minihost::ReadReply reply;
   bool imported = false;
+  bool unrecognised = false;
   try {
-    imported =
-        minihost::ReadModel(request.path, request.options, scene, reply.text, &reply.warnings);
+    imported = minihost::ReadModel(request.path, request.options, scene, reply.text,
+                                   &reply.warnings, &unrecognised);
+    if (unrecognised) reply.status = minihost::ReadStatus::kUnrecognised;
     if (imported && Deepest(scene) > minihost::kMaxSceneDepth) {
       imported = false;
       reply.text = request.path + ": nodes nested deeper than " +

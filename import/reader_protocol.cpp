@@ -60,6 +60,8 @@ const char* StatusName(ReadStatus status) {
       return "imported";
     case ReadStatus::kOutOfMemory:
       return "out of memory";
+    case ReadStatus::kUnrecognised:
+      return "unrecognised";
     case ReadStatus::kRefused:
       break;
   }
@@ -124,7 +126,8 @@ bool DecodeReply(const std::string& payload, ReadReply& reply) {
   std::vector<std::string> fields;
   if (!Fields(payload, fields) || fields.size() < 2) return false;
   bool known = false;
-  for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kOutOfMemory})
+  for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kUnrecognised,
+                            ReadStatus::kOutOfMemory})
     if (fields[0] == StatusName(status)) {
       reply.status = status;
       known = true;

@@ -92,7 +92,7 @@ bool TakeMesh(Reader& in, ShapeMesh& mesh) {
   for (Triangle& t : mesh.triangles)
     for (Point3& p : t)
       for (int axis = 0; axis < 3; ++axis) {
-        std::uint32_t steps;
+        std::uint32_t steps = 0;
         in.Word(steps, 2);
         // In double: the extent of a mesh may be more than a float holds, and a step rounded
         // up may take the highest corner past it.

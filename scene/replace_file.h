@@ -8,8 +8,10 @@ namespace minihost {
 // bytes go to a new file beside it, created exclusively under an unpredictable name (a
 // planted file or link there is never opened), every write and the flush to disk are
 // checked, and only then is the new file renamed over `path`. A link at `path` is
-// replaced, never written through. On failure the temporary file is removed, `path` is
+// replaced, never written through; a device, FIFO or socket there is refused. On failure the temporary file is removed, `path` is
 // left byte for byte as it was and `why` holds the failed step and the system's reason.
+// On POSIX the new file keeps the owner and mode of the file it replaces, and a signal
+// that ends the process (signal_end.h) removes the temporary file as well.
 bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why);
 
 // A fresh unpredictable name for a temporary file in the folder of `path`.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "byte_text.h"
+#include "json_fault.h"
 
 namespace minihost {
 
@@ -238,7 +239,7 @@ class SceneReader {
       return FailAt(offset, "NUL byte (U+0000); inside a string it is written \\u0000");
     // A number beyond the range of a double: a value of the wrong kind wherever it stands.
     if (ex.id == 406) return Begin() && Mismatch();
-    return FailAt(offset, SyntaxMessage(ex.what()));
+    return FailAt(offset, JsonSyntaxMessage(ex.what()));
   }
 
  private:
@@ -354,40 +355,14 @@ class SceneReader {
   // The path of the top-level node being read, such as nodes[2].
   std::string TopLevelNode() const { return "nodes[" + std::to_string(frames_[1].count - 1) + "]"; }
 
-  // The parser's syntax message without its prefix and position, which the caller gives,
-  // and without the token it last read: it collects that from the start of the previous
-  // token, which misleads more than it helps.
-  static std::string SyntaxMessage(const std::string& message) {
-    const std::size_t colon = message.find(": ", message.find(", column "));
-    if (message.find("parse error at line ") == std::string::npos || colon == std::string::npos)
-      return "syntax error";
-    std::string what = message.substr(colon + 2);
-    const std::size_t token = what.find("; last read: '");
-    if (token != std::string::npos) {
-      const std::size_t expected = what.find("'; expected ", token);
-      what.erase(token, expected == std::string::npos ? std::string::npos : expected + 1 - token);
-    }
-    return what;
-  }
-
   bool Fail(const std::string& where, const std::string& what) {
     fault_ = ": " + where + ": " + what;
     return false;
   }
 
-  // A fault at the character at `offset`, as line:column, both counted from 1.
+  // A fault at the character at `offset`, as line:column.
   bool FailAt(std::size_t offset, const std::string& what) {
-    offset = std::min(offset, text_.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-      if (text_[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    fault_ =
-        ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1) + ": " + what;
+    fault_ = ":" + JsonFaultAt(text_, offset, what);
     return false;
   }
 

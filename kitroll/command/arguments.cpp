@@ -1,12 +1,15 @@
 #include "arguments.h"
 
-#include <iterator>
-#include <string>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "import/reading_options.h"
+#include "load_inputs.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -18,105 +21,183 @@ constexpr const char* kExitCodes =
     "2 bad arguments or a refused -o target, 4 an input or the attribute file could not\n"
     "be read or imported.";
 
-struct UnitNames {
-  std::string units = "mm";
-  std::string fileUnits = "mm";
-};
+constexpr const char* kDiffExitCodes =
+    "Exit codes: 0 the censuses are the same, 1 they differ, 2 bad arguments or a refused -o\n"
+    "target, 3 the output could not be written, 4 an input could not be read or imported.";
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args, UnitNames& units);
+constexpr const char* kMergeExitCodes =
+    "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused -o\n"
+    "target, 4 a census could not be read, is no census of kitroll in JSON or was made with\n"
+    "other options than the first.";
 
-void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
-                      bool& noSubgroups, UnitNames& units) {
-  census
-      .add_option("INPUT", args.inputs,
-                  "model files of any format Assimp reads, MiniHost scene files (*.json) "
-                  "and folders of model files")
-      ->required();
+constexpr const char* kMoreHelp = "Run with --help for more information.";
+
+// --jobs and --readers-memory: how many inputs are imported at once.
+void AddJobsOptions(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option("--jobs", args.jobs,
+                  "inputs imported at once (default: one per core, " + std::to_string(args.jobs) +
+                      " here); no more model readers at a time than fit in --readers-memory, "
+                      "the other jobs wait")
+      ->check(minihost::WholeNumber(1, 1024))
+      ->type_name("N");
+  command
+      .add_option("--readers-memory", args.readersMegabytes,
+                  "megabytes that the model readers may take together, at about " +
+                      std::to_string(kReaderMegabytes) +
+                      " MB a reader (default: the memory available)")
+      ->check(minihost::WholeNumber(1, std::uint64_t{1} << 30))
+      ->type_name("MB");
+}
+
+// What shapes a census: its columns, its rules and how its inputs are read.
+void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
+                        bool& noSubgroups) {
   CLI::Option* attributes =
-      census
+      command
           .add_option("--attributes", args.attributes,
-                      "the attribute file (*.att) to read; models fill its attributes from "
-                      "their nodes' properties of the same names")
+                      "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
+                      "models fill its attributes from their nodes' properties of the same names")
           ->type_name("FILE.att");
-  census
+  command
       .add_option("--columns", args.columns,
                   "attributes numbered 1, 2, ... instead of an attribute file, filled from "
                   "the properties of these names (also length, width, thickness, size, area and "
                   "volume, which the geometry gives)")
       ->type_name("NAME,...")
       ->excludes(attributes);
-  census.add_flag("--no-explode", noExplode, "count groups whole, not their members");
-  census.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
-  census.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
-  census.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
-      ->type_name("OUT");
-  census
-      .add_option("--format", format,
-                  "tsv (as the module saves it), csv, json, or html: a page with a picture of "
-                  "each row")
-      ->check(CLI::IsMember({"tsv", "csv", "json", "html"}).description(""))
-      ->type_name("FORMAT");
-  census.add_flag("--per-file", args.perFile, "the census of each input on its own");
-  census.add_flag("--flat", args.flat, "one total per base name, groups not nested");
-  census
+  command.add_flag("--no-explode", noExplode, "count groups whole, not their members");
+  command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
+  command.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
+  command.add_flag("--flat", args.flat, "one total per base name, groups not nested");
+  command
       .add_flag("--split", args.split,
                 "objects merge into one row only when all their attribute texts agree")
       ->excludes("--flat");
-  census.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
+  AddJobsOptions(command, args);
+  minihost::AddReadingOptions(command, args.limits);
+  minihost::AddUnitOptions(command, args.units, args.fileUnits);
+}
+
+void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
+  command
+      .add_option("-o,--output", args.output,
+                  "write " + what + " to OUT instead of stdout (- is stdout)")
+      ->type_name("OUT");
+}
+
+void AddFormatOption(CLI::App& command, std::string& format, const std::string& what,
+                     const std::vector<std::string>& formats = {"tsv", "csv", "json"}) {
+  command.add_option("--format", format, what)
+      ->check(CLI::IsMember(formats).description(""))
+      ->type_name("FORMAT");
+}
+
+void AddRawCsvOption(CLI::App& command, CensusArguments& args) {
+  command.add_flag("--raw-csv", args.rawCsv,
+                   "CSV texts as they are: no \"'\" before a text that starts with = + - @, a "
+                   "tab or a CR, which a spreadsheet would run as a formula");
+}
+
+void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
+                      bool& noSubgroups) {
+  census
+      .add_option("INPUT", args.inputs,
+                  "model files of any format Assimp reads, MiniHost scene files (*.json) "
+                  "and folders of model files; one whose name starts with a dash after --")
+      ->required();
+  AddOutputOption(census, args, "the census");
+  AddFormatOption(census, format,
+                  "tsv (the default, as the module saves it), csv, json, or html: a page with "
+                  "a picture of each row",
+                  {"tsv", "csv", "json", "html"});
+  AddRawCsvOption(census, args);
+  census.add_flag("--bom", args.byteOrderMark,
+                  "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
+  census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
-  AddReadingOptions(census, args, units);
+  AddCountingOptions(census, args, noExplode, noSubgroups);
 }
 
-void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format,
-                          UnitNames& units) {
+void AddDiffOptions(CLI::App& diff, CensusArguments& args, std::string& format, bool& noExplode,
+                    bool& noSubgroups, std::string& older, std::string& newer) {
+  const std::string what =
+      "a saved census (the module's or kitroll's TSV, *.txt or *.tsv; kitroll's CSV or "
+      "JSON) or what kitroll census counts: a model file, a scene file, a folder";
+  diff.add_option("OLD", older, what)->required();
+  diff.add_option("NEW", newer, what)->required();
+  diff.add_flag("--all", args.all, "also the rows that are the same");
+  AddOutputOption(diff, args, "the differences");
+  AddFormatOption(diff, format, "tsv (the default), csv or json");
+  AddRawCsvOption(diff, args);
+  AddCountingOptions(diff, args, noExplode, noSubgroups);
+}
+
+void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format) {
+  merge
+      .add_option("CENSUS", args.inputs,
+                  "censuses of kitroll in JSON, of all their inputs or of each on its own")
+      ->required();
+  AddOutputOption(merge, args, "the census");
+  AddFormatOption(merge, format, "tsv (the default, as the module saves it), csv or json");
+  AddRawCsvOption(merge, args);
+  merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
+}
+
+void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
   properties
       .add_option("INPUT", args.inputs,
-                  "model files of any format Assimp reads and folders of model files")
+                  "model files of any format Assimp reads and folders of model files; one "
+                  "whose name starts with a dash after --")
       ->required();
-  properties.add_option("-o,--output", args.output, "write the list to OUT instead of stdout")
-      ->type_name("OUT");
-  properties.add_option("--format", format, "tsv or json")
-      ->check(CLI::IsMember({"tsv", "json"}).description(""))
-      ->type_name("FORMAT");
-  properties.add_option("--jobs", args.jobs, "inputs imported at once (default: the cores)")
-      ->check(CLI::Range(1u, 1024u).description(""))
-      ->type_name("N");
-  AddReadingOptions(properties, args, units);
+  AddOutputOption(properties, args, "the list");
+  AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
+  AddJobsOptions(properties, args);
+  minihost::AddReadingOptions(properties, args.limits);
+  minihost::AddUnitOptions(properties, args.units, args.fileUnits);
 }
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args, UnitNames& units) {
-  command.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
-      ->check(CLI::Range(1u, 86400u).description(""))
-      ->type_name("S");
-  command
-      .add_option("--memory-limit", args.memoryLimitMegabytes,
-                  "megabytes one model's reader may take")
-      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
-      ->type_name("MB");
-  const std::vector<std::string> names(std::begin(minihost::kLengthUnitNames),
-                                       std::end(minihost::kLengthUnitNames));
-  const auto unitOption = [&](const char* name, std::string& unit, const char* help) {
-    command.add_option(name, unit, help)
-        ->check(CLI::IsMember(names).description(""))
-        ->type_name("mm|cm|m|in|ft");
-  };
-  unitOption("--units", units.units,
-             "what length, width, thickness and size are in, area and volume in its squares "
-             "and cubes (default mm)");
-  unitOption("--file-units", units.fileUnits,
-             "what a model's numbers are in where its format names no unit: OBJ, STL, PLY, "
-             "3DS, ... (default mm)");
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "kitroll: %s\n%s\n", line.c_str(), kMoreHelp);
+  return minihost::kExitBadArguments;
+}
+
+// "census, properties and diff", with `last` before the last name.
+std::string CommandList(const CLI::App& app, const std::string& last) {
+  std::string list;
+  const std::vector<const CLI::App*> commands = app.get_subcommands({});
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    list += (i == 0                     ? ""
+             : i + 1 == commands.size() ? " " + last + " "
+                                        : ", ") +
+            commands[i]->get_name();
+  return list;
+}
+
+// The first argument after the command that is no option of it but names a file, or looks
+// like a file name: an input that starts with a dash, which is taken for an option. Empty
+// when there is none.
+std::string DashedInput(const CLI::App& command, int argc, char** argv) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    const std::string name = arg.substr(0, arg.find('='));
+    if (const CLI::Option* option = command.get_option_no_throw(name)) {
+      // Its value may start with a dash too.
+      if (option->get_type_size() > 0 && name == arg) ++i;
+      continue;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(arg, ec) || std::filesystem::path(arg).has_extension()) return arg;
+  }
+  return {};
 }
 
 }  // namespace
 
 int ParseArguments(int argc, char** argv, CensusArguments& args) {
-  const minihost::ImportLimits limits;
-  args.timeLimitSeconds = limits.seconds;
-  args.memoryLimitMegabytes = limits.megabytes;
   args.jobs = std::max(1u, std::thread::hardware_concurrency());
 
   CLI::App app(
@@ -125,48 +206,76 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "kitroll");
   app.require_subcommand(1, 1);
   app.footer(kExitCodes);
+  app.set_version_flag("--version", std::string("kitroll ") + KIT_VERSION);
   CLI::App* census = app.add_subcommand("census", "count the objects of the inputs by base name");
   census->footer(kExitCodes);
   std::string format = "tsv";
   bool noExplode = false;
   bool noSubgroups = false;
-  UnitNames units;
-  AddCensusOptions(*census, args, format, noExplode, noSubgroups, units);
+  AddCensusOptions(*census, args, format, noExplode, noSubgroups);
   CLI::App* properties = app.add_subcommand(
       "properties", "list the property names of the inputs' nodes, to pick census columns from");
   properties->footer(
       "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused\n"
       "-o target, 4 an input could not be read or imported (the others are still listed).");
-  AddPropertiesOptions(*properties, args, format, units);
+  AddPropertiesOptions(*properties, args, format);
+  CLI::App* diff = app.add_subcommand(
+      "diff",
+      "what changed between two censuses: rows added, removed, or changed in count or text");
+  diff->footer(kDiffExitCodes);
+  std::string older, newer;
+  AddDiffOptions(*diff, args, format, noExplode, noSubgroups, older, newer);
+  CLI::App* merge = app.add_subcommand(
+      "merge", "fold censuses made apart into the one census of all their inputs");
+  merge->footer(kMergeExitCodes);
+  AddMergeOptions(*merge, args, format);
+
+  if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
+  const std::string first = argv[1];
+  const bool named = !first.empty() && first[0] != '-';
+  const std::vector<CLI::App*> commands =
+      app.get_subcommands([&](CLI::App* sub) { return named && sub->get_name() == first; });
+  if (named && commands.empty())
+    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and"));
+  const CLI::App* command = commands.empty() ? nullptr : commands.front();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    const std::string dashed = command == nullptr ? "" : DashedInput(*command, argc, argv);
+    if (!dashed.empty())
+      return Refuse(dashed +
+                    ": no such option; an input whose name starts with a dash goes "
+                    "after -- (kitroll " +
+                    first + " -- " + dashed + ") or is named ./" + dashed);
     const int code = app.exit(e);
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
   if (properties->parsed()) args.command = Command::kProperties;
+  if (diff->parsed()) {
+    args.command = Command::kDiff;
+    args.inputs = {older, newer};
+  }
+  if (merge->parsed()) args.command = Command::kMerge;
   args.format = format == "csv"    ? Format::kCsv
                 : format == "json" ? Format::kJson
                 : format == "html" ? Format::kHtml
                                    : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  minihost::LengthUnitByName(units.units, args.units);
-  minihost::LengthUnitByName(units.fileUnits, args.fileUnits);
-  if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
-    std::fputs(
-        "kitroll: --host gives the TSV that the module saves: no --format csv|json|html, "
-        "no --flat, no --split\n"
-        "Run with --help for more information.\n",
-        stderr);
-    return minihost::kExitBadArguments;
-  }
+  if (args.output == "-") args.output.clear();
+  if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
+  if (args.host && (args.format != Format::kTsv || args.flat || args.split))
+    return Refuse(
+        "--host gives the TSV that the module saves: no --format csv|json|html, no --flat, no "
+        "--split");
+  if (args.byteOrderMark && args.format != Format::kCsv)
+    return Refuse("--bom is for --format csv only");
   return -1;
 }
 
 minihost::ImportOptions ReadingOptions(const CensusArguments& args) {
   minihost::ImportOptions options;
-  options.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  options.limits = args.limits;
   options.units = args.units;
   options.fileUnits = args.fileUnits;
   return options;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of `kitroll census` and `kitroll properties`.
+// The command line of `kitroll census`, `kitroll properties`, `kitroll diff` and
+// `kitroll merge`.
 
 #include <cstddef>
 #include <string>
@@ -11,10 +12,12 @@
 
 namespace kitroll {
 
-enum class Command { kCensus, kProperties };
+enum class Command { kCensus, kProperties, kDiff, kMerge };
 
-// The options of both commands; `kitroll properties` takes the inputs, the format (TSV or
-// JSON), -o, the jobs, the limits and the units.
+// The options of every command; `kitroll properties` takes the inputs, the format (TSV or
+// JSON), -o, the jobs, the limits and the units; `kitroll diff` its two inputs (OLD, NEW), --all
+// and the census's options but --per-file and --host; `kitroll merge` its censuses, the format,
+// --per-file and -o.
 struct CensusArguments {
   Command command = Command::kCensus;
   std::vector<std::string> inputs;
@@ -24,23 +27,27 @@ struct CensusArguments {
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;
-  std::string output;  // empty: stdout
+  std::string output;  // empty (or "-" on the command line): stdout
   Format format = Format::kTsv;
+  bool rawCsv = false;
+  bool byteOrderMark = false;
   bool perFile = false;
   bool flat = false;
   unsigned jobs = 1;
   bool host = false;
-  unsigned timeLimitSeconds = 0;
-  std::size_t memoryLimitMegabytes = 0;
+  minihost::ImportLimits limits;
+  std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
+  bool all = false;  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise
-// the exit code, after the help on stdout (0) or the usage error on stderr (2).
+// the exit code, after the help or the version on stdout (0) or the usage error on
+// stderr (2).
 int ParseArguments(int argc, char** argv, CensusArguments& args);
 
-// What both commands ask of the import: the reading options' limits and units.
+// What the commands that import models ask of the import: the limits and the units.
 minihost::ImportOptions ReadingOptions(const CensusArguments& args);
 
 }  // namespace kitroll

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attrib_split.h"
@@ -16,22 +17,19 @@
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "output/shape_index.h"
-#include "output_file.h"
 #include "scene/exit_codes.h"
+#include "scene/output_file.h"
 
 namespace kitroll {
 
 namespace {
 
-std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs) {
-  std::vector<KeptFile> kept = KeptInputs(inputs);
-  if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
-  return kept;
-}
-
-OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page) {
+OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr,
+                            const std::vector<Refusal>* refused = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups, page};
+  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
+          page,        args.rawCsv,           args.byteOrderMark,
+          refused};
 }
 
 // What the page's numbers are in: counts, and sizes where a column measures the geometry.
@@ -76,26 +74,49 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
   return options;
 }
 
+CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
+  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
+          args.split,         args.flat,          attribs};
+}
+
+// Each loaded input's selection under its path, in input order.
+std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
+                                     const std::vector<LoadedInput>& loaded) {
+  std::vector<CountedInput> counted;
+  for (std::size_t i = 0; i < loaded.size(); ++i)
+    if (loaded[i].loaded) counted.push_back({inputs[i].path, SelectAll(loaded[i].scene)});
+  return counted;
+}
+
+CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
+                  const std::vector<INode*>& selection) {
+  if (args.flat) return FlatCensus(selection.data(), selection.size(), args.explodeGroups);
+  const AttribTextSplit split(attribs);
+  return CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
+                        args.split ? &split : nullptr)
+      .table;
+}
+
+// The selections one after the other: the selection of one scene that holds the inputs'
+// nodes in input order.
+std::vector<INode*> Joined(const std::vector<CountedInput>& counted) {
+  std::vector<INode*> selection;
+  for (const CountedInput& input : counted)
+    selection.insert(selection.end(), input.selection.begin(), input.selection.end());
+  return selection;
+}
+
 // The one census of every loaded input in one scene.
 bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
-                  std::vector<LoadedInput>& loaded, const std::string& shownName,
+                  const std::vector<Input>& inputs, std::vector<LoadedInput>& loaded,
                   const OutputOptions& render, std::string& bytes, std::string& error) {
-  const minihost::Scene& scene = KeepToTheEnd(MergeLoaded(loaded));
   if (args.host) {
     HostOptions options = HostOptionsOf(args, attribs);
-    options.shownName = shownName;
-    return HostCensus(scene, options, bytes, error);
+    options.shownName = inputs.size() == 1 ? inputs[0].path : "";
+    return HostCensus(MergeLoaded(loaded), options, bytes, error);
   }
-  const std::vector<INode*> selection = SelectAll(scene);
-  if (args.flat) {
-    const CensusTable table = FlatCensus(selection.data(), selection.size(), args.explodeGroups);
-    bytes = RenderCensus(table, attribs, render);
-  } else {
-    const AttribTextSplit split(attribs);
-    const CensusCollector census = CountSelection(
-        selection, args.explodeGroups, args.ignoreAttributes, args.split ? &split : nullptr);
-    bytes = RenderCensus(census.table, attribs, render);
-  }
+  const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
+  bytes = RenderCensus(Count(args, attribs, Joined(record.inputs)), attribs, render, &record);
   return true;
 }
 
@@ -103,23 +124,15 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
 std::string PerFileCensus(const CensusArguments& args, const AttribTable& attribs,
                           const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
                           const OutputOptions& render) {
+  const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
   std::vector<CensusTable> tables;
-  tables.reserve(loaded.size());
+  tables.reserve(record.inputs.size());
   std::vector<FileCensus> files;
-  for (std::size_t i = 0; i < loaded.size(); ++i) {
-    if (!loaded[i].loaded) continue;
-    const std::vector<INode*> selection = SelectAll(loaded[i].scene);
-    if (args.flat) {
-      tables.push_back(FlatCensus(selection.data(), selection.size(), args.explodeGroups));
-    } else {
-      const AttribTextSplit split(attribs);
-      tables.push_back(CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
-                                      args.split ? &split : nullptr)
-                           .table);
-    }
-    files.push_back({inputs[i].path, &tables.back()});
+  for (const CountedInput& input : record.inputs) {
+    tables.push_back(Count(args, attribs, input.selection));
+    files.push_back({input.path, &tables.back()});
   }
-  return RenderPerFile(files, attribs, render);
+  return RenderPerFile(files, attribs, render, &record);
 }
 
 // Each loaded input's census by the module, one host run each, laid out as RenderPerFile
@@ -134,7 +147,7 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
     options.shownName = inputs[i].path;
     std::string tsv;
     if (!HostCensus(loaded[i].scene, options, tsv, error)) return false;
-    bytes += (first ? "" : "\r\n") + inputs[i].path + "\r\n" + tsv;
+    bytes += (first ? "" : "\r\n") + TsvPath(inputs[i].path) + "\r\n" + tsv;
     first = false;
   }
   return true;
@@ -142,49 +155,83 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 
 }  // namespace
 
-int RunCensus(const CensusArguments& args) {
-  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
-  if (TargetRefused(args.output, KeptFiles(args, expanded.inputs)))
-    return minihost::kExitBadArguments;
-  AttribTable attribs;
+std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+                                          const std::vector<Input>& inputs) {
+  std::vector<minihost::KeptFile> kept = KeptInputs(inputs);
+  if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
+  return kept;
+}
+
+bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
+                  const std::vector<Input>& inputs, std::vector<LoadedInput>& loaded,
+                  std::string& bytes, std::string& error, const PageFacts* page,
+                  const std::vector<Refusal>* refused) {
+  if (args.perFile && args.host)
+    return HostPerFileCensus(args, attribs, inputs, loaded, bytes, error);
+  const OutputOptions render = RenderOptions(args, page, refused);
+  if (args.perFile) {
+    bytes = PerFileCensus(args, attribs, inputs, loaded, render);
+    return true;
+  }
+  return MergedCensus(args, attribs, inputs, loaded, render, bytes, error);
+}
+
+OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
+                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded) {
+  return CensusRows(Count(args, attribs, Joined(Selections(inputs, loaded))), attribs,
+                    RenderOptions(args));
+}
+
+int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
   std::string error;
   if (!args.columns.empty() && !minihost::ColumnsTable(args.columns, attribs, error)) {
     std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
     return minihost::kExitBadArguments;
   }
-  if (!args.attributes.empty() &&
-      !minihost::ReadAttribFileAsModule(args.attributes, attribs, error)) {
-    Say(error);
-    return minihost::kExitUnreadable;
+  if (!args.attributes.empty()) {
+    std::vector<std::string> notes;
+    const bool read = minihost::ReadCheckedAttribFile(args.attributes, attribs, notes, error);
+    for (const std::string& note : notes) Say(note);
+    if (!read) {
+      Say(error);
+      return minihost::kExitUnreadable;
+    }
   }
+  return -1;
+}
 
+std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,
+                                     const ExpandedInputs& expanded, LoadingReport& report) {
   minihost::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
-  std::vector<LoadedInput> loaded = LoadExpanded(expanded, importOptions, args.jobs);
-  const LoadingReport report = ReportLoading(expanded, loaded);
-  if (report.loaded == 0) return minihost::kExitUnreadable;
-  ShapeIndex shapes;
-  if (importOptions.shapes) TakeShapes(expanded.inputs, loaded, shapes);
-  const PageFacts page{args.inputs, Today(), PageUnits(args, attribs), &shapes};
-  const OutputOptions render = RenderOptions(args, &page);
+  std::vector<LoadedInput> loaded =
+      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
+  report = ReportLoading(expanded, loaded);
+  return loaded;
+}
 
+int RunCensus(const CensusArguments& args) {
+  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  if (TargetRefused(args.output, KeptFiles(args, expanded.inputs)))
+    return minihost::kExitBadArguments;
+  AttribTable attribs;
+  if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
+  LoadingReport report;
+  std::vector<LoadedInput> loaded = LoadCounted(args, attribs, expanded, report);
+  if (report.loaded == 0) return minihost::kExitUnreadable;
+
+  ShapeIndex shapes;
+  if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
+  const PageFacts page{args.inputs, Today(), PageUnits(args, attribs), &shapes};
+  std::string error;
   std::string bytes;
-  bool made = true;
-  if (args.perFile && args.host) {
-    made = HostPerFileCensus(args, attribs, expanded.inputs, loaded, bytes, error);
-  } else if (args.perFile) {
-    bytes = PerFileCensus(args, attribs, expanded.inputs, loaded, render);
-  } else {
-    const std::string shownName = expanded.inputs.size() == 1 ? expanded.inputs[0].path : "";
-    made = MergedCensus(args, attribs, loaded, shownName, render, bytes, error);
-  }
-  if (!made) {
+  if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
   for (LoadedInput& input : loaded) KeepToTheEnd(std::move(input.scene));
-  if (!WriteOutput(args.output, bytes, error)) {
+  if (!minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

@@ -1,6 +1,8 @@
 #include "host_run.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,12 +11,14 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "import/attrib_text.h"
 #include "scene/scene_file.h"
+#include "scene/signal_end.h"
 
 namespace kitroll {
 
@@ -24,26 +28,82 @@ namespace {
 
 const char kRunner[] = KIT_SOURCE_DIR "/scripts/minihost-census";
 
-// A temporary folder that is removed with everything in it when this goes.
+void RemoveAll(const std::string& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+// A temporary folder in TMPDIR (else /tmp) that is removed with everything in it when
+// this goes, or when a signal ends the process.
 class WorkFolder {
  public:
   WorkFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    const bool set = tmp != nullptr && *tmp != '\0';
+    std::string pattern = std::string(set ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
+    where_ = set ? std::string(tmp) + " (TMPDIR)" : "/tmp";
+    const minihost::SignalEndHold hold;
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    removal_.Arm([path = path_] { RemoveAll(path); });
   }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
   ~WorkFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    const minihost::SignalEndHold hold;
+    if (!path_.empty()) RemoveAll(path_);
+    removal_.Disarm();
   }
   const std::string& Path() const { return path_; }
+  // Where it is made, for messages.
+  const std::string& Where() const { return where_; }
 
  private:
+  std::string where_;
   std::string path_;
+  minihost::SignalCleanup removal_;
 };
+
+// Whether a process of the group `group` still runs (a zombie has ended).
+bool GroupRuns(pid_t group) {
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return ::kill(-group, 0) == 0;
+  bool runs = false;
+  while (const dirent* entry = ::readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "PID (COMMAND) STATE PPID PGRP ...", where COMMAND may hold anything.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0, pgrp = 0;
+    if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z') {
+      runs = true;
+      break;
+    }
+  }
+  ::closedir(proc);
+  return runs;
+}
+
+// Waits until no process of `group` runs, for `limit` at most; whether none does.
+bool GroupEnded(pid_t group, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (GroupRuns(group)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ::usleep(20 * 1000);
+  }
+  return true;
+}
+
+// Ends the run's process group: the runner, Wine and MiniHost. Asked to end first, they
+// are killed if they have not within a few seconds.
+void EndGroup(pid_t group) {
+  ::kill(-group, SIGTERM);
+  if (GroupEnded(group, std::chrono::seconds(5))) return;
+  ::kill(-group, SIGKILL);
+  GroupEnded(group, std::chrono::seconds(1));
+}
 
 // The runner starts in the work folder, so paths that the environment hands it must not
 // depend on where kitroll started.
@@ -80,22 +140,37 @@ std::vector<std::string> RunnerArguments(const HostOptions& options) {
 }
 
 // Runs the runner in `folder` with stdout into `outPath`; its exit code, or -1 with
-// `error` set when it could not be started or did not end normally.
+// `error` set when it could not be started or did not end normally. The runner is a
+// process group of its own, which a signal that ends kitroll ends as well.
 int Run(const std::string& folder, const std::vector<std::string>& args, const std::string& outPath,
         std::string& error) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    error = std::string("cannot start the host run: ") + std::strerror(errno);
-    return -1;
-  }
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (::chdir(folder.c_str()) != 0 || out < 0 || ::dup2(out, STDOUT_FILENO) < 0) _exit(127);
-    ::execv(argv[0], argv.data());
-    _exit(127);
+  minihost::SignalCleanup ending;
+  pid_t pid;
+  {
+    const minihost::SignalEndHold hold;
+    pid = ::fork();
+    if (pid < 0) {
+      error = std::string("cannot start the host run: ") + std::strerror(errno);
+      return -1;
+    }
+    if (pid == 0) {
+      minihost::DefaultSignalsInChild();
+      ::setpgid(0, 0);
+      // A group of its own must not read the terminal: that would stop it.
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (::chdir(folder.c_str()) != 0 || in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
+          ::dup2(out, STDOUT_FILENO) < 0)
+        _exit(127);
+      ::execv(argv[0], argv.data());
+      _exit(127);
+    }
+    // Set on both sides, so that the group exists before either goes on.
+    ::setpgid(pid, pid);
+    ending.Arm([pid] { EndGroup(pid); });
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -113,7 +188,7 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
                 std::string& error) {
   WorkFolder work;
   if (work.Path().empty()) {
-    error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+    error = "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(errno);
     return false;
   }
   if (!minihost::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "scene/scene_file.h"
 
@@ -12,13 +16,50 @@ namespace kitroll {
 
 namespace {
 
+// Why `path` is refused before it is opened, or empty: a FIFO or a device would hold the
+// reader until something wrote to it, or for ever. A folder is left to the readers, which
+// say so.
+std::string NotAFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
+  const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
+                     : S_ISCHR(st.st_mode)  ? "a character device"
+                     : S_ISBLK(st.st_mode)  ? "a block device"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                                            : "a special file";
+  return path + ": is " + kind + ", not a file";
+}
+
 void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedInput& out) {
-  out.loaded = input.sceneFile ? minihost::LoadSceneFile(input.path, out.scene, out.error)
-                               : minihost::ImportModel(input.path, options, out.scene, out.error,
-                                                       &out.warnings);
+  out.error = NotAFile(input.path);
+  if (!out.error.empty()) return;
+  if (input.sceneFile) {
+    out.loaded = minihost::LoadSceneFile(input.path, out.scene, out.error);
+    return;
+  }
+  bool unrecognised = false;
+  out.loaded = minihost::ImportModel(input.path, options, out.scene, out.error, &out.warnings,
+                                     &unrecognised);
+  // A file that the user named is refused whatever it holds; a walk only meets it.
+  out.notModel = !out.loaded && unrecognised && input.inFolder;
 }
 
 }  // namespace
+
+std::size_t AvailableMegabytes() {
+  std::ifstream meminfo("/proc/meminfo");
+  for (std::string key; meminfo >> key;) {
+    std::size_t kilobytes = 0;
+    if (key == "MemAvailable:" && meminfo >> kilobytes) return kilobytes / 1024;
+    meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes) {
+  const std::size_t fit = std::max<std::size_t>(1, megabytes / kReaderMegabytes);
+  return static_cast<unsigned>(std::min<std::size_t>(jobs, fit));
+}
 
 std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
                                     const minihost::ImportOptions& options, unsigned jobs,

@@ -12,9 +12,23 @@
 
 namespace kitroll {
 
+// About what one model reader takes at most while it reads a model of everyday size: the
+// library loaded, the file, the model and its scene.
+constexpr std::size_t kReaderMegabytes = 32;
+
+// The memory that the system can give without swapping (MemAvailable), in megabytes; 0
+// when it does not say.
+std::size_t AvailableMegabytes();
+
+// How many of `jobs` model readers fit in `megabytes` at kReaderMegabytes each; one at
+// least.
+unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes);
+
 struct LoadedInput {
   minihost::Scene scene;
   bool loaded = false;
+  // Not loaded, and no model: a file of a folder walk that no reader recognises.
+  bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
 };

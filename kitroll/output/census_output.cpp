@@ -8,13 +8,26 @@
 
 namespace kitroll {
 
+namespace {
+
+std::string Marked(const OutputOptions& options, std::string csv) {
+  return options.byteOrderMark ? "\xEF\xBB\xBF" + csv : csv;
+}
+
+const std::vector<Refusal>& Refused(const OutputOptions& options) {
+  static const std::vector<Refusal> none;
+  return options.refused != nullptr ? *options.refused : none;
+}
+
+}  // namespace
+
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options) {
+                         const OutputOptions& options, const CensusRecord* record) {
   switch (options.format) {
     case Format::kCsv:
-      return RenderCsv(CensusRows(table, attribs, options));
+      return Marked(options, RenderCsv(CensusRows(table, attribs, options), !options.rawCsv));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options));
+      return RenderJson(CensusRows(table, attribs, options), Refused(options), record);
     case Format::kHtml:
       return RenderHtml(CensusRows(table, attribs, options), *options.page);
     case Format::kTsv:
@@ -24,7 +37,7 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 }
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options) {
+                          const OutputOptions& options, const CensusRecord* record) {
   if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
@@ -35,10 +48,11 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     tables.push_back(CensusRows(*file.table, attribs, options));
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
-  if (options.format == Format::kCsv) return RenderCsvPerFile(paths, tables, combined);
+  if (options.format == Format::kCsv)
+    return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
   if (options.format == Format::kHtml)
     return RenderHtmlPerFile(paths, tables, combined, *options.page);
-  return RenderJsonPerFile(paths, tables, combined);
+  return RenderJsonPerFile(paths, tables, combined, Refused(options), record);
 }
 
 }  // namespace kitroll

@@ -10,6 +10,8 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
+#include "output/census_record.h"
+#include "output/refusal.h"
 
 namespace kitroll {
 
@@ -31,6 +33,14 @@ struct OutputOptions {
   bool ignoreAttributes = false;
   bool showSubgroups = true;
   const PageFacts* page = nullptr;  // for Format::kHtml
+  // CSV text fields as they are, without the "'" that keeps a spreadsheet from running
+  // those that start like a formula.
+  bool rawCsv = false;
+  // Format::kCsv only: a UTF-8 byte-order mark first, without which Excel reads the bytes
+  // as its 8-bit code page.
+  bool byteOrderMark = false;
+  // For Format::kJson: the inputs that could not be counted; none when null.
+  const std::vector<Refusal>* refused = nullptr;
 };
 
 // One input's census, under the path the user gave for it.
@@ -40,14 +50,19 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF).
+// the same census and options (lines end in CR LF). JSON lists the refused inputs too (the
+// other formats have no place for them) and carries `record`, when given.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options);
+                         const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total.
+// count column per file and the total; JSON lists the refused inputs and carries `record`.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
-                          const OutputOptions& options);
+                          const OutputOptions& options, const CensusRecord* record = nullptr);
+
+// `path` as the per-file TSV shows it on its line: control characters as '?', as names
+// have them, so that no path can break the lines or the fields.
+std::string TsvPath(const std::string& path);
 
 // The totals of every object: one depth-0 entry per base name over the selection, the
 // members of every group instance counted when `explodeGroups` is on, in the order the

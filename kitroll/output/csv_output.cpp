@@ -8,12 +8,24 @@ namespace {
 
 constexpr const char* kNewline = "\r\n";
 
-void AppendField(std::string& out, std::string_view field) {
+// Whether a spreadsheet would take a text field for a formula (or for the start of one,
+// after a tab or CR that it drops).
+bool LooksLikeFormula(std::string_view field) {
+  return !field.empty() &&
+         std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
+// A text field; with `guard`, one that a spreadsheet would run gets a leading "'", which
+// shows it as text. The numbers are no text fields.
+void AppendField(std::string& out, std::string_view field, bool guard) {
+  const std::string_view quote = guard && LooksLikeFormula(field) ? "'" : "";
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += quote;
     out += field;
     return;
   }
   out += '"';
+  out += quote;
   for (char c : field) {
     if (c == '"') out += '"';
     out += c;
@@ -21,25 +33,17 @@ void AppendField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-void AppendRecord(std::string& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendField(out, fields[i]);
-  }
-  out += kNewline;
-}
-
 // The header names the counts; with `withTotal` the rows' total follows their counts.
 void AppendTable(std::string& out, const OutputTable& table,
-                 const std::vector<std::string>& countColumns, bool withTotal) {
+                 const std::vector<std::string>& countColumns, bool withTotal, bool guard) {
   std::vector<std::string> header{"Level", "Name"};
   header.insert(header.end(), countColumns.begin(), countColumns.end());
   header.insert(header.end(), table.columns.begin(), table.columns.end());
-  AppendRecord(out, header);
+  AppendCsvRecord(out, header, guard);
   for (const OutputRow& row : table.rows) {
     out += std::to_string(row.level);
     out += ',';
-    AppendField(out, row.name);
+    AppendField(out, row.name, guard);
     for (std::int64_t count : row.counts) {
       out += ',';
       out += std::to_string(count);
@@ -50,7 +54,7 @@ void AppendTable(std::string& out, const OutputTable& table,
     }
     for (const std::optional<std::string>& text : row.texts) {
       out += ',';
-      if (text) AppendField(out, *text);
+      if (text) AppendField(out, *text, guard);
     }
     out += kNewline;
   }
@@ -58,24 +62,34 @@ void AppendTable(std::string& out, const OutputTable& table,
 
 }  // namespace
 
-std::string RenderCsv(const OutputTable& table) {
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, bool guard,
+                     const std::vector<bool>& numbers) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendField(out, fields[i], guard && !(i < numbers.size() && numbers[i]));
+  }
+  out += kNewline;
+}
+
+std::string RenderCsv(const OutputTable& table, bool guard) {
   std::string out;
-  AppendTable(out, table, {"Count"}, false);
+  AppendTable(out, table, {"Count"}, false, guard);
   return out;
 }
 
 std::string RenderCsvPerFile(const std::vector<std::string>& paths,
-                             const std::vector<OutputTable>& tables, const OutputTable& combined) {
+                             const std::vector<OutputTable>& tables, const OutputTable& combined,
+                             bool guard) {
   std::string out;
   for (std::size_t i = 0; i < tables.size(); ++i) {
-    AppendRecord(out, {"File", paths[i]});
-    AppendTable(out, tables[i], {"Count"}, false);
+    AppendCsvRecord(out, {"File", paths[i]}, guard);
+    AppendTable(out, tables[i], {"Count"}, false, guard);
     out += kNewline;
   }
-  AppendRecord(out, {"All files"});
+  AppendCsvRecord(out, {"All files"}, guard);
   std::vector<std::string> countColumns = paths;
   countColumns.push_back("Total");
-  AppendTable(out, combined, countColumns, true);
+  AppendTable(out, combined, countColumns, true, guard);
   return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "output/record_format.h"
+
 namespace kitroll {
 
 namespace {
@@ -33,22 +35,41 @@ Json NestedRows(const OutputTable& table, bool perFile) {
   return top;
 }
 
-std::string Dump(const Json& document) {
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+Json Refused(const std::vector<Refusal>& refused) {
+  Json list = Json::array();
+  for (const Refusal& refusal : refused)
+    list.push_back({{"path", ValidUtf8(refusal.path)}, {"reason", ValidUtf8(refusal.reason)}});
+  return list;
+}
+
+// The document with its record last, where a reader of the rows need not look.
+std::string Dump(const Json& document, const CensusRecord* record) {
+  std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace);
+  if (record != nullptr) {
+    // The document's closing brace stands alone on its last line.
+    text.resize(text.size() - 2);
+    text += ",\n  \"census\": " + RecordText(*record) + "\n}";
+  }
+  return text + '\n';
 }
 
 }  // namespace
 
-std::string RenderJson(const OutputTable& table) {
+std::string RenderJson(const OutputTable& table, const std::vector<Refusal>& refused,
+                       const CensusRecord* record) {
   Json document;
+  document["version"] = kJsonCensusVersion;
   document["columns"] = table.columns;
   document["rows"] = NestedRows(table, false);
-  return Dump(document);
+  document["refused"] = Refused(refused);
+  return Dump(document, record);
 }
 
 std::string RenderJsonPerFile(const std::vector<std::string>& paths,
-                              const std::vector<OutputTable>& tables, const OutputTable& combined) {
+                              const std::vector<OutputTable>& tables, const OutputTable& combined,
+                              const std::vector<Refusal>& refused, const CensusRecord* record) {
   Json document;
+  document["version"] = kJsonCensusVersion;
   document["columns"] = combined.columns;
   Json files = Json::array();
   for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -60,7 +81,8 @@ std::string RenderJsonPerFile(const std::vector<std::string>& paths,
   document["files"] = std::move(files);
   document["combined"]["paths"] = paths;
   document["combined"]["rows"] = NestedRows(combined, true);
-  return Dump(document);
+  document["refused"] = Refused(refused);
+  return Dump(document, record);
 }
 
 }  // namespace kitroll

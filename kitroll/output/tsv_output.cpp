@@ -44,12 +44,19 @@ std::string RenderTsv(const CensusTable& table, const AttribTable& attribs,
   return out;
 }
 
+std::string TsvPath(const std::string& path) {
+  std::string shown = path;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return shown;
+}
+
 std::string RenderTsvPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                              const OutputOptions& options) {
   std::string out;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (i > 0) out += kNewline;
-    out += files[i].path;
+    out += TsvPath(files[i].path);
     out += kNewline;
     out += RenderTsv(*files[i].table, attribs, options);
   }

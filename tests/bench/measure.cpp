@@ -35,8 +35,8 @@ struct Runs {
 }  // namespace
 
 Comparison Compare(const std::vector<std::string>& command, const std::vector<std::string>& floor,
-                   int repetitions, int commandExit) {
-  Runs a(command, commandExit), b(floor, 0);
+                   int repetitions, int commandExit, int floorExit) {
+  Runs a(command, commandExit), b(floor, floorExit);
   a.Run(false);
   b.Run(false);
   for (int i = 0; i < repetitions; ++i) {

@@ -27,9 +27,9 @@ struct Comparison {
 // Runs each once untimed (so that both find their files cached; this run samples the
 // memory of the whole process tree), then `repetitions`
 // times each, in the order A B B A A B ..., so that a drift of the machine's load falls on
-// both alike. Medians of the times, the largest peak of each. The floor is to exit 0, the
-// command `commandExit`.
+// both alike. Medians of the times, the largest peak of each. The command is to exit
+// `commandExit`, the floor `floorExit`.
 Comparison Compare(const std::vector<std::string>& command, const std::vector<std::string>& floor,
-                   int repetitions, int commandExit = 0);
+                   int repetitions, int commandExit = 0, int floorExit = 0);
 
 }  // namespace bench

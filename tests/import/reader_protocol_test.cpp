@@ -58,6 +58,7 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   const ReadReply replies[] = {
       {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
       {ReadStatus::kRefused, "m.obj: cannot be imported: 3:x,", {}},
+      {ReadStatus::kUnrecognised, "m.xml: cannot be imported: No suitable reader found", {}},
       {ReadStatus::kOutOfMemory, "", {}},
   };
   for (const ReadReply& reply : replies) {

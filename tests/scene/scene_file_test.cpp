@@ -12,6 +12,9 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -520,6 +523,32 @@ TEST_F(SceneFileDir, SaveNeverWritesThroughALink) {
   EXPECT_EQ(Listing(dir_),
             (std::vector<std::string>{"linked.json", "target.json", "target.json.tmp -> victim.txt",
                                       "victim.txt"}));
+}
+
+// A FIFO, a socket or a device in the target's place is no file to replace: the save fails
+// and leaves it, as it must leave /dev/null.
+TEST_F(SceneFileDir, SaveNeverReplacesAFifoOrASocket) {
+  Scene scene;
+  BuildWorkshopScene(scene);
+  const fs::path fifo = dir_ / "fifo.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path socketPath = dir_ / "socket.json";
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::vector<std::string> before = Listing(dir_);
+  for (const fs::path& target : {fifo, socketPath}) {
+    std::string error;
+    EXPECT_FALSE(SaveSceneFile(target.string(), scene, error));
+    EXPECT_EQ(error, target.string() + ": not saved: cannot replace it: not a regular file");
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_socket(socketPath));
+  EXPECT_EQ(Listing(dir_), before);
+  close(sock);
 }
 
 // A full and a read-only file system, each a small tmpfs mounted in a mount namespace of

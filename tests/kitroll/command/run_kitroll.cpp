@@ -9,23 +9,57 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace kitroll_test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Root as "nobody": its groups, its group and its user, in that order.
+bool DropPrivileges() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+         ::setuid(nobody->pw_uid) == 0;
+}
+
+}  // namespace
+
 RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& options) {
+  std::vector<std::string> all{KIT_KITROLL};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(all, options);
+}
+
+RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
   TempFolder capture;
   const std::string outPath = capture.Path() + "/out";
   const std::string errPath = capture.Path() + "/err";
-  std::vector<std::string> all{KIT_KITROLL};
-  all.insert(all.end(), args.begin(), args.end());
+  std::vector<std::string> all = args;
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Made before the fork: the child of a threaded process may not allocate.
+  std::vector<std::string> settings = options.environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string inherited = *e;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& setting : options.environment)
+      replaced = replaced || setting.compare(0, name.size(), name) == 0;
+    if (!replaced) settings.push_back(inherited);
+  }
+  std::vector<char*> env;
+  for (std::string& setting : settings) env.push_back(setting.data());
+  env.push_back(nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -41,7 +75,8 @@ RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& opt
       const rlimit r{limit, limit};
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
     }
-    ::execv(argv[0], argv.data());
+    if (options.unprivileged && !DropPrivileges()) _exit(126);
+    ::execve(argv[0], argv.data(), env.data());
     _exit(127);
   }
   int status = 0;
@@ -81,6 +116,11 @@ std::string TempFolder::Write(const std::string& name, const std::string& bytes)
   fs::create_directories(path.parent_path());
   WriteBytes(path.string(), bytes);
   return path.string();
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 std::string ObjModel(const std::vector<std::string>& names) {

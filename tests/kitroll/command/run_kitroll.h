@@ -16,12 +16,17 @@ struct RunResult {
 };
 
 struct RunOptions {
-  std::string folder;        // where it starts; empty: here
-  off_t fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; -1: none
+  std::string folder;         // where it starts; empty: here
+  off_t fileSizeLimit = -1;   // RLIMIT_FSIZE in bytes; -1: none
+  bool unprivileged = false;  // as "nobody" when the test runs as root, so that permissions hold
+  std::vector<std::string> environment;  // NAME=VALUE settings added to this process's
 };
 
 // `kitroll ARGS...`, stdout and stderr each into a file of their own.
 RunResult RunKitroll(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// Any program so: `argv[0]` is its path.
+RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const std::string& path);
@@ -41,6 +46,9 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// `a` followed by `b`, to put command lines together.
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b);
 
 // A Wavefront OBJ with one triangle object per name.
 std::string ObjModel(const std::vector<std::string>& names);

@@ -111,7 +111,9 @@ TEST(KitrollSizes, TheReadmesCutListComesFromItsCommands) {
     std::string shown;
     for (const std::string& arg : example.args) shown += " " + arg;
     SCOPED_TRACE("kitroll" + shown);
-    const RunResult r = RunKitroll(example.args, {kSamples + "/.."});
+    kitroll_test::RunOptions inTheTop;
+    inTheTop.folder = kSamples + "/..";
+    const RunResult r = RunKitroll(example.args, inTheTop);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::string out = r.out;

@@ -70,7 +70,7 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
         {"1", "Bolt", "1", "", ""},
         {"0", "Café", "1", "été, \"x\"\r\ny", ""},
         {"0", "Стол", "1", "", "Стол"}},
-       json::parse(R"({"columns": ["Wood", "Nöte"], "rows": [
+       json::parse(R"({"version": 2, "columns": ["Wood", "Nöte"], "rows": [
           {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": [
             {"name": "Bolt\r\n", "count": 1, "texts": [null, null], "rows": []},
             {"name": "Bolt", "count": 1, "texts": [null, null], "rows": []}]},
@@ -84,7 +84,7 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
         {"1", "Bolt", "1"},
         {"0", "Café", "1"},
         {"0", "Стол", "1"}},
-       json::parse(R"({"columns": [], "rows": [
+       json::parse(R"({"version": 2, "columns": [], "rows": [
           {"name": "Rack, \"big\"\t", "count": 1, "texts": [], "rows": [
             {"name": "Bolt\r\n", "count": 1, "texts": [], "rows": []},
             {"name": "Bolt", "count": 1, "texts": [], "rows": []}]},
@@ -96,7 +96,7 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
         {"0", "Rack, \"big\"\t", "1", "", ""},
         {"0", "Café", "1", "été, \"x\"\r\ny", ""},
         {"0", "Стол", "1", "", "Стол"}},
-       json::parse(R"({"columns": ["Wood", "Nöte"], "rows": [
+       json::parse(R"({"version": 2, "columns": ["Wood", "Nöte"], "rows": [
           {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": []},
           {"name": "Café", "count": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
           {"name": "Стол", "count": 1, "texts": [null, "Стол"], "rows": []}]})")},
@@ -107,8 +107,86 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
     OutputOptions csv{Format::kCsv, c.ignoreAttributes, c.showSubgroups};
     EXPECT_EQ(outputtest::ReadWithPythonCsv(kitroll::RenderCensus(census, attribs, csv)), c.csv);
     OutputOptions document{Format::kJson, c.ignoreAttributes, c.showSubgroups};
+    json expected = c.document;
+    expected["refused"] = json::array();
     EXPECT_EQ(outputtest::ReadWithPythonJson(kitroll::RenderCensus(census, attribs, document)),
-              c.document);
+              expected);
+  }
+}
+
+// The inputs that could not be counted are in the JSON, paths and reasons in UTF-8.
+TEST_F(OddTexts, JsonListsTheRefusedInputs) {
+  const std::vector<kitroll::Refusal> refused{
+      {"gone.obj", "does not exist"}, {"bad\xff.3ds", "cannot be imported: chunk \xe9 is broken"}};
+  OutputOptions options{Format::kJson};
+  options.refused = &refused;
+  const json document =
+      outputtest::ReadWithPythonJson(kitroll::RenderCensus(census, attribs, options));
+  EXPECT_EQ(document.at("refused"), json::parse(R"([
+      {"path": "gone.obj", "reason": "does not exist"},
+      {"path": "bad\ufffd.3ds", "reason": "cannot be imported: chunk \ufffd is broken"}])"));
+  EXPECT_EQ(document.at("rows").size(), 3u);
+  const kitroll::FileCensus file{"one.json", &census};
+  EXPECT_EQ(outputtest::ReadWithPythonJson(kitroll::RenderPerFile({file}, attribs, options))
+                .at("refused"),
+            document.at("refused"));
+}
+
+// With the mark, CSV is the same bytes after the three of U+FEFF, guarded or raw; the other
+// formats have none.
+TEST_F(OddTexts, ByteOrderMarkGoesBeforeCsvOnly) {
+  const std::string bom = "\xef\xbb\xbf";
+  const kitroll::FileCensus file{"one.json", &census};
+  for (const Format format : {Format::kTsv, Format::kCsv, Format::kJson}) {
+    for (const bool raw : {false, true}) {
+      if (raw && format != Format::kCsv) continue;
+      OutputOptions plain{format}, marked{format};
+      plain.rawCsv = marked.rawCsv = raw;
+      marked.byteOrderMark = true;
+      const std::string prefix = format == Format::kCsv ? bom : "";
+      EXPECT_EQ(kitroll::RenderCensus(census, attribs, marked),
+                prefix + kitroll::RenderCensus(census, attribs, plain));
+      EXPECT_EQ(kitroll::RenderPerFile({file}, attribs, marked),
+                prefix + kitroll::RenderPerFile({file}, attribs, plain));
+    }
+  }
+}
+
+// A text field that starts as a spreadsheet formula would (or with the tab or CR that a
+// spreadsheet drops before one) starts with "'", which shows it as text: names, texts and
+// attribute names, never the numbers. With rawCsv the texts are as they are.
+TEST(CsvJsonOutput, CsvGuardsTextsThatStartLikeFormulas) {
+  struct Case {
+    std::string name;  // the node's name; its base name is the row's
+    std::string text;
+    bool guarded;
+  };
+  const std::vector<Case> cases{
+      {"=HYPERLINK(\"http://x\",\"y\")01", "=1+2", true},
+      {"+Box01", "+x", true},
+      {"-Box01", "-3 mm", true},
+      {"@Box01", "@SUM(A1:A9)", true},
+      {"\tBox01", "\tx", true},
+      {"\rBox01", "\r=1", true},
+      {"Box=01", "5+5", false},
+      {"'Box01", "'=1", false},
+  };
+  Scene scene;
+  for (const Case& c : cases) Put(scene.AddNode(c.name), c.text, 1);
+  const CensusTable census = outputtest::CensusOfAll(scene);
+  const AttribTable attribs{{"-Wood", 1}};
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw" : "guarded");
+    const std::string quote = raw ? "" : "'";
+    json expected = json::array({{"Level", "Name", "Count", quote + "-Wood"}});
+    for (const Case& c : cases) {
+      const std::string guard = c.guarded ? quote : "";
+      expected.push_back({"0", guard + c.name.substr(0, c.name.size() - 2), "1", guard + c.text});
+    }
+    OutputOptions options{Format::kCsv};
+    options.rawCsv = raw;
+    EXPECT_EQ(outputtest::ReadWithPythonCsv(kitroll::RenderCensus(census, attribs, options)),
+              expected);
   }
 }
 
@@ -118,7 +196,7 @@ TEST(CsvJsonOutput, EmptyCensusIsTheHeaderOrNoRows) {
             "Level,Name,Count,A\r\n");
   OutputOptions document{Format::kJson};
   EXPECT_EQ(json::parse(kitroll::RenderCensus(CensusTable{}, AttribTable{}, document)),
-            json::parse(R"({"columns": [], "rows": []})"));
+            json::parse(R"({"version": 2, "columns": [], "rows": [], "refused": []})"));
 }
 
 }  // namespace

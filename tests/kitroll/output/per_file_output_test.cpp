@@ -104,7 +104,7 @@ TEST_F(PerFile, JsonHasEachFileThenTheCombinedTableAndPythonReadsIt) {
         "rows": []},
       {"name": "Peg", "count": 1, "counts": [1, 0], "texts": [], "rows": [
         {"name": "Pin", "count": 1, "counts": [1, 0], "texts": [], "rows": []}]}])");
-  EXPECT_EQ(document, json::parse(R"({"columns": [],
+  EXPECT_EQ(document, json::parse(R"({"version": 2, "columns": [],
       "files": [
         {"path": "first.json", "rows": [
           {"name": "Chair", "count": 1, "texts": [], "rows": [
@@ -120,7 +120,27 @@ TEST_F(PerFile, JsonHasEachFileThenTheCombinedTableAndPythonReadsIt) {
             {"name": "Seat", "count": 1, "counts": [1, 0], "texts": [], "rows": []}]},
           {"name": "Box", "count": 1, "counts": [1, 0], "texts": [], "rows": []},
           {"name": "Kit", "count": 1, "counts": [1, 0], "texts": [], "rows": )" +
-                                  combinedPegs.dump() + "}]}}"));
+                                  combinedPegs.dump() + "}]}, \"refused\": []}"));
+}
+
+TEST_F(PerFile, CsvGuardsPathsThatStartLikeFormulas) {
+  std::vector<FileCensus> files{{"=cmd.json", &tables[2]}, {"-x.json", &tables[2]}};
+  json records = outputtest::ReadWithPythonCsv(
+      kitroll::RenderPerFile(files, attribs, OutputOptions{Format::kCsv}));
+  EXPECT_EQ(records, json::parse(R"([
+      ["File", "'=cmd.json"], ["Level", "Name", "Count", "Wood"], [],
+      ["File", "'-x.json"], ["Level", "Name", "Count", "Wood"], [],
+      ["All files"], ["Level", "Name", "'=cmd.json", "'-x.json", "Total", "Wood"]])"));
+}
+
+// A path's line holds no control character that would break the lines or the fields.
+TEST_F(PerFile, TsvPathsHaveControlCharactersAsQuestionMarks) {
+  std::vector<FileCensus> files{{"a\tb\nc\rd\x7f"
+                                 "e.obj",
+                                 &tables[2]},
+                                {"dir/\x1b[31mred.obj", &tables[2]}};
+  EXPECT_EQ(kitroll::RenderPerFile(files, attribs, OutputOptions{}),
+            "a?b?c?d?e.obj\r\n\r\ndir/?[31mred.obj\r\n");
 }
 
 }  // namespace

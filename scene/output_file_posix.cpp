@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "scene/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,14 +10,59 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "scene/replace_file.h"
-#include "scene/write_all.h"
+#include "replace_file.h"
+#include "write_all.h"
 
-namespace kitroll {
+namespace minihost {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+bool IsNumber(const std::string& text) {
+  return !text.empty() && text.size() < 10 &&
+         text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether `folder` (canonical) lists this process's descriptors: /proc/PID/fd, also as
+// /proc/PID/task/TID/fd.
+bool IsOwnDescriptorFolder(const fs::path& folder) {
+  const fs::path own = "/proc/" + std::to_string(::getpid());
+  if (folder.filename() != "fd") return false;
+  const fs::path above = folder.parent_path();
+  return above == own ||
+         (above.parent_path() == own / "task" && IsNumber(above.filename().string()));
+}
+
+// The descriptor of this process that `target` names, through links as /dev/stdout
+// names descriptor 1, or -1.
+int NamedDescriptor(const std::string& target) {
+  fs::path path = target;
+  // As many links as the system follows.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    const fs::path parent = path.parent_path();
+    const fs::path folder = fs::canonical(parent.empty() ? fs::path(".") : parent, ec);
+    if (ec) return -1;
+    const std::string name = path.filename().string();
+    if (IsOwnDescriptorFolder(folder) && IsNumber(name)) return std::stoi(name);
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) return -1;
+    path = next.is_absolute() ? next : folder / next;
+  }
+  return -1;
+}
+
+// Written through the descriptor itself, so that the file it is open on gets the bytes at
+// its own offset, or at its end when it appends.
+bool WriteDescriptor(const std::string& target, int fd, const std::string& bytes,
+                     std::string& error) {
+  if (!WriteAll(fd, bytes)) {
+    error = target + ": cannot write it: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 bool WriteStream(const std::string& target, const std::string& bytes, std::string& error) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
@@ -25,7 +70,7 @@ bool WriteStream(const std::string& target, const std::string& bytes, std::strin
     error = target + ": cannot open it: " + std::strerror(errno);
     return false;
   }
-  const bool written = minihost::WriteAll(fd, bytes);
+  const bool written = WriteAll(fd, bytes);
   const int cause = errno;
   if (::close(fd) != 0 || !written) {
     error = target + ": cannot write it: " + std::strerror(written ? errno : cause);
@@ -50,6 +95,13 @@ bool IsStream(const struct stat& st) {
 }  // namespace
 
 std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>& kept) {
+  const int fd = NamedDescriptor(target);
+  if (fd >= 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    const std::string named = target + ": names descriptor " + std::to_string(fd);
+    if (flags < 0) return named + ", which is not open";
+    if ((flags & O_ACCMODE) == O_RDONLY) return named + ", which is open for reading only";
+  }
   struct stat st;
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return target + ": is a folder";
@@ -72,10 +124,11 @@ std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>
 
 bool WriteOutput(const std::string& target, const std::string& bytes, std::string& error) {
   if (target.empty()) return WriteStdout(bytes, error);
+  const int fd = NamedDescriptor(target);
+  if (fd >= 0) return WriteDescriptor(target, fd, bytes, error);
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && IsStream(st)) return WriteStream(target, bytes, error);
-  // The file a link names is replaced, never the link itself: /dev/stdout redirected to
-  // a file must change that file, not /dev.
+  // The file a link names is replaced, never the link itself.
   std::string path = target;
   struct stat link;
   if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -88,11 +141,11 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::strin
     path = resolved.string();
   }
   std::string why;
-  if (!minihost::ReplaceFileWith(path, bytes, why)) {
+  if (!ReplaceFileWith(path, bytes, why)) {
     error = target + ": " + why;
     return false;
   }
   return true;
 }
 
-}  // namespace kitroll
+}  // namespace minihost

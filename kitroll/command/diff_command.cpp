@@ -1,0 +1,112 @@
+#include "diff_command.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "census_command.h"
+#include "model_formats.h"
+#include "output/census_diff.h"
+#include "output/saved_census.h"
+#include "scene/exit_codes.h"
+#include "scene/host_text.h"
+#include "scene/read_file.h"
+
+namespace kitroll {
+
+namespace {
+
+// As diff and git diff --exit-code have them, with the trouble apart.
+constexpr int kExitDiffer = 1;
+constexpr int kExitNotWritten = 3;
+
+// One side of the diff: a saved census, or what kitroll census counts.
+struct Side {
+  std::string path;
+  std::optional<SavedForm> saved;
+  std::string bytes;        // a saved census's
+  ExpandedInputs expanded;  // what is counted
+  bool unnamed = false;     // a TSV census with columns that no attribute names
+};
+
+Side Classify(const std::string& path) {
+  Side side;
+  side.path = path;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    side.saved = SavedFormOfName(path);
+    std::string bytes, error;
+    // A scene file is counted; a census in JSON is read as it is.
+    if (!side.saved && IsSceneFileName(path) && minihost::ReadWholeFile(path, bytes, error) &&
+        IsJsonCensus(bytes)) {
+      side.saved = SavedForm::kJson;
+      side.bytes = std::move(bytes);
+    }
+  }
+  if (!side.saved) side.expanded = ExpandInputs({path}, IsModelExtension);
+  return side;
+}
+
+// The side's rows; false after naming what could not be read. A side counted in part is no
+// side to compare, so any input that cannot be read fails it.
+bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, OutputTable& table) {
+  std::string error;
+  if (side.saved) {
+    std::vector<std::string> names;
+    for (const AttribDef& def : attribs) names.push_back(minihost::HostTextToUtf8(def.name));
+    const bool read =
+        (!side.bytes.empty() || minihost::ReadWholeFile(side.path, side.bytes, error)) &&
+        ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error);
+    if (!read) Say(error);
+    side.unnamed = *side.saved == SavedForm::kTsv && table.columns.size() > names.size();
+    return read;
+  }
+  LoadingReport report;
+  const std::vector<LoadedInput> loaded = LoadCounted(args, attribs, side.expanded, report);
+  if (!report.all) return false;
+  table = LoadedRows(args, attribs, side.expanded.inputs, loaded);
+  return true;
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+}  // namespace
+
+int RunDiff(const CensusArguments& args) {
+  std::vector<Side> sides{Classify(args.inputs[0]), Classify(args.inputs[1])};
+  std::vector<Input> kept;
+  for (const Side& side : sides) {
+    if (side.saved) kept.push_back({side.path, false});
+    kept.insert(kept.end(), side.expanded.inputs.begin(), side.expanded.inputs.end());
+  }
+  if (TargetRefused(args.output, KeptFiles(args, kept))) return minihost::kExitBadArguments;
+  AttribTable attribs;
+  if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
+  OutputTable before, after;
+  if (!Rows(args, attribs, sides[0], before) || !Rows(args, attribs, sides[1], after))
+    return minihost::kExitUnreadable;
+
+  const CensusDiff diff = DiffCensuses(before, after);
+  if (!diff.onlyBefore.empty())
+    Say("columns only in " + sides[0].path + ": " + Listed(diff.onlyBefore));
+  if (!diff.onlyAfter.empty())
+    Say("columns only in " + sides[1].path + ": " + Listed(diff.onlyAfter));
+  if ((!diff.onlyBefore.empty() || !diff.onlyAfter.empty()) &&
+      (sides[0].unnamed || sides[1].unnamed))
+    Say("a census in TSV has no header: --attributes or --columns name its columns");
+  std::string error;
+  if (!minihost::WriteOutput(args.output, RenderDiff(diff, args.format, args.all, !args.rawCsv),
+                             error)) {
+    Say(error);
+    return kExitNotWritten;
+  }
+  return diff.Differs() ? kExitDiffer : minihost::kExitDone;
+}
+
+}  // namespace kitroll

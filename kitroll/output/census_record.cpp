@@ -1,0 +1,134 @@
+#include "output/census_record.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "attrib/attrib_store.h"
+#include "output/record_format.h"
+#include "scene/byte_text.h"
+
+namespace kitroll {
+
+namespace {
+
+// The bytes as a JSON string, each as the character of its value.
+std::string Quoted(std::string_view bytes) {
+  return nlohmann::json(minihost::BytesToUtf8(std::string(bytes))).dump();
+}
+
+void AppendNode(std::string& out, INode* node, int level, const AttribTable& attribs) {
+  out += "{\"name\": " + Quoted(node->GetName());
+  if (level > 0) out += ", \"level\": " + std::to_string(level);
+  if (node->IsGroupHead()) out += ", \"group\": true";
+  std::string texts;
+  bool any = false;
+  for (const AttribDef& def : attribs) {
+    const std::optional<std::string_view> text = ViewAttribText(node, def.id);
+    any = any || text.has_value();
+    texts += (texts.empty() ? "" : ", ") + (text ? Quoted(*text) : std::string("null"));
+  }
+  if (any) out += ", \"texts\": [" + texts + "]";
+  out += '}';
+}
+
+// The selection as the collector reads it, in depth-first order: each node that it may count
+// at top level, with the members of each group head after it one level down, through nested
+// groups. A flat list, so that deep nesting costs neither indentation nor stack.
+void AppendNodes(std::string& out, const std::vector<INode*>& selection,
+                 const AttribTable& attribs) {
+  const std::string indent(10, ' ');
+  bool first = true;
+  auto add = [&](INode* node, int level) {
+    out += (first ? "\n" : ",\n") + indent;
+    first = false;
+    AppendNode(out, node, level, attribs);
+  };
+  struct Open {
+    INode* head;
+    int next;
+  };
+  std::vector<Open> open;
+  for (INode* node : selection) {
+    // A member selected with its group is counted through its head only.
+    if (node == nullptr || node->IsGroupMember()) continue;
+    add(node, 0);
+    if (node->IsGroupHead()) open.push_back(Open{node, 0});
+    while (!open.empty()) {
+      Open& at = open.back();
+      if (at.next >= at.head->NumberOfChildren()) {
+        open.pop_back();
+        continue;
+      }
+      INode* child = at.head->GetChildNode(at.next++);
+      if (child == nullptr) continue;
+      add(child, static_cast<int>(open.size()));
+      if (child->IsGroupHead()) open.push_back(Open{child, 0});
+    }
+  }
+  out += first ? "]" : "\n        ]";
+}
+
+std::string Attributes(const AttribTable& attribs) {
+  if (attribs.empty()) return "none";
+  std::string list;
+  for (const AttribDef& def : attribs)
+    list += (list.empty() ? "" : ", ") + std::to_string(def.id) + " " + def.name;
+  return list;
+}
+
+}  // namespace
+
+std::string RecordText(const CensusRecord& record) {
+  std::string out = "{\n    \"options\": {";
+  const char* separator = "\n";
+  for (const RecordOption& option : kRecordOptions) {
+    out += separator + std::string("      \"") + option.name +
+           "\": " + (record.settings.*option.member ? "true" : "false");
+    separator = ",\n";
+  }
+  out += "\n    },\n    \"attributes\": [";
+  separator = "\n";
+  for (const AttribDef& def : record.settings.attribs) {
+    out += separator + std::string("      {\"id\": ") + std::to_string(def.id) +
+           ", \"name\": " + Quoted(def.name) + "}";
+    separator = ",\n";
+  }
+  out += record.settings.attribs.empty() ? "],\n    \"inputs\": [" : "\n    ],\n    \"inputs\": [";
+  separator = "\n";
+  for (const CountedInput& input : record.inputs) {
+    out += separator + std::string("      {\n        \"path\": ") + Quoted(input.path) +
+           ",\n        \"nodes\": [";
+    AppendNodes(out, input.selection, record.settings.attribs);
+    out += "\n      }";
+    separator = ",\n";
+  }
+  out += record.inputs.empty() ? "]\n  }" : "\n    ]\n  }";
+  return out;
+}
+
+std::string SettingsDifference(const CensusSettings& second, const CensusSettings& first,
+                               const std::string& firstName) {
+  std::string differences;
+  auto add = [&differences](const std::string& what) {
+    differences += (differences.empty() ? "" : "; ") + what;
+  };
+  for (const RecordOption& option : kRecordOptions) {
+    const bool flagged = second.*option.member != option.byDefault;
+    if (flagged != (first.*option.member != option.byDefault))
+      add(std::string("made ") + (flagged ? "with " : "without ") + option.flag + ", " + firstName +
+          (flagged ? " without" : " with"));
+  }
+  const auto same = [](const AttribDef& a, const AttribDef& b) {
+    return a.id == b.id && a.name == b.name;
+  };
+  if (second.attribs.size() != first.attribs.size() ||
+      !std::equal(second.attribs.begin(), second.attribs.end(), first.attribs.begin(), same))
+    add("attributes " + Attributes(second.attribs) + ", " + firstName + "'s " +
+        Attributes(first.attribs));
+  return differences;
+}
+
+}  // namespace kitroll

@@ -1,0 +1,67 @@
+#pragma once
+
+// What a census counted, carried in its JSON ("census"), so that censuses made apart fold
+// into the census of all their inputs: the settings it was made with and, for each input,
+// the nodes that the collector reads of its scene.
+
+#include <string>
+#include <vector>
+
+#include "attrib/attrib_table.h"
+#include "host/scene.h"
+#include "output/refusal.h"
+#include "scene/scene.h"
+
+namespace kitroll {
+
+// The JSON census's "version": 2 has the record; the first had no "version" and no record.
+constexpr int kJsonCensusVersion = 2;
+
+// What a census is made with besides its inputs and its output's form.
+struct CensusSettings {
+  bool explodeGroups = true;
+  bool showSubgroups = true;
+  bool ignoreAttributes = false;
+  bool split = false;
+  bool flat = false;
+  AttribTable attribs;
+};
+
+// One counted input: the path the user gave for it and its selection as the collector was
+// given it.
+struct CountedInput {
+  std::string path;
+  std::vector<INode*> selection;
+};
+
+struct CensusRecord {
+  CensusSettings settings;
+  std::vector<CountedInput> inputs;
+};
+
+// A census's record read back: each input with a scene whose every top-level node is
+// selected as it stands, a closed group as a whole, and whose census is the census of the
+// input's selection under the same settings.
+struct ReadInput {
+  std::string path;
+  minihost::Scene scene;
+};
+
+struct ReadRecord {
+  CensusSettings settings;
+  std::vector<ReadInput> inputs;
+  std::vector<Refusal> refused;  // the census's "refused", what it could not count
+};
+
+// Reads the record of the JSON census `text`, and its refused inputs; false with `error`
+// naming `name`, where and what is wrong: broken JSON, a census of another version or
+// without a record, a record or refused inputs that are not as this program writes them.
+bool ReadCensusRecord(const std::string& text, const std::string& name, ReadRecord& out,
+                      std::string& error);
+
+// What differs between the settings of two censuses, as the options that make them, such as
+// "made with --no-explode, FIRST without"; empty when nothing does.
+std::string SettingsDifference(const CensusSettings& second, const CensusSettings& first,
+                               const std::string& firstName);
+
+}  // namespace kitroll

@@ -1,0 +1,38 @@
+#pragma once
+
+// The record's form in the JSON census, for the writer and the reader of this library.
+
+#include <string>
+
+#include "output/census_record.h"
+
+namespace kitroll {
+
+// Each option under its name in the record, with the flag that changes it from its default.
+struct RecordOption {
+  const char* name;
+  const char* flag;
+  bool byDefault;
+  bool CensusSettings::*member;
+};
+
+inline constexpr RecordOption kRecordOptions[] = {
+    {"explodeGroups", "--no-explode", true, &CensusSettings::explodeGroups},
+    {"showSubgroups", "--no-subgroups", true, &CensusSettings::showSubgroups},
+    {"ignoreAttributes", "--ignore-attributes", false, &CensusSettings::ignoreAttributes},
+    {"split", "--split", false, &CensusSettings::split},
+    {"flat", "--flat", false, &CensusSettings::flat},
+};
+
+// The record as the value of the census document's member "census", indented as a member of
+// a document pretty-printed with two spaces: {"options": {NAME: true|false, ...},
+// "attributes": [{"id", "name"}, ...], "inputs": [{"path", "nodes": [NODE, ...]}, ...]}.
+// Each input's nodes are its selection less the members that the collector counts through
+// their heads, each group head followed by its members one level down, depth first, one a
+// line: NODE = {"name", "level" (members only: 1, 2, ...), "group" (heads only: true),
+// "texts" (when the node has one: one per attribute, null where it has none)}. Names, texts
+// and paths hold their bytes, each as the character of its value, as a scene file holds
+// names.
+std::string RecordText(const CensusRecord& record);
+
+}  // namespace kitroll

@@ -1,0 +1,400 @@
+#include "output/saved_census.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "output/csv_records.h"
+#include "output/row_match.h"
+#include "scene/host_text.h"
+#include "scene/json_fault.h"
+#include "scene/scene_file.h"
+
+namespace kitroll {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A count as the censuses write it: decimal digits, no sign.
+bool ParseCount(const std::string& text, std::int64_t& count) {
+  if (text.empty() || text.size() > 18) return false;
+  count = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    count = count * 10 + (c - '0');
+  }
+  return true;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+// The lines of a text file, each without its line end (CR LF or LF); none after a last line
+// end.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The rows of several censuses as one, matched by path: counts added up, the texts of the
+// first census that has the row.
+OutputTable Combined(const std::vector<OutputTable>& tables, std::vector<std::string> columns) {
+  RowMatcher matcher;
+  std::vector<OutputRow> rows;
+  for (const OutputTable& table : tables) {
+    matcher.StartCensus();
+    for (const OutputRow& row : table.rows) {
+      const RowMatcher::Match match = matcher.Next(row.level, row.name);
+      if (match.added) {
+        rows.push_back(row);
+        rows.back().level = matcher.Level(match.row);
+      } else {
+        rows[match.row].counts[0] += row.counts[0];
+      }
+    }
+  }
+  OutputTable out;
+  out.columns = std::move(columns);
+  for (std::size_t row : matcher.TreeOrder()) out.rows.push_back(std::move(rows[row]));
+  return out;
+}
+
+class TsvReader {
+ public:
+  TsvReader(const std::string& name, const std::vector<std::string>& names)
+      : name_(name), names_(names) {}
+
+  bool Read(const std::string& bytes, OutputTable& table, std::string& error) {
+    const std::vector<std::string> lines = Lines(bytes);
+    // Every census line has a tab; a line without one is the path over a file's census.
+    const bool perFile = !lines.empty() && lines[0].find('\t') == std::string::npos;
+    std::vector<OutputTable> files(1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      if (perFile && (i == 0 || lines[i - 1].empty())) {
+        if (i > 0) files.emplace_back();
+        continue;
+      }
+      if (perFile && line.empty()) continue;
+      if (!Row(line, i + 1, files.back(), error)) return false;
+    }
+    std::vector<std::string> columns;
+    for (std::size_t i = 0; i < (texts_ ? *texts_ : names_.size()); ++i)
+      columns.push_back(i < names_.size() ? names_[i] : "Text " + std::to_string(i + 1));
+    table = Combined(files, std::move(columns));
+    return true;
+  }
+
+ private:
+  bool Row(const std::string& line, std::size_t number, OutputTable& table, std::string& error) {
+    std::vector<std::string> fields = SplitTabs(line);
+    const std::string where = name_ + ":" + std::to_string(number) + ": ";
+    if (fields.size() < 2) {
+      error = where + "expected a name and a count, tab-separated";
+      return false;
+    }
+    if (!texts_) texts_ = fields.size() - 2;
+    if (fields.size() - 2 != *texts_) {
+      error = where + std::to_string(fields.size()) + " fields, where the first line has " +
+              std::to_string(*texts_ + 2);
+      return false;
+    }
+    OutputRow row;
+    const std::string& indented = fields[0];
+    std::size_t spaces = 0;
+    while (spaces + 2 < indented.size() && indented.compare(spaces, 2, "  ") == 0) spaces += 2;
+    row.level = static_cast<int>(spaces / 2);
+    row.name = minihost::HostTextToUtf8(indented.substr(spaces));
+    std::int64_t count = 0;
+    if (!ParseCount(fields[1], count)) {
+      error = where + "count \"" + fields[1] + "\" is no number";
+      return false;
+    }
+    row.counts = {count};
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+      if (fields[i] == " ")
+        row.texts.emplace_back();
+      else
+        row.texts.emplace_back(minihost::HostTextToUtf8(fields[i]));
+    }
+    table.rows.push_back(std::move(row));
+    return true;
+  }
+
+  const std::string& name_;
+  const std::vector<std::string>& names_;
+  std::optional<std::size_t> texts_;  // texts a line, from the first line
+};
+
+// A CSV text field as it was before the writer's guard: a "'" that it put before a text that
+// a spreadsheet would take for a formula (one starting with =, +, -, @, a tab or a CR) is
+// not part of the text.
+std::string Unguarded(const std::string& field) {
+  if (field.size() >= 2 && field[0] == '\'' &&
+      std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
+    return field.substr(1);
+  return field;
+}
+
+class CsvReader {
+ public:
+  explicit CsvReader(const std::string& name) : name_(name) {}
+
+  bool Read(const std::string& bytes, OutputTable& table, std::string& error) {
+    CsvRecords records;
+    if (!ReadCsv(bytes, records, error)) {
+      error = name_ + ": " + error;
+      return false;
+    }
+    // A census of each file on its own ends in their combined table, after "All files".
+    std::size_t files = 0;
+    std::size_t header = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (records[i].size() == 2 && records[i][0] == "File") ++files;
+      if (records[i].size() == 1 && records[i][0] == "All files") header = i + 1;
+    }
+    const std::size_t counts = header == 0 ? 1 : files + 1;
+    if (header >= records.size() || records[header].size() < 2 + counts ||
+        records[header][0] != "Level" || records[header][1] != "Name") {
+      error = name_ + ": not a census of kitroll in CSV: no header Level,Name,...";
+      return false;
+    }
+    const std::vector<std::string>& head = records[header];
+    for (std::size_t i = 2 + counts; i < head.size(); ++i)
+      table.columns.push_back(Unguarded(head[i]));
+    for (std::size_t i = header + 1; i < records.size() && !records[i].empty(); ++i)
+      if (!Row(records[i], i + 1, head.size(), counts, table, error)) return false;
+    return true;
+  }
+
+ private:
+  bool Row(const std::vector<std::string>& record, std::size_t number, std::size_t fields,
+           std::size_t counts, OutputTable& table, std::string& error) {
+    const std::string where = name_ + ": record " + std::to_string(number) + ": ";
+    if (record.size() != fields) {
+      error = where + std::to_string(record.size()) + " fields, where its header has " +
+              std::to_string(fields);
+      return false;
+    }
+    std::int64_t level = 0;
+    std::int64_t count = 0;
+    if (!ParseCount(record[0], level) || level > minihost::kMaxSceneDepth) {
+      error = where + "level \"" + record[0] + "\" is no level";
+      return false;
+    }
+    // The last count is the row's total.
+    if (!ParseCount(record[1 + counts], count)) {
+      error = where + "count \"" + record[1 + counts] + "\" is no number";
+      return false;
+    }
+    OutputRow row;
+    row.level = static_cast<int>(level);
+    row.name = Unguarded(record[1]);
+    row.counts = {count};
+    for (std::size_t i = 2 + counts; i < record.size(); ++i) {
+      if (record[i].empty())
+        row.texts.emplace_back();
+      else
+        row.texts.emplace_back(Unguarded(record[i]));
+    }
+    table.rows.push_back(std::move(row));
+    return true;
+  }
+
+  const std::string& name_;
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(const std::string& name) : name_(name) {}
+
+  bool Read(const std::string& bytes, OutputTable& table, std::string& error) {
+    Json document;
+    try {
+      // The record is not needed to show the rows.
+      const Json::parser_callback_t skipRecord = [](int depth, Json::parse_event_t event,
+                                                    Json& parsed) {
+        return !(depth == 1 && event == Json::parse_event_t::key && parsed == "census");
+      };
+      document = Json::parse(bytes, skipRecord);
+    } catch (const Json::parse_error& e) {
+      // The parser's position is one past the character it stopped at.
+      error = name_ + ":" +
+              minihost::JsonFaultAt(bytes, e.byte > 0 ? e.byte - 1 : 0,
+                                    minihost::JsonSyntaxMessage(e.what()));
+      return false;
+    }
+    const bool perFile = document.is_object() && document.contains("combined");
+    const Json* columns =
+        document.is_object() && document.contains("columns") ? &document["columns"] : nullptr;
+    const Json* rows =
+        perFile && document["combined"].is_object() && document["combined"].contains("rows")
+            ? &document["combined"]["rows"]
+        : document.is_object() && document.contains("rows") ? &document["rows"]
+                                                            : nullptr;
+    if (columns == nullptr || rows == nullptr) {
+      error = name_ + ": not a census of kitroll in JSON: no \"columns\" and \"rows\"";
+      return false;
+    }
+    if (!columns->is_array() || !std::all_of(columns->begin(), columns->end(),
+                                             [](const Json& c) { return c.is_string(); })) {
+      error = name_ + ": columns: expected an array of strings";
+      return false;
+    }
+    for (const Json& column : *columns) table.columns.push_back(column.get<std::string>());
+    return Rows(*rows, perFile ? "combined.rows" : "rows", table, error);
+  }
+
+ private:
+  // The rows in display order, nested rows after their parent, walked without recursion.
+  bool Rows(const Json& top, const std::string& where, OutputTable& table, std::string& error) {
+    struct Open {
+      const Json* rows;
+      std::size_t next;
+    };
+    std::vector<Open> open{{&top, 0}};
+    auto path = [&] {
+      std::string text = where;
+      for (std::size_t i = 0; i < open.size(); ++i)
+        text += (i == 0 ? "[" : "].rows[") + std::to_string(open[i].next - 1);
+      return text + "]";
+    };
+    if (!top.is_array()) {
+      error = name_ + ": " + where + ": expected an array";
+      return false;
+    }
+    while (!open.empty()) {
+      Open& at = open.back();
+      if (at.next == at.rows->size()) {
+        open.pop_back();
+        continue;
+      }
+      const Json& item = (*at.rows)[at.next++];
+      const std::string fault = RowFault(item, table.columns.size());
+      if (!fault.empty()) {
+        error = name_ + ": " + path() + fault;
+        return false;
+      }
+      OutputRow row;
+      row.level = static_cast<int>(open.size() - 1);
+      row.name = item["name"].get<std::string>();
+      row.counts = {item["count"].get<std::int64_t>()};
+      for (const Json& text : item["texts"])
+        row.texts.push_back(text.is_null() ? std::nullopt : std::optional(text.get<std::string>()));
+      table.rows.push_back(std::move(row));
+      if (item["rows"].empty()) continue;
+      if (open.size() > static_cast<std::size_t>(minihost::kMaxSceneDepth)) {
+        error = name_ + ": " + path() + ": rows nested deeper than " +
+                std::to_string(minihost::kMaxSceneDepth) + " levels";
+        return false;
+      }
+      open.push_back(Open{&item["rows"], 0});
+    }
+    return true;
+  }
+
+  // What is wrong with a row, as ".member: what"; empty when nothing is.
+  static std::string RowFault(const Json& item, std::size_t columns) {
+    if (!item.is_object()) return ": expected an object";
+    if (!item.contains("name") || !item["name"].is_string()) return ".name: expected a string";
+    if (!item.contains("count") || !item["count"].is_number_unsigned() ||
+        item["count"].get<std::uint64_t>() > INT64_MAX)
+      return ".count: expected a count";
+    if (!item.contains("texts") || !item["texts"].is_array() || item["texts"].size() != columns)
+      return ".texts: expected one text or null per column";
+    for (const Json& text : item["texts"])
+      if (!text.is_null() && !text.is_string()) return ".texts: expected strings or null";
+    if (!item.contains("rows") || !item["rows"].is_array()) return ".rows: expected an array";
+    return {};
+  }
+
+  const std::string& name_;
+};
+
+// Stops at the first key of the document.
+struct FirstKey : nlohmann::json_sax<Json> {
+  std::string first;
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t) override { return false; }
+  bool number_unsigned(number_unsigned_t) override { return false; }
+  bool number_float(number_float_t, const string_t&) override { return false; }
+  bool string(string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t& name) override {
+    first = name;
+    return false;
+  }
+  bool end_object() override { return false; }
+  bool start_array(std::size_t) override { return false; }
+  bool end_array() override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+std::optional<SavedForm> SavedFormOfName(const std::string& path) {
+  const std::string extension = Lower(std::filesystem::path(path).extension().string());
+  if (extension == ".txt" || extension == ".tsv") return SavedForm::kTsv;
+  if (extension == ".csv") return SavedForm::kCsv;
+  return std::nullopt;
+}
+
+bool IsJsonCensus(const std::string& bytes) {
+  FirstKey first;
+  Json::sax_parse(bytes, &first, Json::input_format_t::json, false);
+  for (const char* member : {"version", "columns", "rows", "files", "combined", "census"})
+    if (first.first == member) return true;
+  return false;
+}
+
+bool ReadSavedCensus(const std::string& bytes, SavedForm form, const std::string& name,
+                     const std::vector<std::string>& tsvNames, OutputTable& table,
+                     std::string& error) {
+  table = OutputTable{};
+  try {
+    switch (form) {
+      case SavedForm::kTsv:
+        return TsvReader(name, tsvNames).Read(bytes, table, error);
+      case SavedForm::kCsv:
+        return CsvReader(name).Read(bytes, table, error);
+      case SavedForm::kJson:
+        return JsonReader(name).Read(bytes, table, error);
+    }
+  } catch (const std::bad_alloc&) {
+    error = name + ": too large to read (out of memory)";
+  }
+  return false;
+}
+
+}  // namespace kitroll

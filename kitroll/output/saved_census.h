@@ -1,0 +1,34 @@
+#pragma once
+
+// Censuses saved by the module or by kitroll, read back as the rows that they show.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/output_rows.h"
+
+namespace kitroll {
+
+enum class SavedForm { kTsv, kCsv, kJson };
+
+// The form that a file's name gives a saved census: ".txt" and ".tsv" TSV, ".csv" CSV (any
+// case); none for any other name, a JSON census being told from a scene by its content.
+std::optional<SavedForm> SavedFormOfName(const std::string& path);
+
+// Whether a JSON document is a census of kitroll rather than a scene file: its first member
+// is one that a census has.
+bool IsJsonCensus(const std::string& bytes);
+
+// Reads the saved census `bytes` into `table`, each row with one count: for a census of
+// each file on its own, the rows of all files as its combined table has them (TSV has none
+// and gets them as RenderPerFile makes it). TSV has no header: its texts' columns are named
+// after `tsvNames` as far as these go, the others "Text 1", "Text 2", ...; its names and
+// texts are the host's 8-bit text, made UTF-8 as CSV and JSON hold them, and a single space
+// is a missing text. CSV's text fields lose the "'" that guards a text that starts like a
+// spreadsheet formula. False with `error` naming `name`, where and what is wrong.
+bool ReadSavedCensus(const std::string& bytes, SavedForm form, const std::string& name,
+                     const std::vector<std::string>& tsvNames, OutputTable& table,
+                     std::string& error);
+
+}  // namespace kitroll

@@ -1,0 +1,224 @@
+// kitroll diff: two censuses compared row by row, matched by path, whether counted from
+// models and scenes or read back from the census files that the module and kitroll save.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "census_files.h"
+#include "run_kitroll.h"
+
+using kitroll_test::Join;
+using kitroll_test::NodeText;
+using kitroll_test::ObjModel;
+using kitroll_test::ReadBytes;
+using kitroll_test::RunKitroll;
+using kitroll_test::RunResult;
+using kitroll_test::TempFolder;
+using kitroll_test::WriteSketch;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Two revisions of a workshop: a leg added to the chair, the lamp gone, a shelf new, the
+// table's material changed, the stool and the seat moved.
+class Revisions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    before = WriteSketch(dir, "before.json", "Chair01[Leg01 Leg02 Seat01] Table01 Lamp01 Stool01",
+                         {{"Table01", 1, "oak"}, {"Stool01", 1, "pine"}, {"Table01", 2, "waxed"}});
+    after =
+        WriteSketch(dir, "after.json", "Stool01 Table01 Chair01[Seat01 Leg01 Leg02 Leg03] Shelf01",
+                    {{"Table01", 1, "birch"},
+                     {"Stool01", 1, "pine"},
+                     {"Table01", 2, "waxed"},
+                     {"Shelf01", 2, "lacquer"}});
+  }
+
+  TempFolder dir;
+  std::string before, after;
+  const Args columns{"--columns", "Material,Finish"};
+};
+
+const std::string kChanges =
+    "changed\tChair/Leg\t2\t3\t+1\n"
+    "changed\tTable\t1\t1\t0\tMaterial\toak\tbirch\n"
+    "removed\tLamp\t1\t0\t-1\n"
+    "added\tShelf\t0\t1\t+1\tFinish\t \tlacquer\n";
+
+}  // namespace
+
+TEST_F(Revisions, ListsWhatChangedByPathInEachFormat) {
+  const RunResult tsv = RunKitroll(Join({"diff", before, after}, columns));
+  EXPECT_EQ(tsv.exitCode, 1) << tsv.err;
+  EXPECT_EQ(tsv.err, "");
+  EXPECT_EQ(tsv.out, kChanges);
+
+  const RunResult all =
+      RunKitroll(Join({"diff", before, after, "--all", "--format", "csv"}, columns));
+  EXPECT_EQ(all.exitCode, 1);
+  EXPECT_EQ(all.out,
+            "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+            "same,Chair,1,1,0\r\n"
+            "changed,Chair/Leg,2,3,+1\r\n"
+            "same,Chair/Seat,1,1,0\r\n"
+            "changed,Table,1,1,0,Material,oak,birch\r\n"
+            "removed,Lamp,1,0,-1\r\n"
+            "same,Stool,1,1,0\r\n"
+            "added,Shelf,0,1,+1,Finish,,lacquer\r\n");
+
+  const RunResult json = RunKitroll(Join({"diff", before, after, "--format", "json"}, columns));
+  EXPECT_EQ(json.exitCode, 1);
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document.at("columns"), nlohmann::json::parse(R"({"shared": ["Material", "Finish"],
+      "onlyOld": [], "onlyNew": []})"));
+  ASSERT_EQ(document.at("rows").size(), 4u);
+  EXPECT_EQ(document.at("rows")[0], nlohmann::json::parse(R"({"status": "changed",
+      "path": ["Chair", "Leg"], "oldCount": 2, "newCount": 3, "difference": 1, "texts": []})"));
+  EXPECT_EQ(document.at("rows")[3].at("texts"),
+            nlohmann::json::parse(R"([{"column": "Finish", "old": null, "new": "lacquer"}])"));
+
+  // The same census, however its rows are ordered, is no change.
+  const RunResult same = RunKitroll(Join({"diff", after, after}, columns));
+  EXPECT_EQ(same.exitCode, 0) << same.err;
+  EXPECT_EQ(same.out, "");
+}
+
+// Saved in any form, a census compares as the census it holds; a TSV's columns are named by
+// the attributes, since it has no header.
+TEST_F(Revisions, SavedCensusesCompareAsTheCensusesTheyHold) {
+  const Args forms[] = {{},
+                        {"--format", "csv"},
+                        {"--format", "json"},
+                        {"--per-file"},
+                        {"--per-file", "--format", "csv"},
+                        {"--per-file", "--format", "json"}};
+  const char* names[] = {"census.txt", "census.csv", "census.json",
+                         "files.tsv",  "files.csv",  "files.json"};
+  std::vector<std::string> saved[2];
+  for (int side = 0; side < 2; ++side) {
+    for (std::size_t f = 0; f < std::size(forms); ++f) {
+      const std::string path = dir.Path() + "/" + (side ? "after-" : "before-") + names[f];
+      const RunResult r = RunKitroll(
+          Join(Join({"census", side ? after : before}, columns), Join(forms[f], {"-o", path})));
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      saved[side].push_back(path);
+    }
+  }
+  for (const std::string& old : saved[0]) {
+    for (const std::string& now : saved[1]) {
+      const RunResult r = RunKitroll(Join({"diff", old, now}, columns));
+      EXPECT_EQ(r.exitCode, 1) << old << " " << now << ": " << r.err;
+      EXPECT_EQ(r.out, kChanges) << old << " " << now;
+    }
+    // Against the scene it was made of: the same.
+    const RunResult r = RunKitroll(Join({"diff", old, before}, columns));
+    EXPECT_EQ(r.exitCode, 0) << old << ": " << r.out << r.err;
+  }
+  // A census of two files on their own compares as the combined table of CSV and JSON: the
+  // rows of both files together, counts added up.
+  const std::string twoFiles = dir.Path() + "/two.txt", combined = dir.Path() + "/two.json";
+  RunKitroll(Join({"census", before, after, "--per-file", "-o", twoFiles}, columns));
+  RunKitroll(
+      Join({"census", before, after, "--per-file", "--format", "json", "-o", combined}, columns));
+  const RunResult perFileTsv = RunKitroll(Join({"diff", twoFiles, combined, "--all"}, columns));
+  EXPECT_EQ(perFileTsv.exitCode, 0) << perFileTsv.err;
+  EXPECT_NE(perFileTsv.out.find("same\tChair/Leg\t5\t5\t0\n"), std::string::npos) << perFileTsv.out;
+}
+
+TEST(KitrollDiff, NestedRowsOfOneNameAreMatchedByTheirPath) {
+  TempFolder dir;
+  const std::string a =
+      WriteSketch(dir, "a.json", "Rack01[Bolt01 Frame01[Bolt02 Bolt03]] Bolt04 Nut01");
+  const std::string b =
+      WriteSketch(dir, "b.json", "Bolt05 Rack01[Bolt01 Bolt06 Frame01[Bolt02]] Nut01 Nut02");
+  const RunResult r = RunKitroll({"diff", a, b});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "changed\tRack/Bolt\t1\t2\t+1\n"
+            "changed\tRack/Frame/Bolt\t2\t1\t-1\n"
+            "changed\tNut\t1\t2\t+1\n");
+}
+
+TEST(KitrollDiff, ColumnsThatOneSideLacksAreNamedAndTheSharedOnesCompared) {
+  TempFolder dir;
+  const std::vector<NodeText> texts{
+      {"Box01", 1, "oak"}, {"Box01", 2, "matt"}, {"Box01", 3, "Holz"}};
+  const std::string scene = WriteSketch(dir, "scene.json", "Box01 Box02", texts);
+  const std::string old = dir.Path() + "/old.json", now = dir.Path() + "/new.csv",
+                    bare = dir.Path() + "/bare.txt";
+  RunKitroll({"census", scene, "--columns", "Material,Finish", "--format", "json", "-o", old});
+  RunKitroll({"census", scene, "--columns", "Material,Supplier", "--format", "csv", "-o", now});
+  RunKitroll({"census", scene, "--columns", "Material,Finish", "-o", bare});
+
+  const RunResult r = RunKitroll({"diff", old, now, "--all", "--format", "json"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "kitroll: columns only in " + old + ": Finish\nkitroll: columns only in " + now +
+                       ": Supplier\n");
+  const nlohmann::json document = nlohmann::json::parse(r.out);
+  EXPECT_EQ(document.at("columns"), nlohmann::json::parse(R"({"shared": ["Material"],
+      "onlyOld": ["Finish"], "onlyNew": ["Supplier"]})"));
+  EXPECT_EQ(document.at("rows")[0].at("status"), "same");
+
+  // A TSV census has no names for its columns but those that the attributes give.
+  const RunResult unnamed = RunKitroll({"diff", bare, old});
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_NE(unnamed.err.find("columns only in " + bare + ": Text 1, Text 2"), std::string::npos)
+      << unnamed.err;
+  EXPECT_NE(unnamed.err.find("--attributes or --columns name its columns"), std::string::npos);
+  const RunResult named = RunKitroll({"diff", bare, old, "--columns", "Material,Finish"});
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.err, "");
+}
+
+TEST(KitrollDiff, ExitCodesTellSameDifferentBadArgumentsAndUnreadableInputs) {
+  TempFolder dir;
+  const std::string model = dir.Write("boxes.obj", ObjModel({"Box01", "Box02", "Crate01"}));
+  const std::string saved = dir.Path() + "/boxes.txt";
+  ASSERT_EQ(RunKitroll({"census", model, "-o", saved}).exitCode, 0);
+  const std::string fewer = dir.Write("fewer.obj", ObjModel({"Box01", "Crate01"}));
+  dir.Write("folder/a.obj", ObjModel({"Box01"}));
+  // A 3DS file by its first bytes, broken after them: a reader takes it up and fails.
+  dir.Write("folder/broken.3ds", std::string("MM\xff\xff\xff\x7f", 6));
+  const std::string badCsv = dir.Write("bad.csv", "Level,Name,Count\r\n0,Box,two\r\n");
+  const std::string badJson =
+      dir.Write("bad.json", "{\"version\": 2, \"columns\": [], \"rows\": [}");
+  const std::string badTsv = dir.Write("bad.txt", "Box\t2\r\nCrate\r\n");
+  const std::string missing = dir.Path() + "/missing.txt";
+
+  struct Case {
+    Args args;
+    int exitCode;
+    std::string err;  // what stderr holds
+  };
+  const std::vector<Case> cases{
+      {{saved, model}, 0, ""},
+      {{model, fewer}, 1, ""},
+      {{model}, 2, "NEW is required"},
+      {{model, fewer, "--per-file"}, 2, "--per-file"},
+      {{model, fewer, "--format", "xml"}, 2, "--format"},
+      {{saved, model, "-o", saved}, 2, saved + ": is one of the inputs"},
+      {{missing, model}, 4, "kitroll: " + missing + ": "},
+      {{model, badCsv}, 4, "kitroll: " + badCsv + ": record 2: count \"two\" is no number"},
+      {{badJson, model}, 4, "kitroll: " + badJson + ":1:"},
+      {{saved, badTsv}, 4, "kitroll: " + badTsv + ":2: expected a name and a count"},
+      {{saved, dir.Path() + "/folder"}, 4, "broken.3ds: cannot be imported"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(Join({"diff"}, c.args));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    if (c.exitCode != 1) {
+      EXPECT_EQ(r.out, "") << c.args[0];
+    }
+  }
+  const std::string out = dir.Path() + "/changes.tsv";
+  const RunResult written = RunKitroll({"diff", model, fewer, "-o", out});
+  EXPECT_EQ(written.exitCode, 1);
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(ReadBytes(out), "changed\tBox\t2\t1\t-1\n");
+}

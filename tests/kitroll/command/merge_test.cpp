@@ -1,0 +1,248 @@
+// kitroll merge: censuses made apart, in JSON, folded into the census that one run over all
+// their inputs gives, byte for byte in every format; and the censuses that it refuses.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "census_files.h"
+#include "run_kitroll.h"
+
+using kitroll_test::Join;
+using kitroll_test::NodeText;
+using kitroll_test::ReadBytes;
+using kitroll_test::RunKitroll;
+using kitroll_test::RunResult;
+using kitroll_test::TempFolder;
+using kitroll_test::WriteSketch;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const std::string kModels = KIT_TESTMODELS_DIR;
+const std::string kNestedBoxes = kModels + "/Collada/anims_with_full_rotations_between_keys.DAE";
+
+// Every output the census has: three formats, of all inputs or of each on its own.
+const std::vector<Args> kForms = {{},
+                                  {"--format", "csv"},
+                                  {"--format", "json"},
+                                  {"--per-file"},
+                                  {"--per-file", "--format", "csv"},
+                                  {"--per-file", "--format", "json"}};
+
+std::string Shown(const Args& args) {
+  std::string text;
+  for (const std::string& a : args) text += " " + a;
+  return text;
+}
+
+// The census of `inputs` in JSON (with `layout`: --per-file or nothing), written below `dir`.
+std::string Piece(const TempFolder& dir, const std::string& name, const Args& inputs,
+                  const Args& options, const Args& layout = {}, int exitCode = 0) {
+  const std::string path = dir.Path() + "/" + name;
+  const RunResult r = RunKitroll(Join(Join(Join(Join({"census"}, inputs), options), layout),
+                                      {"--format", "json", "-o", path}));
+  EXPECT_EQ(r.exitCode, exitCode) << name << ": " << r.err;
+  return path;
+}
+
+// kitroll merge of each set of pieces gives, in every form, what one census of `inputs` gives.
+// The forms run side by side, as each run waits mostly on its own reading.
+void ExpectOneRun(const Args& inputs, const Args& options, const std::vector<Args>& pieceSets,
+                  const std::string& label, int censusExit = 0) {
+  struct Runs {
+    RunResult one;
+    std::vector<RunResult> merged;
+  };
+  std::vector<std::future<Runs>> forms;
+  for (const Args& form : kForms)
+    forms.push_back(std::async(std::launch::async, [&, form] {
+      Runs runs{RunKitroll(Join(Join(Join({"census"}, inputs), options), form)), {}};
+      for (const Args& pieces : pieceSets)
+        runs.merged.push_back(RunKitroll(Join(Join({"merge"}, pieces), form)));
+      return runs;
+    }));
+  for (std::size_t f = 0; f < kForms.size(); ++f) {
+    const Runs runs = forms[f].get();
+    const std::string shown = label + Shown(kForms[f]);
+    EXPECT_EQ(runs.one.exitCode, censusExit) << shown << ": " << runs.one.err;
+    for (std::size_t p = 0; p < runs.merged.size(); ++p) {
+      EXPECT_EQ(runs.merged[p].exitCode, 0)
+          << shown << ", pieces " << p << ": " << runs.merged[p].err;
+      EXPECT_EQ(runs.merged[p].err, "") << shown << ", pieces " << p;
+      EXPECT_EQ(runs.merged[p].out, runs.one.out) << shown << ", pieces " << p;
+    }
+  }
+}
+
+}  // namespace
+
+// One run over several inputs merges groups of one name across them, so its census is no sum
+// of theirs; the fold gives the one run's rows all the same, however the pieces were cut.
+TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
+  TempFolder dir;
+  const std::vector<NodeText> texts{{"Board01", 1, "oak"},       {"Board03", 1, "pine"},
+                                    {"Board03", 2, "matt"},      {"Lamp02", 1, ""},
+                                    {"Bracket02", 1, "caf\xe9"}, {"Shelf02", 2, "Regal AG"}};
+  // An open group with a closed one and a linked child in it, linked children at top level,
+  // then a second shelf whose texts differ from the first's.
+  const std::string shelves = WriteSketch(
+      dir, "shelves.json",
+      "Shelf01[Board01 Board02(Bracket01) Box01[Nail01 Nail02]] Lamp01(Bulb01) Shelf02[Board03 "
+      "Box02[Nail03]] Bracket02 Lamp02",
+      texts, {"Shelf01"});
+  const std::string moreShelves =
+      WriteSketch(dir, "more.json", "Lamp03 Box03[Screw01] Shelf03[Board04]", {}, {});
+  // The second file's gate merges into the first's, so its post is not visited and the
+  // second post starts an entry of its own, whose member the file alone never counts.
+  const std::string gate = WriteSketch(dir, "gate.json", "Gate01[Bar01]");
+  const std::string gates = WriteSketch(dir, "gates.json", "Gate02[Post01[Peg01]] Post02[Cap01]");
+
+  struct Case {
+    std::string label;
+    Args inputs;
+    Args options;
+    std::string tsv;  // the one run's census, where the case shows it
+  };
+  const std::vector<Case> cases{
+      {"nested boxes twice", {kNestedBoxes, kNestedBoxes}, {}, "Box\t3\r\n  Box001-Pivot\t1\r\n"},
+      {"a head merged in its own file",
+       {gate, gates},
+       {},
+       "Gate\t2\r\n  Bar\t1\r\nPost\t1\r\n  Cap\t1\r\n"},
+      {"open groups, links, texts",
+       {shelves, moreShelves, shelves},
+       {"--columns", "Material,Finish"},
+       ""},
+      {"split", {shelves, moreShelves}, {"--columns", "Material,Finish", "--split"}, ""},
+      {"no explode", {shelves, gates, moreShelves}, {"--no-explode", "--columns", "Material"}, ""},
+      {"flat", {gates, shelves, gate}, {"--flat", "--columns", "Finish"}, ""},
+      {"top rows, no texts",
+       {shelves, gate},
+       {"--no-subgroups", "--ignore-attributes", "--columns", "Material"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    if (!c.tsv.empty()) {
+      EXPECT_EQ(RunKitroll(Join(Join({"census"}, c.inputs), c.options)).out, c.tsv);
+    }
+    // Each input on its own, and all of them in one census of each file.
+    Args alone;
+    for (std::size_t i = 0; i < c.inputs.size(); ++i)
+      alone.push_back(Piece(dir, c.label + std::to_string(i) + ".json", {c.inputs[i]}, c.options));
+    const std::string perFile = Piece(dir, c.label + ".json", c.inputs, c.options, {"--per-file"});
+    ExpectOneRun(c.inputs, c.options, {alone, {perFile}}, c.label);
+  }
+
+  // A merge in JSON is a census like any other, to merge again.
+  const std::string gates2 = dir.Path() + "/gates2.json";
+  const RunResult twice =
+      RunKitroll({"merge", Piece(dir, "g.json", {gate}, {}), Piece(dir, "gs.json", {gates}, {}),
+                  "--format", "json", "-o", gates2});
+  EXPECT_EQ(twice.exitCode, 0) << twice.err;
+  ExpectOneRun({gate, gates, shelves}, {}, {{gates2, Piece(dir, "s.json", {shelves}, {})}},
+               "a merge merged again");
+
+  // What a sum of the files' censuses gives instead: 2 and 2.
+  const RunResult perFile = RunKitroll({"census", kNestedBoxes, kNestedBoxes, "--per-file"});
+  EXPECT_EQ(perFile.out, kNestedBoxes + "\r\nBox\t2\r\n  Box001-Pivot\t1\r\n\r\n" + kNestedBoxes +
+                             "\r\nBox\t2\r\n  Box001-Pivot\t1\r\n");
+}
+
+// The test models cut in two halves of their folders, as two machines would census them.
+TEST(KitrollMerge, HalvesOfTheTestModelFolderGiveOneRunOfIt) {
+  TempFolder dir;
+  Args first, second;
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(kModels))
+    if (entry.is_directory()) folders.push_back(entry.path().string());
+  std::sort(folders.begin(), folders.end());
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    (i < folders.size() / 2 ? first : second).push_back(folders[i]);
+  // Exit 4: some of the test models are broken on purpose.
+  const Args pieces{Piece(dir, "first.json", first, {}, {"--per-file"}, 4),
+                    Piece(dir, "second.json", second, {}, {"--per-file"}, 4)};
+  ExpectOneRun(Join(first, second), {}, {pieces}, "test models", 4);
+}
+
+TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWritingNothing) {
+  TempFolder dir;
+  const std::string scene = WriteSketch(dir, "scene.json", "Box01 Box02[Nail01]");
+  const std::string good = Piece(dir, "good.json", {scene}, {});
+  const std::string goodText = ReadBytes(good);
+  auto write = [&](const std::string& name, const std::string& text) {
+    return dir.Write(name, text);
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = goodText;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string file;
+    std::string message;  // what stderr says after "kitroll: FILE"
+  };
+  const std::vector<Case> cases{
+      {dir.Path() + "/missing.json", ": does not exist"},
+      {write("truncated.json", goodText.substr(0, goodText.size() / 2)), ":"},
+      {write("broken.json", "{\n  \"version\": 2,\n  \"columns\": [,]\n}\n"),
+       ":3:15: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"},
+      {write("nul.json", replaced("\"Box01\"", std::string("\"Box\0\"", 6))), ":"},
+      {write("old.json", "{\"columns\": [], \"rows\": []}"),
+       ": made by an older kitroll, without the record of what it counted: make it again with "
+       "this one"},
+      {write("newer.json", replaced("\"version\": 2", "\"version\": 3")),
+       ": version: 3, where this kitroll reads version 2"},
+      {scene, ": not a census of kitroll in JSON"},
+      {write("norecord.json", "{\"version\": 2, \"columns\": [], \"rows\": []}"),
+       ": census: missing"},
+      {write("unknown.json", replaced("\"split\": false", "\"split\": false, \"sort\": true")),
+       ": census.options.sort: unknown member"},
+      {write("level.json",
+             replaced("\"name\": \"Nail01\", \"level\": 1", "\"name\": \"Nail01\", \"level\": 2")),
+       ": census.inputs[0].nodes[2].level: more than one below the node before"},
+      {write("nogroup.json",
+             replaced("\"name\": \"Box02\", \"group\": true", "\"name\": \"Box02\"")),
+       ": census.inputs[0].nodes[2].level: below a node that is no group"},
+      {write("wide.json", replaced("\"Nail01\"", "\"Nail\\u0416\"")),
+       ": census.inputs[0].nodes[2].name: a character beyond U+00FF, which is no byte of the "
+       "host's text"},
+      {write("refusedobject.json", replaced("\"refused\": []", "\"refused\": {}")),
+       ": refused: expected an array"},
+      {write("refusedwhy.json",
+             replaced("\"refused\": []", "\"refused\": [{\"path\": \"a.obj\", \"why\": \"x\"}]")),
+       ": refused[0].why: unknown member"},
+      {write("refusednoreason.json",
+             replaced("\"refused\": []", "\"refused\": [{\"path\": \"a.obj\"}]")),
+       ": refused[0].reason: missing"},
+      {write("refusednumber.json",
+             replaced("\"refused\": []", "\"refused\": [{\"path\": 7, \"reason\": \"x\"}]")),
+       ": refused[0].path: expected a string"},
+      {Piece(dir, "flat.json", {scene}, {"--flat"}),
+       ": cannot be merged with " + good + ": made with --flat, " + good + " without"},
+      {Piece(dir, "columns.json", {scene}, {"--columns", "Material", "--no-explode"}),
+       ": cannot be merged with " + good + ": made with --no-explode, " + good +
+           " without; attributes 1 Material, " + good + "'s none"},
+  };
+  const std::string target = dir.Path() + "/merged.txt";
+  for (const Case& c : cases) {
+    // First or after a good census: named either way, and nothing written.
+    for (const Args& pieces : {Args{c.file}, Args{good, c.file}}) {
+      if (pieces.size() == 1 && c.message.find("cannot be merged") != std::string::npos) continue;
+      const RunResult r = RunKitroll(Join(Join({"merge"}, pieces), {"-o", target}));
+      EXPECT_EQ(r.exitCode, 4) << c.file;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("kitroll: " + c.file + c.message, 0), 0u) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(target)) << c.file;
+    }
+  }
+  const RunResult intoInput = RunKitroll({"merge", good, "-o", good});
+  EXPECT_EQ(intoInput.exitCode, 2);
+  EXPECT_EQ(ReadBytes(good), goodText);
+}

@@ -1,0 +1,86 @@
+// The diff of two censuses' rows: matched by path with the n-th of a name matching the n-th,
+// columns matched by name, and what counts as a difference.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "output/census_diff.h"
+
+namespace {
+
+using kitroll::CensusDiff;
+using kitroll::DiffStatus;
+using kitroll::OutputRow;
+using kitroll::OutputTable;
+
+OutputRow Row(int level, const std::string& name, std::int64_t count,
+              std::vector<std::optional<std::string>> texts = {}) {
+  return OutputRow{level, name, nullptr, {count}, std::move(texts)};
+}
+
+std::vector<std::string> Lines(const CensusDiff& diff) {
+  std::vector<std::string> lines;
+  for (const kitroll::DiffRow& row : diff.rows) {
+    std::string line = kitroll::StatusName(row.status);
+    for (const std::string& name : row.path) line += " " + name;
+    line += " " + std::to_string(row.before) + ">" + std::to_string(row.after);
+    for (const kitroll::TextChange& t : row.texts)
+      line += " " + t.column + ":" + t.before.value_or("-") + ">" + t.after.value_or("-");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(CensusDiff, RowsOfOneNameUnderOneParentMatchInTurn) {
+  // A group holding a member and a nested group of one name, the second with rows of its own.
+  const OutputTable before{
+      {},
+      {Row(0, "Kit", 1), Row(1, "Peg", 2), Row(1, "Peg", 1), Row(2, "Pin", 1), Row(0, "Peg", 4)}};
+  const OutputTable after{{},
+                          {Row(0, "Peg", 4), Row(0, "Kit", 1), Row(1, "Peg", 2), Row(1, "Peg", 1),
+                           Row(2, "Pin", 3), Row(1, "Peg", 1)}};
+  const CensusDiff diff = kitroll::DiffCensuses(before, after);
+  EXPECT_EQ(Lines(diff), (std::vector<std::string>{"same Kit 1>1", "same Kit Peg 2>2",
+                                                   "same Kit Peg 1>1", "changed Kit Peg Pin 1>3",
+                                                   "added Kit Peg 0>1", "same Peg 4>4"}));
+  EXPECT_TRUE(diff.Differs());
+}
+
+TEST(CensusDiff, ColumnsMatchByNameInTurnAndOnlyTheSharedOnesAreCompared) {
+  const OutputTable before{
+      {"Wood", "Finish", "Wood"},
+      {Row(0, "Box", 1, {"oak", "matt", "ash"}), Row(0, "Lid", 1, {"", {}, {}})}};
+  const OutputTable after{
+      {"Supplier", "Wood", "Wood"},
+      {Row(0, "Box", 1, {"Holz AG", "oak", "elm"}), Row(0, "Lid", 1, {{}, {}, {}})}};
+  const CensusDiff diff = kitroll::DiffCensuses(before, after);
+  EXPECT_EQ(diff.shared, (std::vector<std::string>{"Wood", "Wood"}));
+  EXPECT_EQ(diff.onlyBefore, std::vector<std::string>{"Finish"});
+  EXPECT_EQ(diff.onlyAfter, std::vector<std::string>{"Supplier"});
+  // An empty text is a text: it differs from none.
+  EXPECT_EQ(Lines(diff),
+            (std::vector<std::string>{"changed Box 1>1 Wood:ash>elm", "changed Lid 1>1 Wood:>-"}));
+
+  // The same rows under other columns still differ, since the censuses do.
+  const OutputTable renamed{{"Colour"}, {Row(0, "Box", 1, {"red"})}};
+  const OutputTable plain{{}, {Row(0, "Box", 1)}};
+  EXPECT_TRUE(kitroll::DiffCensuses(renamed, plain).Differs());
+  EXPECT_FALSE(kitroll::DiffCensuses(plain, plain).Differs());
+}
+
+TEST(CensusDiff, CsvGuardsTextsButLeavesTheSignedDifferencesNumbers) {
+  const OutputTable before{{"Note"}, {Row(0, "=Bolt", 1, {"@sum"})}};
+  const OutputTable after{{"Note"}, {Row(0, "=Bolt", 3, {"-x"})}};
+  const CensusDiff diff = kitroll::DiffCensuses(before, after);
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kCsv, false, true),
+            "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+            "changed,'=Bolt,1,3,+2,Note,'@sum,'-x\r\n");
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kCsv, false, false),
+            "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+            "changed,=Bolt,1,3,+2,Note,@sum,-x\r\n");
+}
+
+}  // namespace
