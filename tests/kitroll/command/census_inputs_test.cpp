@@ -448,13 +448,24 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
   const std::string w = dir.Path() + "/w";
   const std::string secret = w + "/secret";
   ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+  // Copies of kitroll and its reader that "nobody" may start: the build tree may lie where
+  // only its owner may enter (a clone in /root).
+  const std::string kitroll = dir.Path() + "/bin/kitroll";
+  fs::create_directories(dir.Path() + "/bin");
+  fs::copy_file(KIT_KITROLL, kitroll);
+  fs::copy_file(fs::path(KIT_KITROLL).parent_path() / "model-reader",
+                dir.Path() + "/bin/model-reader");
   RunOptions unprivileged;
   unprivileged.unprivileged = true;
-  const int probe = RunKitroll({"census", secret}, unprivileged).exitCode;
-  if (probe == 126 || probe == 0) {
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), kitroll);
+    return RunProgram(args, unprivileged);
+  };
+  const int probe = run({"census", secret}).exitCode;
+  if (probe == 126 || probe == 127 || probe == 0) {
     ::chmod(secret.c_str(), 0755);
-    GTEST_SKIP() << (probe == 126 ? "kitroll cannot be run as nobody here"
-                                  : "a folder of mode 000 can be read here");
+    GTEST_SKIP() << (probe == 0 ? "a folder of mode 000 can be read here"
+                                : "kitroll cannot be run as nobody here");
   }
   // Beside it, a file that no reader recognises: the folder's skipped files come first.
   dir.Write("w/notes.obj", "this is no model\n");
@@ -471,7 +482,7 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
       {{"properties", w}, properties.out},
   };
   for (const Case& c : cases) {
-    const RunResult r = RunKitroll(c.args, unprivileged);
+    const RunResult r = run(c.args);
     EXPECT_EQ(r.exitCode, 4) << c.args[1];
     EXPECT_EQ(r.err, "kitroll: " + c.args[1] + ": 1 file skipped: no model format\n" + unreadable)
         << c.args[1];
@@ -481,7 +492,7 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
   const nlohmann::json refused = {
       {{"path", secret}, {"reason", "cannot be read: Permission denied"}}};
   for (const char* command : {"census", "properties"}) {
-    const RunResult r = RunKitroll({command, w, "--format", "json"}, unprivileged);
+    const RunResult r = run({command, w, "--format", "json"});
     EXPECT_EQ(r.exitCode, 4) << command;
     ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
     EXPECT_EQ(nlohmann::json::parse(r.out).at("refused"), refused) << command;
