@@ -14,6 +14,7 @@
 #include <assimp/config.h>
 #include <assimp/scene.h>
 
+#include "assimp_text.h"
 #include "node_properties.h"
 #include "node_shapes.h"
 #include "scene/file_error.h"
@@ -80,12 +81,6 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 namespace {
-
-// The text of an aiString. Its length is trusted no further than its buffer: the X reader copies
-// a longer name whole, past the buffer's end.
-std::string_view Text(const aiString& text) {
-  return std::string_view(text.data, std::min<std::size_t>(text.length, MAXLEN - 1));
-}
 
 // The Collada reader's name for a node without one (AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES):
 // "$ColladaAutoName$_" and its counter.

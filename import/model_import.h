@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attrib/attrib_table.h"
+#include "import/length_units.h"
 #include "scene/scene.h"
 
 struct aiNode;
@@ -29,6 +30,10 @@ struct ImportOptions {
   AttribTable attributes;
   // Each node with properties gets them all in a listing chunk (property_list.h).
   bool listProperties = false;
+  // What the properties computed from the geometry (geometry_properties.h) are measured
+  // in, and what a model's numbers are taken to be in where its format names no unit.
+  LengthUnit units = LengthUnit::kMillimetre;
+  LengthUnit fileUnits = LengthUnit::kMillimetre;
   // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
   bool shapes = false;
 };

@@ -1,8 +1,10 @@
 #include "reading_options.h"
 
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace minihost {
 
@@ -33,6 +35,23 @@ void AddReadingOptions(CLI::App& command, ImportLimits& limits) {
                       std::to_string(limits.megabytes) + ")")
       ->check(WholeNumber(1, std::uint64_t{1} << 20))
       ->type_name("MB");
+}
+
+void AddUnitOptions(CLI::App& command, LengthUnit& units, LengthUnit& fileUnits) {
+  const std::vector<std::string> names(std::begin(kLengthUnitNames), std::end(kLengthUnitNames));
+  const auto unitOption = [&](const char* name, LengthUnit& unit, const char* help) {
+    command
+        .add_option_function<std::string>(
+            name, [&unit](const std::string& text) { LengthUnitByName(text, unit); }, help)
+        ->check(CLI::IsMember(names).description(""))
+        ->type_name("mm|cm|m|in|ft");
+  };
+  unitOption("--units", units,
+             "what length, width, thickness and size are in, area and volume in its squares "
+             "and cubes (default mm)");
+  unitOption("--file-units", fileUnits,
+             "what a model's numbers are in where its format names no unit: OBJ, STL, PLY, "
+             "3DS, ... (default mm)");
 }
 
 }  // namespace minihost

@@ -19,4 +19,8 @@ CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most);
 // `limits` holds.
 void AddReadingOptions(CLI::App& command, ImportLimits& limits);
 
+// --units U and --file-units U (length_units.h's names): what the sizes from the geometry
+// are in, and what a model's numbers are in where its format names no unit.
+void AddUnitOptions(CLI::App& command, LengthUnit& units, LengthUnit& fileUnits);
+
 }  // namespace minihost

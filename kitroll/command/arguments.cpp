@@ -62,7 +62,8 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   command
       .add_option("--columns", args.columns,
                   "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names")
+                  "the properties of these names (also length, width, thickness, size, area and "
+                  "volume, which the geometry gives)")
       ->type_name("NAME,...")
       ->excludes(attributes);
   command.add_flag("--no-explode", noExplode, "count groups whole, not their members");
@@ -75,6 +76,7 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
       ->excludes("--flat");
   AddJobsOptions(command, args);
   minihost::AddReadingOptions(command, args.limits);
+  minihost::AddUnitOptions(command, args.units, args.fileUnits);
 }
 
 void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
@@ -153,6 +155,7 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
   AddJobsOptions(properties, args);
   minihost::AddReadingOptions(properties, args.limits);
+  minihost::AddUnitOptions(properties, args.units, args.fileUnits);
 }
 
 int Refuse(const std::string& line) {
@@ -268,6 +271,14 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   if (args.byteOrderMark && args.format != Format::kCsv)
     return Refuse("--bom is for --format csv only");
   return -1;
+}
+
+minihost::ImportOptions ReadingOptions(const CensusArguments& args) {
+  minihost::ImportOptions options;
+  options.limits = args.limits;
+  options.units = args.units;
+  options.fileUnits = args.fileUnits;
+  return options;
 }
 
 }  // namespace kitroll

@@ -15,8 +15,8 @@ namespace kitroll {
 enum class Command { kCensus, kProperties, kDiff, kMerge };
 
 // The options of every command; `kitroll properties` takes the inputs, the format (TSV or
-// JSON), -o, the jobs and the limits; `kitroll diff` its two inputs (OLD, NEW), --all and the
-// census's options but --per-file and --host; `kitroll merge` its censuses, the format,
+// JSON), -o, the jobs, the limits and the units; `kitroll diff` its two inputs (OLD, NEW), --all
+// and the census's options but --per-file and --host; `kitroll merge` its censuses, the format,
 // --per-file and -o.
 struct CensusArguments {
   Command command = Command::kCensus;
@@ -37,12 +37,17 @@ struct CensusArguments {
   bool host = false;
   minihost::ImportLimits limits;
   std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
-  bool all = false;                  // diff: the rows that are the same too
+  minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
+  minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
+  bool all = false;  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise
 // the exit code, after the help or the version on stdout (0) or the usage error on
 // stderr (2).
 int ParseArguments(int argc, char** argv, CensusArguments& args);
+
+// What the commands that import models ask of the import: the limits and the units.
+minihost::ImportOptions ReadingOptions(const CensusArguments& args);
 
 }  // namespace kitroll

@@ -1,8 +1,10 @@
 #include "census_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attrib_split.h"
@@ -10,6 +12,7 @@
 #include "command_steps.h"
 #include "host_run.h"
 #include "import/attrib_text.h"
+#include "import/geometry_properties.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
@@ -27,6 +30,15 @@ OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page =
   return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
           page,        args.rawCsv,           args.byteOrderMark,
           refused};
+}
+
+// What the page's numbers are in: counts, and sizes where a column measures the geometry.
+std::string PageUnits(const CensusArguments& args, const AttribTable& attribs) {
+  const bool sizes = std::any_of(attribs.begin(), attribs.end(), [](const AttribDef& def) {
+    return minihost::IsComputedProperty(def.name);
+  });
+  return sizes ? "counts in pieces, sizes in " + std::string(minihost::LengthUnitWord(args.units))
+               : "counts in pieces";
 }
 
 // Today in the local time zone, as 2026-11-02.
@@ -190,8 +202,7 @@ int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
 
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,
                                      const ExpandedInputs& expanded, LoadingReport& report) {
-  minihost::ImportOptions importOptions;
-  importOptions.limits = args.limits;
+  minihost::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
   std::vector<LoadedInput> loaded =
@@ -212,13 +223,14 @@ int RunCensus(const CensusArguments& args) {
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
-  const PageFacts page{args.inputs, Today(), "counts in pieces", &shapes};
+  const PageFacts page{args.inputs, Today(), PageUnits(args, attribs), &shapes};
   std::string error;
   std::string bytes;
   if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
+  for (LoadedInput& input : loaded) KeepToTheEnd(std::move(input.scene));
   if (!minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;

@@ -43,4 +43,9 @@ std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
 // nodes: a lone loaded input's scene is taken as it is.
 minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded);
 
+// Keeps `scene` unfreed until the process ends, which frees it at once: the nodes of a large
+// model and their chunks take longer to free one by one than to count. For the scenes that a
+// command is done with as it ends.
+const minihost::Scene& KeepToTheEnd(minihost::Scene scene);
+
 }  // namespace kitroll

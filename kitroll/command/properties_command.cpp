@@ -120,8 +120,7 @@ std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format
 int RunProperties(const CensusArguments& args) {
   const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
   if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
-  minihost::ImportOptions options;
-  options.limits = args.limits;
+  minihost::ImportOptions options = ReadingOptions(args);
   options.listProperties = true;
   const std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);

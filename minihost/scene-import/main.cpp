@@ -1,10 +1,11 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
-// [--time-limit S] [--memory-limit MB]: a model file of any format Assimp reads as a MiniHost
-// scene file, written to SCENE.json (- for stdout), by default to the model's name with the
-// extension .json in the current folder. With an attribute table, each node gets its
-// properties' texts of those names as attribute text chunks. The reader may take S seconds
-// (60) and MB megabytes (2048) before the model is refused. `scene-import --help` tells the
-// same.
+// [--time-limit S] [--memory-limit MB] [--units U] [--file-units U]: a model file of any
+// format Assimp reads as a MiniHost scene file, written to SCENE.json (- for stdout), by
+// default to the model's name with the extension .json in the current folder. With an
+// attribute table, each node gets its properties' texts of those names as attribute text
+// chunks, the sizes from its geometry in U (mm, cm, m, in or ft; mm), a model's numbers
+// taken in U where its format names no unit. The reader may take S seconds (60) and MB
+// megabytes (2048) before the model is refused. `scene-import --help` tells the same.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
 // arguments, 4 the model or the attribute file could not be read (no file written or
@@ -62,6 +63,7 @@ int Parse(int argc, char** argv, Arguments& a) {
       ->type_name("NAME,...")
       ->excludes(attributes);
   minihost::AddReadingOptions(app, a.options.limits);
+  minihost::AddUnitOptions(app, a.options.units, a.options.fileUnits);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -11,6 +11,8 @@
 //    memory.
 // 5. kitroll merge of the test models' census of each file in JSON, back into the same
 //    census, against the census that made it, on one job as the merge has.
+// 6. the cost of sizes: the census of the test models' folder and of the 100k-node glTF
+//    with --columns length,width,thickness against the same census without.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
 // Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
@@ -257,6 +259,28 @@ bool MergeTargets(const Settings& settings, const std::string& work) {
   return holds;
 }
 
+// Sizes are measured in the model reader only when a column names them; what they cost
+// then is the census with them against the same census without.
+bool SizeTargets(const Settings& settings, const std::string& work) {
+  const std::string model = work + "/sizes.gltf";
+  const long modelNodes = bench::WriteWorkshopGltf(model, 100000);
+  const Command sizes = {"--columns", "length,width,thickness"};
+  const std::string jobs = std::to_string(settings.jobs);
+  std::printf("6a. the census of %s, %s jobs, with sizes against without\n", kModels.c_str(),
+              jobs.c_str());
+  const Command folder = {kKitroll, "census", "--jobs", jobs, kModels};
+  // Exit 4: some files of the folder are not imported.
+  bool holds = Report("with sizes", "without",
+                      bench::Compare(Join(folder, sizes), folder, settings.repetitions, 4, 4), 1.3);
+  std::printf("6b. the census of a glTF model of %ld nodes, with sizes against without\n",
+              modelNodes);
+  const Command census = {kKitroll, "census", model};
+  holds &= Report("with sizes", "without",
+                  bench::Compare(Join(census, sizes), census, settings.repetitions), 1.3);
+  std::remove(model.c_str());
+  return holds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +315,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   holds &= MergeTargets(settings, work);
   std::fflush(stdout);
+  holds &= SizeTargets(settings, work);
   rmdir(work);
   std::printf("kitroll_bench: %s\n", holds ? "every target holds" : "NOT every target holds");
   return holds ? 0 : 1;

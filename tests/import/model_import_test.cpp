@@ -269,6 +269,9 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
       {"m.obj --memory-limit -5", "--memory-limit"},
       {"m.obj --memory-limit", "--memory-limit"},
       {"m.obj --columns Wood,wood", "--columns: \"wood\" is given twice"},
+      {"m.obj --units", "--units"},
+      {"m.obj --units yd", "--units: yd not in {mm,cm,m,in,ft}"},
+      {"m.obj --file-units MM", "--file-units: MM not in {mm,cm,m,in,ft}"},
   };
   for (const auto& c : usage) {
     SCOPED_TRACE(c.args);

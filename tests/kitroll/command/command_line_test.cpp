@@ -87,6 +87,8 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "--columns", "A", "--attributes", "a.att"}, "excludes"},
       {{"properties"}, "INPUT is required"},
       {{"properties", "x.obj", "--format", "csv"}, "--format: csv not in {tsv,json}"},
+      {{"census", "x.obj", "--units", "yd"}, "--units: yd not in {mm,cm,m,in,ft}"},
+      {{"properties", "x.obj", "--file-units", "MM"}, "--file-units: MM not in {mm,cm,m,in,ft}"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunKitroll(c.args);

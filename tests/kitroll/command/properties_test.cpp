@@ -124,6 +124,13 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
             "Material\tfile\tstring\t3\tpine\n"
             "Supplier\tfile\tstring\t4\tHolz & Co\n"
             "material\tmesh\tstring\t5\tvarnish\n"
+            // Measured from the geometry: the FBX triangles in centimetres, the glTF one in
+            // metres.
+            "length\tgeometry\tfloat\t5\t10\n"
+            "width\tgeometry\tfloat\t5\t10\n"
+            "thickness\tgeometry\tfloat\t5\t0\n"
+            "size\tgeometry\tstring\t5\t10 x 10 x 0\n"
+            "area\tgeometry\tfloat\t5\t50\n"
             "Notes\tfile\tstring\t1\t" +
                 std::string(131, 'n') +
                 "\n"
@@ -147,7 +154,17 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
               {"name": "Boards", "source": "file", "type": "integer", "nodes": 1, "example": "5"},
               {"name": "Size", "source": "file", "type": "object", "nodes": 1, "example": null},
               {"name": "material", "source": "mesh", "type": "string", "nodes": 1,
-               "example": "ash"}],
+               "example": "ash"},
+              {"name": "length", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "1000"},
+              {"name": "width", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "1000"},
+              {"name": "thickness", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "0"},
+              {"name": "size", "source": "geometry", "type": "string", "nodes": 1,
+               "example": "1000 x 1000 x 0"},
+              {"name": "area", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "500000"}],
             "refused": [{"path": ")" + missing + R"(", "reason": "does not exist"}]})"));
 }
 
