@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -39,18 +40,22 @@ struct Work {
   const std::vector<const char*>* files;
 };
 
-bool Read(const char* path) {
-  Assimp::Importer importer;
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-  importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
-  const aiScene* model = importer.ReadFile(path, 0);
+// The model read before is freed only now, and the last one never, as the model reader
+// frees a scene when the next request comes and leaves its last to the process's end.
+bool Read(const char* path, std::unique_ptr<Assimp::Importer>& kept) {
+  kept = std::make_unique<Assimp::Importer>();
+  kept->SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+  kept->SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
+  const aiScene* model = kept->ReadFile(path, 0);
   return model != nullptr && model->mRootNode != nullptr;
 }
 
 void* ReadFiles(void* argument) {
   const Work& work = *static_cast<Work*>(argument);
+  // Left to the process's end, which _exit ends without freeing it.
+  auto* kept = new std::unique_ptr<Assimp::Importer>;
   for (std::size_t f; (f = work.queue->next++) < work.files->size();)
-    if (!Read((*work.files)[f])) ++work.queue->failed;
+    if (!Read((*work.files)[f], *kept)) ++work.queue->failed;
   return nullptr;
 }
 
