@@ -1,5 +1,5 @@
 # The two commands: `make demo` runs the main job, `make test` runs every test.
-.PHONY: all deps native win32 test demo kitroll census gui bench fuzz clean
+.PHONY: all deps native win32 test demo kitroll census install gui bench fuzz clean
 
 all: native win32
 
@@ -34,12 +34,19 @@ kitroll:
 	  { log=$$(cmake --preset release 2>&1) || { echo "$$log" >&2; exit 1; }; }
 	@log=$$(cmake --build --preset release --target kitroll 2>&1) || { echo "$$log" >&2; exit 1; }
 
-# make census MODEL=FILE [ARGS="--no-explode ..."]: kitroll census; stdout holds the census
-# alone.
+# make census MODEL=FILE, or make census MODEL=FILE ARGS="--no-explode ...": kitroll census;
+# stdout holds the census alone.
 census:
-	@test -n "$(MODEL)" || { echo 'usage: make census MODEL=FILE [ARGS="..."]' >&2; exit 2; }
+	@test -n "$(MODEL)" || { echo 'usage: make census MODEL=FILE, or make census MODEL=FILE ARGS="--format csv"' >&2; exit 2; }
 	@$(MAKE) --no-print-directory kitroll
 	@build/release/bin/kitroll census "$(MODEL)" $(ARGS)
+
+# make install [PREFIX=/usr/local] [DESTDIR=]: the optimised kitroll into PREFIX/bin, its model
+# reader into PREFIX/libexec/kitroll and its man page into PREFIX/share/man/man1, under
+# DESTDIR when it is set, as CMake's own install takes them.
+PREFIX ?= /usr/local
+install: kitroll
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)" --component kitroll
 
 gui: win32
 	@scripts/gui

@@ -1,14 +1,31 @@
 enable_testing()
 
+# What a user may have set for a prefix, a display or a build of their own; every test
+# starts without it, so that it runs against this tree and its own prefixes only.
+set(KIT_USER_SETTINGS KIT_PREFIX KIT_BUILD KIT_NATIVE_BUILD KIT_GUI_WINEPREFIX WINEPREFIX
+                      WINEDEBUG WINEDLLOVERRIDES WINEARCH WINESERVER WINELOADER DISPLAY
+                      WAYLAND_DISPLAY)
+
+# kit_add_test(NAME name COMMAND ...): add_test, without the user's settings.
+function(kit_add_test)
+  cmake_parse_arguments(ARG "" "NAME" "" ${ARGN})
+  add_test(NAME ${ARG_NAME} ${ARG_UNPARSED_ARGUMENTS})
+  foreach(setting ${KIT_USER_SETTINGS})
+    set_property(TEST ${ARG_NAME} APPEND PROPERTY ENVIRONMENT_MODIFICATION "${setting}=unset:")
+  endforeach()
+endfunction()
+
 if(WIN32)
   # A Wine prefix of the build's own with the null graphics driver, and one wineserver
   # kept alive for the whole test run.
   set(KIT_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-  set(KIT_WINE_ENV WINEPREFIX=${KIT_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
-  add_test(NAME wine_prefix_up
+  # Set after the user's settings are gone (kit_add_test).
+  set(KIT_WINE_ENV WINEPREFIX=set:${KIT_WINEPREFIX} WINEDEBUG=set:-all
+                   WINEDLLOVERRIDES=set:mscoree,mshtml=)
+  kit_add_test(NAME wine_prefix_up
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix up ${KIT_WINEPREFIX})
   set_tests_properties(wine_prefix_up PROPERTIES FIXTURES_SETUP wine)
-  add_test(NAME wine_prefix_down
+  kit_add_test(NAME wine_prefix_down
            COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix down ${KIT_WINEPREFIX})
   set_tests_properties(wine_prefix_down PROPERTIES FIXTURES_CLEANUP wine)
 endif()
@@ -16,7 +33,7 @@ endif()
 # Marks a test as one that runs under Wine in the cross build.
 function(kit_wine_test name)
   if(WIN32)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KIT_WINE_ENV})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${KIT_WINE_ENV})
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
   endif()
 endfunction()
@@ -30,7 +47,7 @@ function(kit_add_gtest name)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/own_desktop.cpp)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  kit_add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   kit_wine_test(${name})
 endfunction()
 
@@ -46,9 +63,9 @@ function(kit_small_disk_test name)
   get_property(made GLOBAL PROPERTY KIT_SMALL_DISK_MADE)
   if(NOT made)
     set_property(GLOBAL PROPERTY KIT_SMALL_DISK_MADE TRUE)
-    add_test(NAME small_disk_up COMMAND ${CMAKE_SOURCE_DIR}/scripts/small-disk up ${dir})
+    kit_add_test(NAME small_disk_up COMMAND ${CMAKE_SOURCE_DIR}/scripts/small-disk up ${dir})
     set_tests_properties(small_disk_up PROPERTIES FIXTURES_SETUP small_disk)
-    add_test(NAME small_disk_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/small-disk down ${dir})
+    kit_add_test(NAME small_disk_down COMMAND ${CMAKE_SOURCE_DIR}/scripts/small-disk down ${dir})
     set_tests_properties(small_disk_down PROPERTIES FIXTURES_CLEANUP small_disk)
   endif()
   string(REPLACE "/" "\\" windows_dir "Z:${dir}")

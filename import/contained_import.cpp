@@ -6,9 +6,9 @@
 namespace minihost {
 
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
-                 std::string& error, std::vector<std::string>* warnings) {
+                 std::string& error, std::vector<std::string>* warnings, bool* unrecognised) {
   thread_local ModelReader reader;
-  return reader.Import(path, options, scene, error, warnings);
+  return reader.Import(path, options, scene, error, warnings, unrecognised);
 }
 
 }  // namespace minihost

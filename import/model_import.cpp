@@ -3,36 +3,48 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <assimp/BaseImporter.h>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/scene.h>
 
+#include "assimp_text.h"
 #include "node_names.h"
 #include "node_properties.h"
 #include "node_shapes.h"
+#include "scene/file_error.h"
 #include "scene/host_text.h"
 
 namespace minihost {
 
 namespace {
 
-// Empty when the file can be opened and read, else why not.
+// Empty when the file can be opened and read, else why not, in the words that the scene
+// file's reading uses.
 std::string Unreadable(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr)
-    return errno == ENOENT ? "no such file"
-                           : std::string("cannot be read: ") + std::strerror(errno);
+  if (file == nullptr) return FileError(path, errno);
   char byte;
   const bool failed = std::fread(&byte, 1, 1, file) == 0 && std::ferror(file) != 0;
   // A folder opens and only fails when read.
   const int cause = errno;
   std::fclose(file);
-  return failed ? std::string("cannot be read: ") + std::strerror(cause) : std::string();
+  return failed ? FileError(path, cause) : std::string();
+}
+
+// Whether one of the library's readers knows the file by its content: its own check of
+// the file's first bytes, which the library skips when the file's extension names one
+// reader alone.
+bool Recognised(const Assimp::Importer& importer, const std::string& path) {
+  for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
+    const Assimp::BaseImporter* reader = importer.GetImporter(i);
+    if (reader != nullptr && reader->CanRead(path, importer.GetIOHandler(), true)) return true;
+  }
+  return false;
 }
 
 // The library's reason for refusing a file, or ours where it gives none: some readers
@@ -68,12 +80,6 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 namespace {
-
-// The text of an aiString. Its length is trusted no further than its buffer: the X reader copies
-// a longer name whole, past the buffer's end.
-std::string_view Text(const aiString& text) {
-  return std::string_view(text.data, std::min<std::size_t>(text.length, MAXLEN - 1));
-}
 
 // The ASE reader puts an unnamed node of its own between its root and the file's nodes.
 bool AseHelper(const aiNode& root, unsigned child) {
@@ -157,7 +163,8 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
 }
 
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
-               std::string& error, std::vector<std::string>* warnings) {
+               std::string& error, std::vector<std::string>* warnings, bool* unrecognised) {
+  if (unrecognised != nullptr) *unrecognised = false;
   const std::string unreadable = Unreadable(path);
   if (!unreadable.empty()) {
     error = path + ": " + unreadable;
@@ -174,6 +181,7 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   const aiScene* model = importer.ReadFile(path, 0);
   if (model == nullptr || model->mRootNode == nullptr) {
     error = path + ": cannot be imported: " + LibraryReason(importer.GetErrorString());
+    if (unrecognised != nullptr) *unrecognised = !Recognised(importer, path);
     return false;
   }
   Scene imported = scene.Successor();
@@ -182,6 +190,7 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   if (MapNodeTree(*model->mRootNode, NodeNames(*model), options, imported,
                   texts.Wanted() ? &texts : nullptr, options.shapes ? &shapes : nullptr) == 0) {
     error = path + ": cannot be imported: the model holds no objects";
+    if (unrecognised != nullptr) *unrecognised = !Recognised(importer, path);
     return false;
   }
   if (warnings != nullptr) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attrib/attrib_table.h"
+#include "import/length_units.h"
 #include "scene/scene.h"
 
 struct aiNode;
@@ -29,6 +30,10 @@ struct ImportOptions {
   AttribTable attributes;
   // Each node with properties gets them all in a listing chunk (property_list.h).
   bool listProperties = false;
+  // What the properties computed from the geometry (geometry_properties.h) are measured
+  // in, and what a model's numbers are taken to be in where its format names no unit.
+  LengthUnit units = LengthUnit::kMillimetre;
+  LengthUnit fileUnits = LengthUnit::kMillimetre;
   // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
   bool shapes = false;
 };
@@ -37,16 +42,19 @@ struct ImportOptions {
 // `error` to one message that names the file and the reason (the library's where it has
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
 // What the user should know of a model that did import (one line each, naming the file)
-// is added to `warnings` when it is given.
+// is added to `warnings` when it is given. `unrecognised`, when given, tells of a file that
+// failed whether no reader recognises it by its content (a file that is no model at all).
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
-                 std::string& error, std::vector<std::string>* warnings = nullptr);
+                 std::string& error, std::vector<std::string>* warnings = nullptr,
+                 bool* unrecognised = nullptr);
 
 // ImportModel reads the model in a reader process of the calling thread's own, within
 // `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
 // in time costs that one file. It is safe to call from several threads at once.
 // ReadModel is what that process runs: the same, inside this process and without limits.
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
-               std::string& error, std::vector<std::string>* warnings = nullptr);
+               std::string& error, std::vector<std::string>* warnings = nullptr,
+               bool* unrecognised = nullptr);
 
 class NodeNames;
 class NodePropertyTexts;

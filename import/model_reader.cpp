@@ -32,15 +32,18 @@ constexpr std::size_t kDiagnosticsKept = 16 * 1024;
 // The descriptor on which the reader process finds its channel.
 constexpr int kChannelInChild = 3;
 
-// Beside the running program, as an installed tool has it; else where this build put it,
-// for programs in other folders such as tests.
+// Beside the running program, as the build puts them; else where `make install` puts it
+// for the installed program (KIT_INSTALLED_READER, relative to the program's folder); else
+// where this build put it, for programs in other folders such as tests.
 const std::string& ReaderPath() {
   static const std::string path = [] {
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (!failed) {
-      const std::filesystem::path beside = self.parent_path() / "model-reader";
-      if (access(beside.c_str(), X_OK) == 0) return beside.string();
+      for (const std::filesystem::path& candidate :
+           {self.parent_path() / "model-reader",
+            self.parent_path() / KIT_INSTALLED_READER / "model-reader"})
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.lexically_normal().string();
     }
     return std::string(KIT_MODEL_READER);
   }();
@@ -252,8 +255,10 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
 }
 
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
-                         std::string& error, std::vector<std::string>* warnings) {
+                         std::string& error, std::vector<std::string>* warnings,
+                         bool* unrecognised) {
   const std::string refused = path + ": cannot be imported: ";
+  if (unrecognised != nullptr) *unrecognised = false;
   if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Retire();
   std::string why;
   if (pid_ < 0 && !Start(options.limits, why)) {
@@ -282,6 +287,10 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
     case ReadStatus::kOutOfMemory:
       Stop(true);
       error = refused + OutOfMemoryReason(options.limits);
+      return false;
+    case ReadStatus::kUnrecognised:
+      if (unrecognised != nullptr) *unrecognised = true;
+      error = reply.text;
       return false;
     case ReadStatus::kRefused:
       error = reply.text;

@@ -25,7 +25,7 @@ class ModelReader {
 
   // As ImportModel.
   bool Import(const std::string& path, const ImportOptions& options, Scene& scene,
-              std::string& error, std::vector<std::string>* warnings);
+              std::string& error, std::vector<std::string>* warnings, bool* unrecognised);
 
  private:
   bool Start(const ImportLimits& limits, std::string& why);

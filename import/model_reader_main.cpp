@@ -91,13 +91,15 @@ int Deepest(const minihost::Scene& scene) {
   return deepest;
 }
 
-// Reads into `scene`, which the caller drops once the reply is on its way.
+// Reads into `scene`, which the caller drops when the next request comes.
 minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& scene) {
   minihost::ReadReply reply;
   bool imported = false;
+  bool unrecognised = false;
   try {
-    imported =
-        minihost::ReadModel(request.path, request.options, scene, reply.text, &reply.warnings);
+    imported = minihost::ReadModel(request.path, request.options, scene, reply.text,
+                                   &reply.warnings, &unrecognised);
+    if (unrecognised) reply.status = minihost::ReadStatus::kUnrecognised;
     if (imported && Deepest(scene) > minihost::kMaxSceneDepth) {
       imported = false;
       reply.text = request.path + ": nodes nested deeper than " +
@@ -132,11 +134,16 @@ void* Serve(void* argument) {
   Serving& serving = *static_cast<Serving*>(argument);
   LimitMemory(serving.megabytes);
   std::string stream, payload;
+  // A scene is dropped as the next request comes, the last one with the process: the caller
+  // waits for the reader to end, and freeing a large scene node by node would hold it up.
+  // Reachable to the end, so that a leak check counts none of it.
+  static minihost::Scene* scene = nullptr;
   while (ReadMessage(stream, payload)) {
     minihost::ReadRequest request;
     if (!minihost::DecodeRequest(payload, request)) break;
-    minihost::Scene scene;
-    const minihost::ReadReply reply = Read(request, scene);
+    delete scene;
+    scene = new minihost::Scene;
+    const minihost::ReadReply reply = Read(request, *scene);
     if (!WriteMessage(minihost::EncodeReply(reply))) break;
     if (reply.status == minihost::ReadStatus::kOutOfMemory) {
       serving.exit = kOutOfMemory;

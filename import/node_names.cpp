@@ -9,6 +9,8 @@
 #include <assimp/commonMetaData.h>
 #include <assimp/scene.h>
 
+#include "assimp_text.h"
+
 namespace minihost {
 
 // The names that one of Assimp 5.2's readers makes up for nodes and meshes that its file
@@ -23,12 +25,6 @@ struct MadeUpNames {
 };
 
 namespace {
-
-// The text of an aiString. Its length is trusted no further than its buffer: the X reader copies
-// a longer name whole, past the buffer's end.
-std::string_view Text(const aiString& text) {
-  return std::string_view(text.data, std::min<std::size_t>(text.length, MAXLEN - 1));
-}
 
 const std::vector<MadeUpNames>& ReadersMadeUpNames() {
   static const std::vector<MadeUpNames> names = {

@@ -1,7 +1,6 @@
 #include "node_properties.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -9,20 +8,16 @@
 #include <utility>
 
 #include <assimp/ColladaMetaData.h>
-#include <assimp/commonMetaData.h>
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include "assimp_text.h"
 #include "attrib/attrib_store.h"
 #include "scene/host_text.h"
 
 namespace minihost {
 
 namespace {
-
-std::string_view Text(const aiString& text) {
-  return std::string_view(text.data, std::min<std::size_t>(text.length, MAXLEN - 1));
-}
 
 // The names that Assimp's FBX reader sets on every node itself, and the properties that
 // FBX gives every model (FbxNode's own), which the reader passes on beside the user's.
@@ -110,12 +105,6 @@ constexpr std::string_view kFbxKeys[] = {"UserProperties",
 // library's own, 3DS's and IFC's).
 constexpr std::string_view kMadeUpMaterials[] = {AI_DEFAULT_MATERIAL_NAME, "%%%DEFAULT",
                                                  "<IFCDefault>"};
-
-bool FbxScene(const aiScene& scene) {
-  aiString format;
-  return scene.mMetaData != nullptr && scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format) &&
-         Text(format).find("FBX") != std::string_view::npos;
-}
 
 PropertySource SourceOf(std::string_view key, bool fbx) {
   if (key == AI_METADATA_COLLADA_ID || key == AI_METADATA_COLLADA_SID)
@@ -217,21 +206,14 @@ void AddMeshMaterial(const aiScene& scene, const aiNode& node,
   properties.push_back({"material", PropertySource::kMesh, "string", std::string(Text(name))});
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
-std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node) {
+std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node, bool material) {
   std::vector<NodeProperty> properties;
   const aiMetadata* meta = node.mMetaData;
   std::string_view userProperties;
   if (meta != nullptr && meta->mKeys != nullptr && meta->mValues != nullptr) {
-    const bool fbx = FbxScene(scene);
+    const bool fbx = ReadBy(scene, "FBX");
     for (unsigned i = 0; i < meta->mNumProperties; ++i) {
       if (meta->mValues[i].mData == nullptr) continue;
       NodeProperty p;
@@ -244,44 +226,69 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
     }
   }
   AddUserPropertyLines(userProperties, properties);
-  AddMeshMaterial(scene, node, properties);
+  if (material) AddMeshMaterial(scene, node, properties);
   return properties;
 }
 
 NodePropertyTexts::NodePropertyTexts(const aiScene& scene, const ImportOptions& options,
                                      std::string path)
-    : scene_(scene), options_(options), path_(std::move(path)) {}
+    : scene_(scene),
+      options_(options),
+      // Looking a material up costs; only a listing or a column of that name needs it.
+      material_(options.listProperties ||
+                std::any_of(options.attributes.begin(), options.attributes.end(),
+                            [](const AttribDef& def) { return SameNoCase(def.name, "material"); })),
+      geometry_(scene, options),
+      path_(std::move(path)) {}
 
 bool NodePropertyTexts::Wanted() const {
   return !options_.attributes.empty() || options_.listProperties;
 }
 
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
-  const std::vector<NodeProperty> properties = NodeProperties(scene_, from);
-  if (options_.listProperties && !properties.empty()) {
-    const std::string list = EncodePropertyList(properties);
-    void* data = HostMalloc(list.size());
-    std::memcpy(data, list.data(), list.size());
-    node.AddAppDataChunk(kPropertyListClassId, kPropertyListSuperClassId, 0,
-                         static_cast<std::uint32_t>(list.size()), data);
+  const std::vector<NodeProperty> properties = NodeProperties(scene_, from, material_);
+  geometry_.Measure(from);
+  if (options_.listProperties) {
+    std::vector<NodeProperty> listed = properties;
+    geometry_.List(listed);
+    if (!listed.empty()) {
+      const std::string list = EncodePropertyList(listed);
+      void* data = HostMalloc(list.size());
+      std::memcpy(data, list.data(), list.size());
+      node.AddAppDataChunk(kPropertyListClassId, kPropertyListSuperClassId, 0,
+                           static_cast<std::uint32_t>(list.size()), data);
+    }
   }
+  if (options_.attributes.empty()) return;
+  // Names as the host's text once, not once for each attribute.
+  std::vector<std::string> names;
+  names.reserve(properties.size());
+  for (const NodeProperty& p : properties) names.push_back(HostName(p.name));
   constexpr std::size_t kShown = 3;
-  for (const AttribDef& def : options_.attributes) {
-    const auto found = std::find_if(
-        properties.begin(), properties.end(),
-        [&](const NodeProperty& p) { return p.text && SameNoCase(HostName(p.name), def.name); });
-    if (found == properties.end()) continue;
-    std::string text = HostName(*found->text);
-    if (text.size() > kAttribTextChars) {
-      text.resize(kAttribTextChars);
+  texts_.clear();
+  for (std::size_t a = 0; a < options_.attributes.size(); ++a) {
+    const AttribDef& def = options_.attributes[a];
+    std::size_t i = 0;
+    while (i < properties.size() && !(properties[i].text && SameNoCase(names[i], def.name))) ++i;
+    // The file's own property first, then what the geometry measures (plain ASCII).
+    std::optional<std::string> found =
+        i < properties.size() ? HostName(*properties[i].text) : geometry_.Text(a);
+    if (!found) continue;
+    if (found->size() > kAttribTextChars) {
+      found->resize(kAttribTextChars);
       if (++cut_ <= kShown)
         cutLines_.push_back(path_ + ": node \"" + HostTextToUtf8(node.Name()) + "\": property \"" +
-                            HostTextToUtf8(HostName(found->name)) + "\": text cut to " +
-                            std::to_string(kAttribTextChars) + " characters");
+                            HostTextToUtf8(i < names.size() ? names[i] : def.name) +
+                            "\": text cut to " + std::to_string(kAttribTextChars) + " characters");
     }
+    texts_.emplace_back(def.id, std::move(*found));
+  }
+  // Room for them at once: nodes of many texts are the common case here.
+  node.ReserveChunks(node.Chunks().size() + texts_.size());
+  for (const auto& [id, text] : texts_) {
     char* data = static_cast<char*>(HostMalloc(text.size() + 1));
     std::memcpy(data, text.c_str(), text.size() + 1);
-    PutAttribText(&node, data, static_cast<std::uint32_t>(text.size() + 1), def.id);
+    PutAttribText(&node, data, static_cast<std::uint32_t>(text.size() + 1), id);
   }
 }
 

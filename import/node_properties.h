@@ -1,13 +1,16 @@
 #pragma once
 
 // The properties of a model's nodes as texts (their metadata, FBX's UserProperties text,
-// the material of a node's first mesh), and the attribute texts that the import fills
-// from them.
+// the material of a node's first mesh, what their geometry measures), and the attribute
+// texts that the import fills from them.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "geometry_properties.h"
 #include "model_import.h"
 #include "property_list.h"
 
@@ -21,11 +24,15 @@ constexpr std::size_t kAttribTextChars = 131;
 
 // The node's properties in the order a name is looked up: its own entries as the reader
 // gives them, then the `name = value` lines of FBX's UserProperties text, then `material`
-// for its first mesh's material (none for a material that the reader made up).
-std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node);
+// for its first mesh's material (none for a material that the reader made up), unless
+// `material` is off.
+std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node,
+                                         bool material = true);
 
 // Fills the imported nodes, as they are mapped, with their attribute texts for
-// `options.attributes` and, with `options.listProperties`, their listing chunk.
+// `options.attributes` and, with `options.listProperties`, their listing chunk. After a
+// node's own properties come those computed from its geometry, so that a property of the
+// file's own of the same name goes first.
 class NodePropertyTexts {
  public:
   NodePropertyTexts(const aiScene& scene, const ImportOptions& options, std::string path);
@@ -40,7 +47,10 @@ class NodePropertyTexts {
  private:
   const aiScene& scene_;
   const ImportOptions& options_;
+  bool material_;
+  GeometryProperties geometry_;
   std::string path_;
+  std::vector<std::pair<std::int32_t, std::string>> texts_;  // one node's, kept for its room
   std::vector<std::string> cutLines_;
   std::size_t cut_ = 0;
 };

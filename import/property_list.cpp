@@ -26,7 +26,7 @@ bool TakeField(const std::string& bytes, std::size_t& at, std::string& field) {
   return true;
 }
 
-constexpr char kSources[] = {'f', 'k', 'm'};
+constexpr char kSources[] = {'f', 'k', 'm', 'g'};
 
 }  // namespace
 
@@ -36,6 +36,8 @@ const char* SourceName(PropertySource source) {
       return "format";
     case PropertySource::kMesh:
       return "mesh";
+    case PropertySource::kGeometry:
+      return "geometry";
     case PropertySource::kFile:
       break;
   }
@@ -65,7 +67,7 @@ bool DecodePropertyList(const std::string& bytes, std::vector<NodeProperty>& pro
         !TakeField(bytes, at, p.type) || !TakeField(bytes, at, text))
       return false;
     bool known = false;
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < sizeof kSources; ++i)
       if (head[0] == kSources[i]) {
         p.source = static_cast<PropertySource>(i);
         known = true;

@@ -17,9 +17,10 @@ constexpr Class_ID kPropertyListClassId(0x6d696e69, 0x70726f70);
 constexpr SClass_ID kPropertyListSuperClassId = UTILITY_CLASS_ID;
 
 enum class PropertySource {
-  kFile,    // the file's own: a user-defined property
-  kFormat,  // one that the format or its reader sets on every node (FBX: IsNull, InheritType)
-  kMesh,    // `material`: the material of the node's first mesh
+  kFile,      // the file's own: a user-defined property
+  kFormat,    // one that the format or its reader sets on every node (FBX: IsNull, InheritType)
+  kMesh,      // `material`: the material of the node's first mesh
+  kGeometry,  // computed from the node's geometry: `length`, `size`, `volume`, ...
 };
 
 struct NodeProperty {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace minihost {
@@ -59,6 +60,8 @@ const char* StatusName(ReadStatus status) {
       return "imported";
     case ReadStatus::kOutOfMemory:
       return "out of memory";
+    case ReadStatus::kUnrecognised:
+      return "unrecognised";
     case ReadStatus::kRefused:
       break;
   }
@@ -73,7 +76,9 @@ std::string EncodeRequest(const ReadRequest& request) {
   AppendNetstring(out, request.options.groups ? "groups" : "no groups");
   AppendNetstring(out, request.options.listProperties ? "list" : "no list");
   AppendNetstring(out, request.options.shapes ? "shapes" : "no shapes");
-  // Then each attribute as its id and its name.
+  AppendNetstring(out, std::string(LengthUnitName(request.options.units)) + " " +
+                           std::string(LengthUnitName(request.options.fileUnits)));
+  // Then the units (geometry_properties.h), then each attribute as its id and its name.
   for (const AttribDef& def : request.options.attributes) {
     AppendNetstring(out, std::to_string(def.id));
     AppendNetstring(out, def.name);
@@ -83,12 +88,18 @@ std::string EncodeRequest(const ReadRequest& request) {
 
 bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() < 4 || fields.size() % 2 != 0) return false;
+  if (!Fields(payload, fields) || fields.size() < 5 || fields.size() % 2 == 0) return false;
   if (fields[1] != "groups" && fields[1] != "no groups") return false;
   if (fields[2] != "list" && fields[2] != "no list") return false;
   if (fields[3] != "shapes" && fields[3] != "no shapes") return false;
+  LengthUnit units, fileUnits;
+  const std::size_t space = fields[4].find(' ');
+  if (space == std::string::npos ||
+      !LengthUnitByName(std::string_view(fields[4]).substr(0, space), units) ||
+      !LengthUnitByName(std::string_view(fields[4]).substr(space + 1), fileUnits))
+    return false;
   AttribTable attributes;
-  for (std::size_t i = 4; i < fields.size(); i += 2) {
+  for (std::size_t i = 5; i < fields.size(); i += 2) {
     std::int32_t id;
     if (!AttribId(fields[i], id)) return false;
     attributes.push_back({std::move(fields[i + 1]), id});
@@ -97,6 +108,8 @@ bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   request.options.groups = fields[1] == "groups";
   request.options.listProperties = fields[2] == "list";
   request.options.shapes = fields[3] == "shapes";
+  request.options.units = units;
+  request.options.fileUnits = fileUnits;
   request.options.attributes = std::move(attributes);
   return true;
 }
@@ -113,7 +126,8 @@ bool DecodeReply(const std::string& payload, ReadReply& reply) {
   std::vector<std::string> fields;
   if (!Fields(payload, fields) || fields.size() < 2) return false;
   bool known = false;
-  for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kOutOfMemory})
+  for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kUnrecognised,
+                            ReadStatus::kOutOfMemory})
     if (fields[0] == StatusName(status)) {
       reply.status = status;
       known = true;

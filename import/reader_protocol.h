@@ -17,7 +17,8 @@ struct ReadRequest {
   ImportOptions options;
 };
 
-enum class ReadStatus { kImported, kRefused, kOutOfMemory };
+// kUnrecognised: refused, and no reader recognises the file by its content.
+enum class ReadStatus { kImported, kRefused, kUnrecognised, kOutOfMemory };
 
 struct ReadReply {
   ReadStatus status = ReadStatus::kRefused;

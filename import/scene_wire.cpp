@@ -54,6 +54,8 @@ class Cursor {
   std::size_t at_ = 0;
 };
 
+constexpr std::uint64_t kReservedChunks = 64;
+
 bool DecodeChunk(Cursor& in, SceneNode& node) {
   std::uint64_t a, b, superClass, sub;
   const char* data;
@@ -111,6 +113,8 @@ bool DecodeSceneWire(const std::string& bytes, Scene& scene) {
         decoded.AddNode(std::string(name, nameSize), path.empty() ? nullptr : path.back());
     node->SetGroupHead((flags & kGroupHead) != 0);
     node->SetGroupOpen((flags & kGroupOpen) != 0);
+    // As many as an attribute table gives, not as many as broken bytes may claim.
+    if (chunks <= kReservedChunks) node->ReserveChunks(static_cast<std::size_t>(chunks));
     for (std::uint64_t i = 0; i < chunks; ++i)
       if (!DecodeChunk(in, *node)) return false;
     path.push_back(node);

@@ -69,6 +69,8 @@ class SceneNode final : public INode {
   const std::vector<std::unique_ptr<SceneNode>>& Children() const { return children_; }
   // In the order they were added; a replaced chunk keeps its place.
   const std::vector<OwnedChunk>& Chunks() const { return chunks_; }
+  // Room for `count` chunks in all, for one who is about to add them.
+  void ReserveChunks(std::size_t count) { chunks_.reserve(count); }
 
  private:
   friend class Scene;

@@ -1,10 +1,14 @@
 #include "arguments.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include <CLI/CLI.hpp>
 
-#include "import/model_import.h"
+#include "import/reading_options.h"
 #include "load_inputs.h"
 #include "scene/exit_codes.h"
 
@@ -26,15 +30,24 @@ constexpr const char* kMergeExitCodes =
     "target, 4 a census could not be read, is no census of kitroll in JSON or was made with\n"
     "other options than the first.";
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args);
+constexpr const char* kMoreHelp = "Run with --help for more information.";
 
-void AddJobsOption(CLI::App& command, CensusArguments& args) {
+// --jobs and --readers-memory: how many inputs are imported at once.
+void AddJobsOptions(CLI::App& command, CensusArguments& args) {
   command
       .add_option("--jobs", args.jobs,
-                  "inputs imported at once (default: the cores); no more model readers at a "
-                  "time than fit in --readers-memory, the other jobs wait")
-      ->check(CLI::Range(1u, 1024u).description(""))
+                  "inputs imported at once (default: one per core, " + std::to_string(args.jobs) +
+                      " here); no more model readers at a time than fit in --readers-memory, "
+                      "the other jobs wait")
+      ->check(minihost::WholeNumber(1, 1024))
       ->type_name("N");
+  command
+      .add_option("--readers-memory", args.readersMegabytes,
+                  "megabytes that the model readers may take together, at about " +
+                      std::to_string(kReaderMegabytes) +
+                      " MB a reader (default: the memory available)")
+      ->check(minihost::WholeNumber(1, std::uint64_t{1} << 30))
+      ->type_name("MB");
 }
 
 // What shapes a census: its columns, its rules and how its inputs are read.
@@ -43,13 +56,14 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   CLI::Option* attributes =
       command
           .add_option("--attributes", args.attributes,
-                      "the attribute file (*.att) to read; models fill its attributes from "
-                      "their nodes' properties of the same names")
+                      "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
+                      "models fill its attributes from their nodes' properties of the same names")
           ->type_name("FILE.att");
   command
       .add_option("--columns", args.columns,
                   "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names")
+                  "the properties of these names (also length, width, thickness, size, area and "
+                  "volume, which the geometry gives)")
       ->type_name("NAME,...")
       ->excludes(attributes);
   command.add_flag("--loose-names", args.looseNames,
@@ -63,8 +77,16 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
       .add_flag("--split", args.split,
                 "objects merge into one row only when all their attribute texts agree")
       ->excludes("--flat");
-  AddJobsOption(command, args);
-  AddReadingOptions(command, args);
+  AddJobsOptions(command, args);
+  minihost::AddReadingOptions(command, args.limits);
+  minihost::AddUnitOptions(command, args.units, args.fileUnits);
+}
+
+void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
+  command
+      .add_option("-o,--output", args.output,
+                  "write " + what + " to OUT instead of stdout (- is stdout)")
+      ->type_name("OUT");
 }
 
 void AddFormatOption(CLI::App& command, std::string& format, const std::string& what,
@@ -85,15 +107,16 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
-                  "and folders of model files")
+                  "and folders of model files; one whose name starts with a dash after --")
       ->required();
-  census.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
-      ->type_name("OUT");
+  AddOutputOption(census, args, "the census");
   AddFormatOption(census, format,
-                  "tsv (as the module saves it), csv, json, or html: a page with a picture of "
-                  "each row",
+                  "tsv (the default, as the module saves it), csv, json, or html: a page with "
+                  "a picture of each row",
                   {"tsv", "csv", "json", "html"});
   AddRawCsvOption(census, args);
+  census.add_flag("--bom", args.byteOrderMark,
+                  "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
@@ -108,9 +131,8 @@ void AddDiffOptions(CLI::App& diff, CensusArguments& args, std::string& format, 
   diff.add_option("OLD", older, what)->required();
   diff.add_option("NEW", newer, what)->required();
   diff.add_flag("--all", args.all, "also the rows that are the same");
-  diff.add_option("-o,--output", args.output, "write the differences to OUT instead of stdout")
-      ->type_name("OUT");
-  AddFormatOption(diff, format, "tsv, csv or json");
+  AddOutputOption(diff, args, "the differences");
+  AddFormatOption(diff, format, "tsv (the default), csv or json");
   AddRawCsvOption(diff, args);
   AddCountingOptions(diff, args, noExplode, noSubgroups);
 }
@@ -120,9 +142,8 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
       .add_option("CENSUS", args.inputs,
                   "censuses of kitroll in JSON, of all their inputs or of each on its own")
       ->required();
-  merge.add_option("-o,--output", args.output, "write the census to OUT instead of stdout")
-      ->type_name("OUT");
-  AddFormatOption(merge, format, "tsv (as the module saves it), csv or json");
+  AddOutputOption(merge, args, "the census");
+  AddFormatOption(merge, format, "tsv (the default, as the module saves it), csv or json");
   AddRawCsvOption(merge, args);
   merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
 }
@@ -130,41 +151,56 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
 void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::string& format) {
   properties
       .add_option("INPUT", args.inputs,
-                  "model files of any format Assimp reads and folders of model files")
+                  "model files of any format Assimp reads and folders of model files; one "
+                  "whose name starts with a dash after --")
       ->required();
-  properties.add_option("-o,--output", args.output, "write the list to OUT instead of stdout")
-      ->type_name("OUT");
-  properties.add_option("--format", format, "tsv or json")
-      ->check(CLI::IsMember({"tsv", "json"}).description(""))
-      ->type_name("FORMAT");
-  AddJobsOption(properties, args);
-  AddReadingOptions(properties, args);
+  AddOutputOption(properties, args, "the list");
+  AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
+  AddJobsOptions(properties, args);
+  minihost::AddReadingOptions(properties, args.limits);
+  minihost::AddUnitOptions(properties, args.units, args.fileUnits);
 }
 
-void AddReadingOptions(CLI::App& command, CensusArguments& args) {
-  command.add_option("--time-limit", args.timeLimitSeconds, "seconds one model may take to read")
-      ->check(CLI::Range(1u, 86400u).description(""))
-      ->type_name("S");
-  command
-      .add_option("--memory-limit", args.memoryLimitMegabytes,
-                  "megabytes one model's reader may take")
-      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 20).description(""))
-      ->type_name("MB");
-  command
-      .add_option("--readers-memory", args.readersMegabytes,
-                  "megabytes that the model readers may take together, at about " +
-                      std::to_string(kReaderMegabytes) +
-                      " MB a reader (default: the memory available)")
-      ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30).description(""))
-      ->type_name("MB");
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "kitroll: %s\n%s\n", line.c_str(), kMoreHelp);
+  return minihost::kExitBadArguments;
+}
+
+// "census, properties and diff", with `last` before the last name.
+std::string CommandList(const CLI::App& app, const std::string& last) {
+  std::string list;
+  const std::vector<const CLI::App*> commands = app.get_subcommands({});
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    list += (i == 0                     ? ""
+             : i + 1 == commands.size() ? " " + last + " "
+                                        : ", ") +
+            commands[i]->get_name();
+  return list;
+}
+
+// The first argument after the command that is no option of it but names a file, or looks
+// like a file name: an input that starts with a dash, which is taken for an option. Empty
+// when there is none.
+std::string DashedInput(const CLI::App& command, int argc, char** argv) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-') continue;
+    const std::string name = arg.substr(0, arg.find('='));
+    if (const CLI::Option* option = command.get_option_no_throw(name)) {
+      // Its value may start with a dash too.
+      if (option->get_type_size() > 0 && name == arg) ++i;
+      continue;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(arg, ec) || std::filesystem::path(arg).has_extension()) return arg;
+  }
+  return {};
 }
 
 }  // namespace
 
 int ParseArguments(int argc, char** argv, CensusArguments& args) {
-  const minihost::ImportLimits limits;
-  args.timeLimitSeconds = limits.seconds;
-  args.memoryLimitMegabytes = limits.megabytes;
   args.jobs = std::max(1u, std::thread::hardware_concurrency());
 
   CLI::App app(
@@ -173,6 +209,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "kitroll");
   app.require_subcommand(1, 1);
   app.footer(kExitCodes);
+  app.set_version_flag("--version", std::string("kitroll ") + KIT_VERSION);
   CLI::App* census = app.add_subcommand("census", "count the objects of the inputs by base name");
   census->footer(kExitCodes);
   std::string format = "tsv";
@@ -195,9 +232,24 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "merge", "fold censuses made apart into the one census of all their inputs");
   merge->footer(kMergeExitCodes);
   AddMergeOptions(*merge, args, format);
+
+  if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
+  const std::string first = argv[1];
+  const bool named = !first.empty() && first[0] != '-';
+  const std::vector<CLI::App*> commands =
+      app.get_subcommands([&](CLI::App* sub) { return named && sub->get_name() == first; });
+  if (named && commands.empty())
+    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and"));
+  const CLI::App* command = commands.empty() ? nullptr : commands.front();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    const std::string dashed = command == nullptr ? "" : DashedInput(*command, argc, argv);
+    if (!dashed.empty())
+      return Refuse(dashed +
+                    ": no such option; an input whose name starts with a dash goes "
+                    "after -- (kitroll " +
+                    first + " -- " + dashed + ") or is named ./" + dashed);
     const int code = app.exit(e);
     return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
@@ -213,20 +265,23 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
                                    : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  if (args.rawCsv && args.format != Format::kCsv) {
-    std::fputs("kitroll: --raw-csv is for --format csv\nRun with --help for more information.\n",
-               stderr);
-    return minihost::kExitBadArguments;
-  }
-  if (args.host && (args.format != Format::kTsv || args.flat || args.split)) {
-    std::fputs(
-        "kitroll: --host gives the TSV that the module saves: no --format csv|json|html, "
-        "no --flat, no --split\n"
-        "Run with --help for more information.\n",
-        stderr);
-    return minihost::kExitBadArguments;
-  }
+  if (args.output == "-") args.output.clear();
+  if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
+  if (args.host && (args.format != Format::kTsv || args.flat || args.split))
+    return Refuse(
+        "--host gives the TSV that the module saves: no --format csv|json|html, no --flat, no "
+        "--split");
+  if (args.byteOrderMark && args.format != Format::kCsv)
+    return Refuse("--bom is for --format csv only");
   return -1;
+}
+
+minihost::ImportOptions ReadingOptions(const CensusArguments& args) {
+  minihost::ImportOptions options;
+  options.limits = args.limits;
+  options.units = args.units;
+  options.fileUnits = args.fileUnits;
+  return options;
 }
 
 }  // namespace kitroll

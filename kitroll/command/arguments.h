@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "import/model_import.h"
 #include "output/census_output.h"
 
 namespace kitroll {
@@ -14,8 +15,8 @@ namespace kitroll {
 enum class Command { kCensus, kProperties, kDiff, kMerge };
 
 // The options of every command; `kitroll properties` takes the inputs, the format (TSV or
-// JSON), -o, the jobs and the limits; `kitroll diff` its two inputs (OLD, NEW), --all and the
-// census's options but --per-file and --host; `kitroll merge` its censuses, the format,
+// JSON), -o, the jobs, the limits and the units; `kitroll diff` its two inputs (OLD, NEW), --all
+// and the census's options but --per-file and --host; `kitroll merge` its censuses, the format,
 // --per-file and -o.
 struct CensusArguments {
   Command command = Command::kCensus;
@@ -27,21 +28,27 @@ struct CensusArguments {
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;
-  std::string output;  // empty: stdout
+  std::string output;  // empty (or "-" on the command line): stdout
   Format format = Format::kTsv;
   bool rawCsv = false;
+  bool byteOrderMark = false;
   bool perFile = false;
   bool flat = false;
   unsigned jobs = 1;
   bool host = false;
-  unsigned timeLimitSeconds = 0;
-  std::size_t memoryLimitMegabytes = 0;
+  minihost::ImportLimits limits;
   std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
-  bool all = false;                  // diff: the rows that are the same too
+  minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
+  minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
+  bool all = false;  // diff: the rows that are the same too
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise
-// the exit code, after the help on stdout (0) or the usage error on stderr (2).
+// the exit code, after the help or the version on stdout (0) or the usage error on
+// stderr (2).
 int ParseArguments(int argc, char** argv, CensusArguments& args);
+
+// What the commands that import models ask of the import: the limits and the units.
+minihost::ImportOptions ReadingOptions(const CensusArguments& args);
 
 }  // namespace kitroll

@@ -1,8 +1,10 @@
 #include "census_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attrib_split.h"
@@ -10,22 +12,34 @@
 #include "command_steps.h"
 #include "host_run.h"
 #include "import/attrib_text.h"
+#include "import/geometry_properties.h"
 #include "import/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "output/shape_index.h"
-#include "output_file.h"
 #include "scene/exit_codes.h"
+#include "scene/output_file.h"
 
 namespace kitroll {
 
 namespace {
 
-OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr) {
+OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr,
+                            const std::vector<Refusal>* refused = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups, page,
-          args.rawCsv};
+  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
+          page,        args.rawCsv,           args.byteOrderMark,
+          refused};
+}
+
+// What the page's numbers are in: counts, and sizes where a column measures the geometry.
+std::string PageUnits(const CensusArguments& args, const AttribTable& attribs) {
+  const bool sizes = std::any_of(attribs.begin(), attribs.end(), [](const AttribDef& def) {
+    return minihost::IsComputedProperty(def.name);
+  });
+  return sizes ? "counts in pieces, sizes in " + std::string(minihost::LengthUnitWord(args.units))
+               : "counts in pieces";
 }
 
 // Today in the local time zone, as 2026-11-02.
@@ -147,18 +161,20 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 
 }  // namespace
 
-std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs) {
-  std::vector<KeptFile> kept = KeptInputs(inputs);
+std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+                                          const std::vector<Input>& inputs) {
+  std::vector<minihost::KeptFile> kept = KeptInputs(inputs);
   if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
   return kept;
 }
 
 bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Input>& inputs, std::vector<LoadedInput>& loaded,
-                  std::string& bytes, std::string& error, const PageFacts* page) {
+                  std::string& bytes, std::string& error, const PageFacts* page,
+                  const std::vector<Refusal>* refused) {
   if (args.perFile && args.host)
     return HostPerFileCensus(args, attribs, inputs, loaded, bytes, error);
-  const OutputOptions render = RenderOptions(args, page);
+  const OutputOptions render = RenderOptions(args, page, refused);
   if (args.perFile) {
     bytes = PerFileCensus(args, attribs, inputs, loaded, render);
     return true;
@@ -178,18 +194,21 @@ int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
     std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
     return minihost::kExitBadArguments;
   }
-  if (!args.attributes.empty() &&
-      !minihost::ReadAttribFileAsModule(args.attributes, attribs, error)) {
-    Say(error);
-    return minihost::kExitUnreadable;
+  if (!args.attributes.empty()) {
+    std::vector<std::string> notes;
+    const bool read = minihost::ReadCheckedAttribFile(args.attributes, attribs, notes, error);
+    for (const std::string& note : notes) Say(note);
+    if (!read) {
+      Say(error);
+      return minihost::kExitUnreadable;
+    }
   }
   return -1;
 }
 
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,
                                      const ExpandedInputs& expanded, LoadingReport& report) {
-  minihost::ImportOptions importOptions;
-  importOptions.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  minihost::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
   std::vector<LoadedInput> loaded =
@@ -213,14 +232,15 @@ int RunCensus(const CensusArguments& args) {
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
-  const PageFacts page{args.inputs, Today(), "counts in pieces", &shapes};
+  const PageFacts page{args.inputs, Today(), PageUnits(args, attribs), &shapes};
   std::string error;
   std::string bytes;
-  if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page)) {
+  if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
-  if (!WriteOutput(args.output, bytes, error)) {
+  for (LoadedInput& input : loaded) KeepToTheEnd(std::move(input.scene));
+  if (!minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

@@ -15,12 +15,13 @@ namespace kitroll {
 int RunCensus(const CensusArguments& args);
 
 // The census of the loaded inputs as `kitroll census` writes it with `args`: of all of them
-// in one scene or per file, in its format, JSON with the record of what it counted, a page
-// with what `page` tells. False with `error` when a host run fails. May move the scenes out
-// of `loaded`.
+// in one scene or per file, in its format, JSON with the `refused` inputs and the record of
+// what it counted, a page with what `page` tells. False with `error` when a host run fails.
+// May move the scenes out of `loaded`.
 bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Input>& inputs, std::vector<LoadedInput>& loaded,
-                  std::string& bytes, std::string& error, const PageFacts* page = nullptr);
+                  std::string& bytes, std::string& error, const PageFacts* page = nullptr,
+                  const std::vector<Refusal>* refused = nullptr);
 
 // The rows of the census of all loaded inputs in one scene, as kitroll counts it natively
 // with `args`.
@@ -28,7 +29,8 @@ OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
                        const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded);
 
 // The inputs and the attribute file, which the output must not replace.
-std::vector<KeptFile> KeptFiles(const CensusArguments& args, const std::vector<Input>& inputs);
+std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+                                          const std::vector<Input>& inputs);
 
 // Reads the attribute table that --attributes or --columns give (none without either);
 // -1 when done, else the exit code after the message.

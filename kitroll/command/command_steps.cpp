@@ -11,15 +11,15 @@ void Say(const std::string& line) {
   std::fprintf(stderr, "kitroll: %s\n", line.c_str());
 }
 
-std::vector<KeptFile> KeptInputs(const std::vector<Input>& inputs) {
-  std::vector<KeptFile> kept;
+std::vector<minihost::KeptFile> KeptInputs(const std::vector<Input>& inputs) {
+  std::vector<minihost::KeptFile> kept;
   for (const Input& input : inputs) kept.push_back({input.path, "one of the inputs"});
   return kept;
 }
 
-bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept) {
+bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFile>& kept) {
   if (output.empty()) return false;
-  const std::string refused = RefusedTarget(output, kept);
+  const std::string refused = minihost::RefusedTarget(output, kept);
   if (!refused.empty()) Say(refused);
   return !refused.empty();
 }
@@ -27,8 +27,6 @@ bool TargetRefused(const std::string& output, const std::vector<KeptFile>& kept)
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
                                       const minihost::ImportOptions& options, unsigned jobs,
                                       std::size_t readersMegabytes) {
-  for (const std::string& note : expanded.notes) Say(note);
-  for (const std::string& folderError : expanded.errors) Say(folderError);
   const unsigned wanted =
       static_cast<unsigned>(std::min<std::size_t>(jobs, expanded.inputs.size()));
   const std::size_t megabytes = readersMegabytes != 0 ? readersMegabytes : AvailableMegabytes();
@@ -42,16 +40,51 @@ std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
   return LoadInputs(expanded.inputs, options, fit, progress);
 }
 
+namespace {
+
+void Refuse(const Refusal& refusal, LoadingReport& report) {
+  report.refused.push_back(refusal);
+  Say(refusal.path + ": " + refusal.reason);
+}
+
+// Says the folder's skipped files, what of it could not be read, and that it gave no model
+// where all of it was read and gave none.
+void ReportFolder(const WalkedFolder& folder, const std::vector<LoadedInput>& loaded,
+                  LoadingReport& report) {
+  std::size_t notModels = 0;
+  for (std::size_t i = folder.first; i < folder.first + folder.count; ++i)
+    notModels += loaded[i].notModel;
+  if (folder.skipped + notModels != 0) Say(FilesSkipped(folder.path, folder.skipped + notModels));
+  for (const Refusal& unreadable : folder.unreadable) Refuse(unreadable, report);
+  if (folder.unreadable.empty() && notModels == folder.count)
+    Refuse({folder.path, "no model file in it"}, report);
+}
+
+}  // namespace
+
 LoadingReport ReportLoading(const ExpandedInputs& expanded,
                             const std::vector<LoadedInput>& loaded) {
   LoadingReport report;
-  report.all = expanded.errors.empty();
-  for (const LoadedInput& input : loaded) {
+  std::size_t folder = 0;
+  // Each folder where it stood among the inputs: before the first of its files.
+  const auto foldersUpTo = [&](std::size_t input) {
+    for (; folder < expanded.folders.size() && expanded.folders[folder].first <= input; ++folder)
+      ReportFolder(expanded.folders[folder], loaded, report);
+  };
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    foldersUpTo(i);
+    const LoadedInput& input = loaded[i];
     for (const std::string& warning : input.warnings) Say(warning);
-    if (!input.loaded) Say(input.error);
-    report.all = report.all && input.loaded;
     report.loaded += input.loaded;
+    if (input.loaded || input.notModel) continue;
+    Say(input.error);
+    // The error names the file first, as every reader's does.
+    const std::string& path = expanded.inputs[i].path;
+    const bool named = input.error.compare(0, path.size() + 2, path + ": ") == 0;
+    report.refused.push_back({path, named ? input.error.substr(path.size() + 2) : input.error});
   }
+  foldersUpTo(loaded.size());
+  report.all = report.refused.empty();
   return report;
 }
 

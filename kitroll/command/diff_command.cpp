@@ -101,7 +101,8 @@ int RunDiff(const CensusArguments& args) {
       (sides[0].unnamed || sides[1].unnamed))
     Say("a census in TSV has no header: --attributes or --columns name its columns");
   std::string error;
-  if (!WriteOutput(args.output, RenderDiff(diff, args.format, args.all, !args.rawCsv), error)) {
+  if (!minihost::WriteOutput(args.output, RenderDiff(diff, args.format, args.all, !args.rawCsv),
+                             error)) {
     Say(error);
     return kExitNotWritten;
   }

@@ -33,14 +33,15 @@ void RemoveAll(const std::string& path) {
   fs::remove_all(path, ec);
 }
 
-// A temporary folder that is removed with everything in it when this goes, or when a
-// signal ends the process.
+// A temporary folder in TMPDIR (else /tmp) that is removed with everything in it when
+// this goes, or when a signal ends the process.
 class WorkFolder {
  public:
   WorkFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
+    const bool set = tmp != nullptr && *tmp != '\0';
+    std::string pattern = std::string(set ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
+    where_ = set ? std::string(tmp) + " (TMPDIR)" : "/tmp";
     const minihost::SignalEndHold hold;
     if (::mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
@@ -54,8 +55,11 @@ class WorkFolder {
     removal_.Disarm();
   }
   const std::string& Path() const { return path_; }
+  // Where it is made, for messages.
+  const std::string& Where() const { return where_; }
 
  private:
+  std::string where_;
   std::string path_;
   minihost::SignalCleanup removal_;
 };
@@ -184,7 +188,7 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
                 std::string& error) {
   WorkFolder work;
   if (work.Path().empty()) {
-    error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+    error = "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(errno);
     return false;
   }
   if (!minihost::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;

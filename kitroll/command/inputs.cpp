@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace kitroll {
 
@@ -16,18 +17,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string FilesSkipped(const std::string& folder, std::size_t count) {
-  return folder + ": " + std::to_string(count) + (count == 1 ? " file" : " files") +
-         " skipped: no model format";
-}
-
-// Adds the folder's model files to `out`, or says why there are none. A subfolder that
-// cannot be read is named with the reason, and the rest of the folder is walked.
+// Adds the folder's model files to `out`, with what the walk met. A subfolder that cannot be
+// read is kept with the reason, and the rest of the folder is walked.
 void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelExtension,
                   ExpandedInputs& out) {
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::vector<std::string> models;
-  std::vector<std::string> unreadable;
+  std::vector<Refusal> unreadable;
   std::size_t skipped = 0;
   // Relative to `folder`; empty for the folder itself.
   std::vector<fs::path> pending{fs::path()};
@@ -53,17 +49,21 @@ void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelEx
         ++skipped;
       }
     }
-    if (ec) unreadable.push_back(shown + ": cannot be read: " + ec.message());
+    if (ec) unreadable.push_back({shown, "cannot be read: " + ec.message()});
   }
   std::sort(models.begin(), models.end());
-  std::sort(unreadable.begin(), unreadable.end());
-  for (const std::string& model : models) out.inputs.push_back({prefix + model, false});
-  out.errors.insert(out.errors.end(), unreadable.begin(), unreadable.end());
-  if (skipped != 0) out.notes.push_back(FilesSkipped(folder, skipped));
-  if (models.empty() && unreadable.empty()) out.errors.push_back(folder + ": no model file in it");
+  std::sort(unreadable.begin(), unreadable.end(),
+            [](const Refusal& a, const Refusal& b) { return a.path < b.path; });
+  out.folders.push_back({folder, out.inputs.size(), models.size(), skipped, std::move(unreadable)});
+  for (const std::string& model : models) out.inputs.push_back({prefix + model, false, true});
 }
 
 }  // namespace
+
+std::string FilesSkipped(const std::string& folder, std::size_t count) {
+  return folder + ": " + std::to_string(count) + (count == 1 ? " file" : " files") +
+         " skipped: no model format";
+}
 
 bool IsSceneFileName(const std::string& path) {
   return Lower(fs::path(path).extension().string()) == ".json";

@@ -27,6 +27,8 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes);
 struct LoadedInput {
   minihost::Scene scene;
   bool loaded = false;
+  // Not loaded, and no model: a file of a folder walk that no reader recognises.
+  bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
 };
@@ -40,5 +42,10 @@ std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
 // One scene with the nodes of every loaded input, in input order. Moves the scenes'
 // nodes: a lone loaded input's scene is taken as it is.
 minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded);
+
+// Keeps `scene` unfreed until the process ends, which frees it at once: the nodes of a large
+// model and their chunks take longer to free one by one than to count. For the scenes that a
+// command is done with as it ends.
+const minihost::Scene& KeepToTheEnd(minihost::Scene scene);
 
 }  // namespace kitroll

@@ -56,7 +56,10 @@ int RunMerge(const CensusArguments& args) {
   counted.looseNames = settings.looseNames;
   std::vector<Input> inputs;
   std::vector<LoadedInput> loaded;
+  // What the censuses could not count, as one run over their inputs lists it.
+  std::vector<Refusal> refused;
   for (ReadRecord& record : records) {
+    refused.insert(refused.end(), record.refused.begin(), record.refused.end());
     for (ReadInput& input : record.inputs) {
       inputs.push_back({input.path, true});
       loaded.emplace_back();
@@ -65,8 +68,8 @@ int RunMerge(const CensusArguments& args) {
     }
   }
   std::string bytes, error;
-  if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error) ||
-      !WriteOutput(args.output, bytes, error)) {
+  if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error, nullptr, &refused) ||
+      !minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

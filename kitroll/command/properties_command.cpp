@@ -4,17 +4,20 @@
 #include <cctype>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "command_steps.h"
+#include "import/attrib_text.h"
 #include "import/node_properties.h"
 #include "import/property_list.h"
 #include "inputs.h"
 #include "model_formats.h"
-#include "output_file.h"
+#include "output/output_rows.h"
 #include "scene/exit_codes.h"
 #include "scene/host_text.h"
+#include "scene/output_file.h"
 
 namespace kitroll {
 
@@ -34,11 +37,27 @@ std::string Folded(const std::string& name) {
   return folded;
 }
 
+// At most this many of the names that no column can take are quoted.
+constexpr std::size_t kUnfitQuoted = 3;
+
+// The one line that says which names were left out.
+std::string UnfitLine(const std::vector<std::string>& unfit) {
+  std::string line =
+      std::to_string(unfit.size()) + (unfit.size() == 1 ? " property name" : " property names") +
+      " left out, since no column can take them (" + minihost::ColumnNameFault("") + "):";
+  for (std::size_t i = 0; i < std::min(unfit.size(), kUnfitQuoted); ++i)
+    line += (i == 0 ? " \"" : ", \"") + unfit[i] + "\"";
+  return line + (unfit.size() > kUnfitQuoted ? ", ..." : "");
+}
+
 }  // namespace
 
-std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded) {
+std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded,
+                                      std::vector<std::string>& unfit) {
   std::vector<PropertyRow> rows;
   std::unordered_map<std::string, std::size_t> index;
+  // Each name that no column takes, once however often it comes.
+  std::unordered_set<std::string> seenUnfit;
   for (const LoadedInput& input : loaded) {
     if (!input.loaded) continue;
     input.scene.ForEach([&](minihost::SceneNode& node, int) {
@@ -46,11 +65,16 @@ std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded) {
       // A node carries a name once, however often its file repeats it.
       std::vector<std::size_t> counted;
       for (const minihost::NodeProperty& p : properties) {
+        const std::string shown = Shown(p.name, std::string::npos);
+        if (!minihost::ColumnNameFault(shown).empty()) {
+          if (seenUnfit.insert(shown).second) unfit.push_back(shown);
+          continue;
+        }
         const std::string key = std::string(minihost::SourceName(p.source)) + ':' + Folded(p.name);
         auto [at, added] = index.try_emplace(key, rows.size());
         if (added) {
           PropertyRow row;
-          row.name = Shown(p.name, std::string::npos);
+          row.name = shown;
           row.source = minihost::SourceName(p.source);
           row.type = p.type;
           rows.push_back(std::move(row));
@@ -69,7 +93,8 @@ std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded) {
   return rows;
 }
 
-std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format) {
+std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format,
+                             const std::vector<Refusal>& refused) {
   if (format == Format::kJson) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const PropertyRow& row : rows)
@@ -79,7 +104,11 @@ std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format
                       {"nodes", row.nodes},
                       {"example", row.hasExample ? nlohmann::ordered_json(row.example)
                                                  : nlohmann::ordered_json()}});
-    return nlohmann::ordered_json{{"properties", list}}.dump(2) + "\n";
+    nlohmann::ordered_json refusals = nlohmann::ordered_json::array();
+    for (const Refusal& refusal : refused)
+      refusals.push_back(
+          {{"path", ValidUtf8(refusal.path)}, {"reason", ValidUtf8(refusal.reason)}});
+    return nlohmann::ordered_json{{"properties", list}, {"refused", refusals}}.dump(2) + "\n";
   }
   std::string out = "Name\tSource\tType\tNodes\tExample\n";
   for (const PropertyRow& row : rows)
@@ -91,15 +120,18 @@ std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format
 int RunProperties(const CensusArguments& args) {
   const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
   if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
-  minihost::ImportOptions options;
-  options.limits = {args.timeLimitSeconds, args.memoryLimitMegabytes};
+  minihost::ImportOptions options = ReadingOptions(args);
   options.listProperties = true;
   const std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
   const LoadingReport report = ReportLoading(expanded, loaded);
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  std::vector<std::string> unfit;
+  const std::vector<PropertyRow> rows = PropertyRows(loaded, unfit);
+  if (!unfit.empty()) Say(UnfitLine(unfit));
   std::string error;
-  if (!WriteOutput(args.output, RenderProperties(PropertyRows(loaded), args.format), error)) {
+  if (!minihost::WriteOutput(args.output, RenderProperties(rows, args.format, report.refused),
+                             error)) {
     Say(error);
     return minihost::kExitFailedCommand;
   }

@@ -21,11 +21,15 @@ struct PropertyRow {
   std::string example;  // the first node's text as the column would show it, in UTF-8
 };
 
-// The rows in order of first appearance, over the loaded inputs' listing chunks.
-std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded);
+// The rows in order of first appearance, over the loaded inputs' listing chunks. A name
+// that no column can take (minihost::ColumnNameFault) is left out and added to `unfit`.
+std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded,
+                                      std::vector<std::string>& unfit);
 
-// TSV (a header line, then one line a row, LF line ends) or JSON.
-std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format);
+// TSV (a header line, then one line a row, LF line ends) or JSON, which lists the
+// `refused` inputs too.
+std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format,
+                             const std::vector<Refusal>& refused = {});
 
 // Runs `kitroll properties` and returns its exit code; messages go to stderr, one line each.
 int RunProperties(const CensusArguments& args);

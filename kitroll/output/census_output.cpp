@@ -8,13 +8,26 @@
 
 namespace kitroll {
 
+namespace {
+
+std::string Marked(const OutputOptions& options, std::string csv) {
+  return options.byteOrderMark ? "\xEF\xBB\xBF" + csv : csv;
+}
+
+const std::vector<Refusal>& Refused(const OutputOptions& options) {
+  static const std::vector<Refusal> none;
+  return options.refused != nullptr ? *options.refused : none;
+}
+
+}  // namespace
+
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const OutputOptions& options, const CensusRecord* record) {
   switch (options.format) {
     case Format::kCsv:
-      return RenderCsv(CensusRows(table, attribs, options), !options.rawCsv);
+      return Marked(options, RenderCsv(CensusRows(table, attribs, options), !options.rawCsv));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options), record);
+      return RenderJson(CensusRows(table, attribs, options), Refused(options), record);
     case Format::kHtml:
       return RenderHtml(CensusRows(table, attribs, options), *options.page);
     case Format::kTsv:
@@ -36,10 +49,10 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   }
   OutputTable combined = UnionRows(censuses, attribs, options);
   if (options.format == Format::kCsv)
-    return RenderCsvPerFile(paths, tables, combined, !options.rawCsv);
+    return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
   if (options.format == Format::kHtml)
     return RenderHtmlPerFile(paths, tables, combined, *options.page);
-  return RenderJsonPerFile(paths, tables, combined, record);
+  return RenderJsonPerFile(paths, tables, combined, Refused(options), record);
 }
 
 }  // namespace kitroll

@@ -11,6 +11,7 @@
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
 #include "output/census_record.h"
+#include "output/refusal.h"
 
 namespace kitroll {
 
@@ -35,6 +36,11 @@ struct OutputOptions {
   // CSV text fields as they are, without the "'" that keeps a spreadsheet from running
   // those that start like a formula.
   bool rawCsv = false;
+  // Format::kCsv only: a UTF-8 byte-order mark first, without which Excel reads the bytes
+  // as its 8-bit code page.
+  bool byteOrderMark = false;
+  // For Format::kJson: the inputs that could not be counted; none when null.
+  const std::vector<Refusal>* refused = nullptr;
 };
 
 // One input's census, under the path the user gave for it.
@@ -44,12 +50,13 @@ struct FileCensus {
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
-// the same census and options (lines end in CR LF). JSON carries `record`, when given.
+// the same census and options (lines end in CR LF). JSON lists the refused inputs too (the
+// other formats have no place for them) and carries `record`, when given.
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const OutputOptions& options, const CensusRecord* record = nullptr);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
-// count column per file and the total, JSON also `record`.
+// count column per file and the total; JSON lists the refused inputs and carries `record`.
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                           const OutputOptions& options, const CensusRecord* record = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include "attrib/attrib_table.h"
 #include "host/scene.h"
+#include "output/refusal.h"
 #include "scene/scene.h"
 
 namespace kitroll {
@@ -50,11 +51,12 @@ struct ReadInput {
 struct ReadRecord {
   CensusSettings settings;
   std::vector<ReadInput> inputs;
+  std::vector<Refusal> refused;  // the census's "refused", what it could not count
 };
 
-// Reads the record of the JSON census `text`; false with `error` naming `name`, where and
-// what is wrong: broken JSON, a census of another version or without a record, a record that
-// is not as this program writes it.
+// Reads the record of the JSON census `text`, and its refused inputs; false with `error`
+// naming `name`, where and what is wrong: broken JSON, a census of another version or
+// without a record, a record or refused inputs that are not as this program writes them.
 bool ReadCensusRecord(const std::string& text, const std::string& name, ReadRecord& out,
                       std::string& error);
 

@@ -35,6 +35,13 @@ Json NestedRows(const OutputTable& table, bool perFile) {
   return top;
 }
 
+Json Refused(const std::vector<Refusal>& refused) {
+  Json list = Json::array();
+  for (const Refusal& refusal : refused)
+    list.push_back({{"path", ValidUtf8(refusal.path)}, {"reason", ValidUtf8(refusal.reason)}});
+  return list;
+}
+
 // The document with its record last, where a reader of the rows need not look.
 std::string Dump(const Json& document, const CensusRecord* record) {
   std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace);
@@ -48,17 +55,19 @@ std::string Dump(const Json& document, const CensusRecord* record) {
 
 }  // namespace
 
-std::string RenderJson(const OutputTable& table, const CensusRecord* record) {
+std::string RenderJson(const OutputTable& table, const std::vector<Refusal>& refused,
+                       const CensusRecord* record) {
   Json document;
   document["version"] = kJsonCensusVersion;
   document["columns"] = table.columns;
   document["rows"] = NestedRows(table, false);
+  document["refused"] = Refused(refused);
   return Dump(document, record);
 }
 
 std::string RenderJsonPerFile(const std::vector<std::string>& paths,
                               const std::vector<OutputTable>& tables, const OutputTable& combined,
-                              const CensusRecord* record) {
+                              const std::vector<Refusal>& refused, const CensusRecord* record) {
   Json document;
   document["version"] = kJsonCensusVersion;
   document["columns"] = combined.columns;
@@ -72,6 +81,7 @@ std::string RenderJsonPerFile(const std::vector<std::string>& paths,
   document["files"] = std::move(files);
   document["combined"]["paths"] = paths;
   document["combined"]["rows"] = NestedRows(combined, true);
+  document["refused"] = Refused(refused);
   return Dump(document, record);
 }
 

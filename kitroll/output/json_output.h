@@ -9,17 +9,21 @@
 namespace kitroll {
 
 // One census as a JSON document, pretty-printed with two spaces and ending in a newline:
-// {"version", "columns": [attribute names], "rows": [ROW, ...], "census": RECORD} where
-// ROW = {"name", "count", "texts": [one per column, null for a missing text], "rows": [...]}
-// holds its nested rows in "rows", and the record (when given) is what it counted.
-std::string RenderJson(const OutputTable& table, const CensusRecord* record = nullptr);
+// {"version", "columns": [attribute names], "rows": [ROW, ...], "refused": [...],
+// "census": RECORD} where ROW = {"name", "count", "texts": [one per column, null for a
+// missing text], "rows": [...]} holds its nested rows in "rows", "refused" lists the inputs
+// that could not be counted as {"path", "reason"} (empty when there are none), and the
+// record (when given) is what it counted.
+std::string RenderJson(const OutputTable& table, const std::vector<Refusal>& refused,
+                       const CensusRecord* record = nullptr);
 
 // {"version", "columns", "files": [{"path", "rows"}, ...], "combined": {"paths", "rows"},
-// "census"}: each file's census, then the combined table, whose rows add "counts" (one per
-// file) and hold the total in "count", then the record. Paths that are no UTF-8 have U+FFFD
-// for each bad byte.
+// "refused", "census"}: each file's census, then the combined table, whose rows add
+// "counts" (one per file) and hold the total in "count", the refused inputs, then the
+// record. Paths that are no UTF-8 have U+FFFD for each bad byte.
 std::string RenderJsonPerFile(const std::vector<std::string>& paths,
                               const std::vector<OutputTable>& tables, const OutputTable& combined,
+                              const std::vector<Refusal>& refused,
                               const CensusRecord* record = nullptr);
 
 }  // namespace kitroll

@@ -19,7 +19,20 @@ namespace {
 using Json = nlohmann::json;
 
 // The objects and arrays of the document that the reader keeps.
-enum class Part { Root, Census, Options, Attributes, Attribute, Inputs, Input, Nodes, Node, Texts };
+enum class Part {
+  Root,
+  Census,
+  Options,
+  Attributes,
+  Attribute,
+  Inputs,
+  Input,
+  Nodes,
+  Node,
+  Texts,
+  Refused,
+  Refusal
+};
 
 // What a value must be, from where it stands.
 enum class Slot {
@@ -32,10 +45,14 @@ enum class Slot {
   Text,  // a string of characters U+0000..U+00FF
   Level,
   TextOrNull,
+  Utf8,  // any string, kept as its UTF-8
 };
 
-// The members each kept object may hold, in the order of their bits in Frame::seen.
-const std::vector<std::string_view> kRootMembers = {"version", "census"};
+// The members each kept object may hold, in the order of their bits in Frame::seen; those
+// before kRootRequired are required at the root.
+const std::vector<std::string_view> kRootMembers = {"version", "census", "refused"};
+constexpr std::size_t kRootRequired = 2;
+const std::vector<std::string_view> kRefusalMembers = {"path", "reason"};
 const std::vector<std::string_view> kCensusMembers = {"options", "attributes", "inputs"};
 const std::vector<std::string_view> kAttributeMembers = {"id", "name"};
 const std::vector<std::string_view> kInputMembers = {"path", "nodes"};
@@ -63,6 +80,8 @@ const std::vector<std::string_view>& MembersOf(Part part) {
       return kInputMembers;
     case Part::Node:
       return kNodeMembers;
+    case Part::Refusal:
+      return kRefusalMembers;
     default:
       return none;
   }
@@ -131,6 +150,7 @@ class RecordReader {
     Slot slot = Slot::Skip;
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return true;
+    if (slot == Slot::Utf8) return Refusal(std::move(value));
     if (slot != Slot::Text && slot != Slot::TextOrNull) return Mismatch();
     std::string bytes;
     char32_t codePoint = 0;
@@ -150,6 +170,7 @@ class RecordReader {
     if (slot != Slot::Object) return Mismatch();
     const Part part = ObjectPart();
     if (part == Part::Input) out_.inputs.emplace_back();
+    if (part == Part::Refusal) out_.refused.emplace_back();
     if (part == Part::Node) {
       name_.clear();
       level_ = 0;
@@ -169,6 +190,7 @@ class RecordReader {
     frames_.emplace_back(key == "attributes" ? Part::Attributes
                          : key == "inputs"   ? Part::Inputs
                          : key == "nodes"    ? Part::Nodes
+                         : key == "refused"  ? Part::Refused
                                              : Part::Texts);
     return true;
   }
@@ -200,7 +222,9 @@ class RecordReader {
     if (skip_ > 0) return --skip_ >= 0;
     const Frame& top = frames_.back();
     const std::vector<std::string_view>& members = MembersOf(top.part);
-    const std::size_t required = top.part == Part::Node ? 1 : members.size();
+    const std::size_t required = top.part == Part::Node   ? 1
+                                 : top.part == Part::Root ? kRootRequired
+                                                          : members.size();
     for (std::size_t i = 0; i < required; ++i) {
       if (!Has(top, static_cast<int>(i))) {
         frames_.back().key = std::string(members[i]);
@@ -245,7 +269,7 @@ class RecordReader {
  private:
   static bool IsArray(Part part) {
     return part == Part::Attributes || part == Part::Inputs || part == Part::Nodes ||
-           part == Part::Texts;
+           part == Part::Texts || part == Part::Refused;
   }
 
   // A value begins: what it must be (Skip inside a value that is not kept, which it then
@@ -310,9 +334,10 @@ class RecordReader {
     const Frame& top = frames_.back();
     switch (top.part) {
       case Part::Root:
-        return top.key == "version"  ? Slot::Version
-               : top.key == "census" ? Slot::Object
-                                     : Slot::Skip;
+        return top.key == "version"   ? Slot::Version
+               : top.key == "census"  ? Slot::Object
+               : top.key == "refused" ? Slot::Array
+                                      : Slot::Skip;
       case Part::Census:
         return top.key == "options" ? Slot::Object : Slot::Array;
       case Part::Options:
@@ -332,6 +357,10 @@ class RecordReader {
                                     : Slot::Array;
       case Part::Texts:
         return Slot::TextOrNull;
+      case Part::Refused:
+        return Slot::Object;
+      case Part::Refusal:
+        return Slot::Utf8;
     }
     return Slot::Skip;
   }
@@ -347,6 +376,8 @@ class RecordReader {
         return Part::Attribute;
       case Part::Inputs:
         return Part::Input;
+      case Part::Refused:
+        return Part::Refusal;
       default:
         return Part::Node;
     }
@@ -371,9 +402,18 @@ class RecordReader {
                     "must be a level from 0 to " + std::to_string(minihost::kMaxSceneDepth - 1));
       case Slot::TextOrNull:
         return Fail(Path(), "expected a string or null");
+      case Slot::Utf8:
+        return Fail(Path(), "expected a string");
       case Slot::Skip:
         break;
     }
+    return true;
+  }
+
+  // A refused input's path or reason.
+  bool Refusal(std::string text) {
+    kitroll::Refusal& refusal = out_.refused.back();
+    (frames_.back().key == "path" ? refusal.path : refusal.reason) = std::move(text);
     return true;
   }
 

@@ -1,27 +1,34 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
-// [--loose-names] [--time-limit S] [--memory-limit MB]: a model file of any format Assimp reads
-// as a MiniHost scene file, written to SCENE.json, by default to the model's name with the
-// extension .json in the current folder. With an attribute table, each node gets its
-// properties' texts of those names as attribute text chunks. With --loose-names, names lose
-// their copy numbers' separators (loose_names.h), so that the module counts "Bone.001" as
-// "Bone". The reader may take S seconds (60) and MB megabytes (2048) before the model is
-// refused.
+// [--loose-names] [--time-limit S] [--memory-limit MB] [--units U] [--file-units U]: a model
+// file of any format Assimp reads as a MiniHost scene file, written to SCENE.json (- for
+// stdout), by default to the model's name with the extension .json in the current folder.
+// With an attribute table, each node gets its properties' texts of those names as attribute
+// text chunks, the sizes from its geometry in U (mm, cm, m, in or ft; mm), a model's numbers
+// taken in U where its format names no unit. With --loose-names, names lose their copy
+// numbers' separators (loose_names.h), so that the module counts "Bone.001" as "Bone". The
+// reader may take S seconds (60) and MB megabytes (2048) before the model is refused.
+// `scene-import --help` tells the same.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
-// arguments, 4 the model could not be imported (no file written or changed).
+// arguments, 4 the model or the attribute file could not be read (no file written or
+// changed).
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "import/attrib_text.h"
 #include "import/loose_names.h"
 #include "import/model_import.h"
+#include "import/reading_options.h"
 #include "scene/exit_codes.h"
+#include "scene/output_file.h"
 #include "scene/scene_file.h"
+#include "scene/signal_end.h"
 
 namespace {
 
@@ -34,69 +41,78 @@ struct Arguments {
   minihost::ImportOptions options;
 };
 
-// A whole positive decimal number of at most `most`.
-bool Positive(const char* text, unsigned long long most, unsigned long long& value) {
-  if (*text < '1' || *text > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoull(text, &end, 10);
-  return errno == 0 && *end == '\0' && value <= most;
-}
-
-bool Parse(int argc, char** argv, Arguments& a) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "-o" && i + 1 < argc && a.output.empty()) {
-      a.output = argv[++i];
-    } else if (arg == "--attributes" && i + 1 < argc && a.attributes.empty() && a.columns.empty()) {
-      a.attributes = argv[++i];
-    } else if (arg == "--columns" && i + 1 < argc && a.attributes.empty() && a.columns.empty()) {
-      a.columns = argv[++i];
-    } else if (arg == "--no-groups") {
-      a.options.groups = false;
-    } else if (arg == "--loose-names") {
-      a.looseNames = true;
-    } else if (arg == "--time-limit" && i + 1 < argc) {
-      unsigned long long seconds;
-      if (!Positive(argv[++i], 24 * 3600, seconds)) return false;
-      a.options.limits.seconds = static_cast<unsigned>(seconds);
-    } else if (arg == "--memory-limit" && i + 1 < argc) {
-      unsigned long long megabytes;
-      if (!Positive(argv[++i], 1 << 24, megabytes)) return false;
-      a.options.limits.megabytes = static_cast<std::size_t>(megabytes);
-    } else if (!arg.empty() && arg[0] != '-' && a.model.empty()) {
-      a.model = arg;
-    } else {
-      return false;
-    }
+// Returns -1 when the import is to run, else the exit code after the help (stdout) or the
+// usage error (stderr).
+int Parse(int argc, char** argv, Arguments& a) {
+  CLI::App app("scene-import: a model file of any format Assimp reads as a MiniHost scene file.",
+               "scene-import");
+  app.footer(
+      "Exit codes: 0 done, 1 the scene could not be written, 2 bad arguments, 4 the model or\n"
+      "the attribute file could not be read (no file written or changed).");
+  app.add_option("MODEL", a.model, "the model file; one whose name starts with a dash after --")
+      ->required();
+  app.add_option("-o", a.output,
+                 "the scene file to write, - for stdout (default: the model's name with .json, "
+                 "in the current folder)")
+      ->type_name("SCENE.json");
+  app.add_flag(
+      "--no-groups", [&a](std::int64_t) { a.options.groups = false; },
+      "empties with children as ordinary nodes, not closed groups");
+  CLI::Option* attributes =
+      app.add_option("--attributes", a.attributes,
+                     "an attribute file (a line \"ID NAME\" per attribute): each node gets "
+                     "its properties of those names as attribute texts")
+          ->type_name("FILE.att");
+  app.add_option("--columns", a.columns, "attributes numbered 1, 2, ... instead of a file")
+      ->type_name("NAME,...")
+      ->excludes(attributes);
+  app.add_flag("--loose-names", a.looseNames,
+               "names without their copy numbers' separators: Bone.001, Screw_002, Leg-2, Leg 2, "
+               "Nut (3), Part#4 become Bone001, Screw002, Leg2, Leg2, Nut3, Part4, which the "
+               "module counts as Bone, Screw, Leg, Nut, Part");
+  minihost::AddReadingOptions(app, a.options.limits);
+  minihost::AddUnitOptions(app, a.options.units, a.options.fileUnits);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
   }
-  if (a.model.empty()) return false;
   if (a.output.empty())
     a.output = std::filesystem::path(a.model).filename().replace_extension(".json").string();
-  return true;
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  minihost::EndOnSignals();
   Arguments a;
-  if (!Parse(argc, argv, a)) {
-    std::fputs(
-        "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
-        "[--attributes FILE.att | --columns NAME,...] [--loose-names] [--time-limit S] "
-        "[--memory-limit MB]\n",
-        stderr);
+  const int parsed = Parse(argc, argv, a);
+  if (parsed >= 0) return parsed;
+  // Empty for stdout. Refused before any work: a target that is the model or the attribute
+  // file, a folder, a descriptor not open for writing.
+  const std::string target = a.output == "-" ? "" : a.output;
+  std::vector<minihost::KeptFile> kept{{a.model, "the model"}};
+  if (!a.attributes.empty()) kept.push_back({a.attributes, "the attribute file"});
+  if (const std::string refused = minihost::RefusedTarget(target, kept); !refused.empty()) {
+    std::fprintf(stderr, "scene-import: %s\n", refused.c_str());
     return minihost::kExitBadArguments;
   }
   std::string error;
   if (!a.columns.empty() && !minihost::ColumnsTable(a.columns, a.options.attributes, error)) {
-    std::fprintf(stderr, "scene-import: %s\n", error.c_str());
+    std::fprintf(stderr, "scene-import: %s\nRun with --help for more information.\n",
+                 error.c_str());
     return minihost::kExitBadArguments;
   }
-  if (!a.attributes.empty() &&
-      !minihost::ReadAttribFileAsModule(a.attributes, a.options.attributes, error)) {
-    std::fprintf(stderr, "scene-import: %s\n", error.c_str());
-    return minihost::kExitUnreadable;
+  if (!a.attributes.empty()) {
+    std::vector<std::string> notes;
+    const bool read =
+        minihost::ReadCheckedAttribFile(a.attributes, a.options.attributes, notes, error);
+    for (const std::string& note : notes) std::fprintf(stderr, "scene-import: %s\n", note.c_str());
+    if (!read) {
+      std::fprintf(stderr, "scene-import: %s\n", error.c_str());
+      return minihost::kExitUnreadable;
+    }
   }
   minihost::Scene scene;
   std::vector<std::string> warnings;
@@ -107,14 +123,9 @@ int main(int argc, char** argv) {
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
   if (a.looseNames) minihost::LoosenNames(scene);
-  if (a.output.empty()) {
-    const std::string text = minihost::SerializeScene(scene);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-      std::fputs("scene-import: cannot write the scene to stdout\n", stderr);
-      return minihost::kExitFailedCommand;
-    }
-  } else if (!minihost::SaveSceneFile(a.output, scene, error)) {
+  // Through the process's own descriptor where the target names one (/dev/stdout), so that
+  // neither the file behind it nor the link is replaced.
+  if (!minihost::WriteOutput(target, minihost::SerializeScene(scene), error)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());
     return minihost::kExitFailedCommand;
   }

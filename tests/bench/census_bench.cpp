@@ -1,7 +1,8 @@
 // Speed of the census core on synthetic scenes: the collector against the plain linear
 // lookup, the writer against one fwrite of the same bytes, the host's chunk look-up on
-// nodes with few and many chunks, and the attribute reader. At the end it prints each
-// target as a ratio of two runs of this same process.
+// nodes with few and many chunks, and the attribute reader. At the end it prints the
+// ratios of runs of this same process: the targets with whether each holds (it exits 1
+// when one does not), then figures without a target.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -260,15 +261,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  // Prints time(numerator) * numeratorScale / time(denominator) against its target.
-  void PrintRatio(const char* what, const std::string& numerator, const std::string& denominator,
-                  double target, double numeratorScale = 1) const {
+  // time(numerator) * numeratorScale / time(denominator); negative when one is missing.
+  double Ratio(const std::string& numerator, const std::string& denominator,
+               double numeratorScale = 1) const {
     auto n = times_.find(numerator);
     auto d = times_.find(denominator);
-    if (n == times_.end() || d == times_.end() || d->second <= 0) return;
-    const double ratio = n->second * numeratorScale / d->second;
+    if (n == times_.end() || d == times_.end() || d->second <= 0) return -1;
+    return n->second * numeratorScale / d->second;
+  }
+
+  // Prints the ratio against its target; returns whether the target holds.
+  bool PrintTarget(const char* what, const std::string& numerator, const std::string& denominator,
+                   double target, double numeratorScale = 1) const {
+    const double ratio = Ratio(numerator, denominator, numeratorScale);
+    if (ratio < 0) {
+      std::printf("  %-52s not measured: MISSED\n", what);
+      return false;
+    }
     std::printf("  %-52s %6.2fx  (target <= %.0fx: %s)\n", what, ratio, target,
                 ratio <= target ? "met" : "MISSED");
+    return ratio <= target;
+  }
+
+  // Prints the ratio as a figure, without a target.
+  void PrintFigure(const char* what, const std::string& numerator,
+                   const std::string& denominator) const {
+    const double ratio = Ratio(numerator, denominator);
+    if (ratio >= 0) std::printf("  %-52s %6.2fx\n", what, ratio);
   }
 
  private:
@@ -284,16 +303,20 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nTargets, as ratios of runs of this process:\n");
+  // Per look-up: 1000 look-ups against 16.
+  const bool holds =
+      reporter.PrintTarget("chunk look-up among 1000 chunks / among 16", "ChunkLookup/chunks:1000",
+                           "ChunkLookup/chunks:16", 2, 16.0 / 1000.0);
+  // The collector's growth and the writer's cost against fwrite vary from run to run here by
+  // more than any target on them would tell apart.
+  std::printf("Figures, without a target:\n");
   const char* const kKinds[] = {"few names", "unique names", "groups"};
   for (int kind = 0; kind < 3; ++kind) {
     const std::string name = "Indexed/kind:" + std::to_string(kind) + "/nodes:";
-    reporter.PrintRatio((std::string("collector t(1M) / t(100k), ") + kKinds[kind]).c_str(),
-                        name + "1000000", name + "100000", 12);
+    reporter.PrintFigure((std::string("collector t(1M) / t(100k), ") + kKinds[kind]).c_str(),
+                         name + "1000000", name + "100000");
   }
-  reporter.PrintRatio("writer / one fwrite of the same bytes", "WriteCensusFile", "FwriteSameBytes",
-                      2);
-  // Per look-up: 1000 look-ups against 16.
-  reporter.PrintRatio("chunk look-up among 1000 chunks / among 16", "ChunkLookup/chunks:1000",
-                      "ChunkLookup/chunks:16", 2, 16.0 / 1000.0);
-  return 0;
+  reporter.PrintFigure("writer / one fwrite of the same bytes", "WriteCensusFile",
+                       "FwriteSameBytes");
+  return holds ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // 1. the census of the test models, as their folder and as the list of those that import,
 //    on as many jobs as cores, against Assimp reading those that import on as many
 //    threads (read_models);
-// 2. the old path, MiniHost under Wine on one model a call, against the census of the list;
+// 2. the old path, MiniHost under Wine on one model a call, as many calls at once as the
+//    census has jobs, against the census of the list;
 // 3. a 1M-node scene file against reading it alone (read_scene), and a 100k-node glTF
 //    against Assimp reading it alone; with the peak memory of each;
 // 4. the page of the test models (--format html), pictures and all, against their census,
@@ -10,6 +11,8 @@
 //    memory.
 // 5. kitroll merge of the test models' census of each file in JSON, back into the same
 //    census, against the census that made it, on one job as the merge has.
+// 6. the cost of sizes: the census of the test models' folder and of the 100k-node glTF
+//    with --columns length,width,thickness against the same census without.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
 // Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -42,7 +46,7 @@ const std::string kKitroll = KIT_KITROLL;
 
 struct Settings {
   int repetitions = 5;
-  int hostFiles = 12;
+  int hostFiles = 0;  // 0: twice the jobs
   int jobs = static_cast<int>(std::thread::hardware_concurrency());
 };
 
@@ -86,7 +90,8 @@ bool Report(const char* command, const char* floor, const Comparison& c, double 
 // Assimp alone and counted by the census command on its own.
 std::vector<std::string> ImportingModels(const std::vector<std::string>& files, int jobs) {
   ChildOptions limited;
-  limited.addressSpaceMb = 2048;
+  // The reader's 2 GB come on top of its reading thread's stack and its libraries.
+  limited.addressSpaceMb = 2048 + 1024 + 512;
   limited.cpuSeconds = 60;
   std::vector<char> imports(files.size(), 0);
   std::atomic<std::size_t> next{0};
@@ -129,30 +134,38 @@ bool ModelTargets(const Settings& settings) {
   holds &= Report("kitroll census", "Assimp reading", census, 1.5);
 
   // Every k-th model, so that the subset spans the formats as the whole set does.
+  const std::size_t wanted =
+      static_cast<std::size_t>(settings.hostFiles != 0 ? settings.hostFiles : 2 * settings.jobs);
   std::vector<std::string> subset;
-  const std::size_t step = std::max<std::size_t>(1, models.size() / settings.hostFiles);
-  for (std::size_t i = step / 2;
-       i < models.size() && subset.size() < static_cast<std::size_t>(settings.hostFiles); i += step)
+  const std::size_t step = std::max<std::size_t>(1, models.size() / wanted);
+  for (std::size_t i = step / 2; i < models.size() && subset.size() < wanted; i += step)
     subset.push_back(models[i]);
   std::printf(
-      "2. the old path, kitroll census --host on one model a call, %zu of the %zu models\n"
-      "   (every %zu-th), scaled by count, against the census of the list above\n",
-      subset.size(), models.size(), step);
+      "2. the old path, kitroll census --host on one model a call, %s calls at once, on %zu\n"
+      "   of the %zu models (every %zu-th), scaled by count, against the census of the list\n",
+      jobs.c_str(), subset.size(), models.size(), step);
   // Once untimed: the first call makes the Wine prefix and starts its server.
   const bench::ChildResult first = RunChild(HostCensus(subset.at(0)));
-  double seconds = 0;
   std::string failure =
       first.status == 0 ? "" : "exit " + std::to_string(first.status) + ": " + first.firstError;
-  for (const std::string& model : subset) {
-    const bench::ChildResult run = RunChild(HostCensus(model));
-    seconds += run.seconds;
-    if (run.status != 0 && failure.empty())
-      failure = model + ": exit " + std::to_string(run.status) + ": " + run.firstError;
-  }
+  std::vector<bench::ChildResult> runs(subset.size());
+  std::atomic<std::size_t> next{0};
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> callers;
+  for (int t = 0; t < settings.jobs; ++t)
+    callers.emplace_back([&] {
+      for (std::size_t i; (i = next++) < subset.size();) runs[i] = RunChild(HostCensus(subset[i]));
+    });
+  for (std::thread& caller : callers) caller.join();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (std::size_t i = 0; i < subset.size() && failure.empty(); ++i)
+    if (runs[i].status != 0)
+      failure = subset[i] + ": exit " + std::to_string(runs[i].status) + ": " + runs[i].firstError;
   const double scaled = seconds * static_cast<double>(models.size()) / subset.size();
   if (failure.empty())
-    std::printf("   %-20s %8.3f s   (%.3f s a model)\n", "old path, scaled", scaled,
-                seconds / subset.size());
+    std::printf("   %-20s %8.3f s   (%.3f s for the %zu calls)\n", "old path, scaled", scaled,
+                seconds, subset.size());
   else
     std::printf("   %-20s failed: %s\n", "old path", failure.c_str());
   PrintTiming("kitroll census", census.command);
@@ -246,6 +259,28 @@ bool MergeTargets(const Settings& settings, const std::string& work) {
   return holds;
 }
 
+// Sizes are measured in the model reader only when a column names them; what they cost
+// then is the census with them against the same census without.
+bool SizeTargets(const Settings& settings, const std::string& work) {
+  const std::string model = work + "/sizes.gltf";
+  const long modelNodes = bench::WriteWorkshopGltf(model, 100000);
+  const Command sizes = {"--columns", "length,width,thickness"};
+  const std::string jobs = std::to_string(settings.jobs);
+  std::printf("6a. the census of %s, %s jobs, with sizes against without\n", kModels.c_str(),
+              jobs.c_str());
+  const Command folder = {kKitroll, "census", "--jobs", jobs, kModels};
+  // Exit 4: some files of the folder are not imported.
+  bool holds = Report("with sizes", "without",
+                      bench::Compare(Join(folder, sizes), folder, settings.repetitions, 4, 4), 1.3);
+  std::printf("6b. the census of a glTF model of %ld nodes, with sizes against without\n",
+              modelNodes);
+  const Command census = {kKitroll, "census", model};
+  holds &= Report("with sizes", "without",
+                  bench::Compare(Join(census, sizes), census, settings.repetitions), 1.3);
+  std::remove(model.c_str());
+  return holds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,7 +288,8 @@ int main(int argc, char** argv) {
   CLI::App app("The speed targets of kitroll census", "kitroll_bench");
   app.add_option("--repetitions", settings.repetitions, "timed runs of each command")
       ->check(CLI::PositiveNumber);
-  app.add_option("--host-files", settings.hostFiles, "models that the old path counts")
+  app.add_option("--host-files", settings.hostFiles,
+                 "models that the old path counts (default: twice the jobs)")
       ->check(CLI::PositiveNumber);
   app.add_option("--jobs", settings.jobs, "jobs of the census and threads of its floor")
       ->check(CLI::PositiveNumber);
@@ -279,6 +315,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   holds &= MergeTargets(settings, work);
   std::fflush(stdout);
+  holds &= SizeTargets(settings, work);
   rmdir(work);
   std::printf("kitroll_bench: %s\n", holds ? "every target holds" : "NOT every target holds");
   return holds ? 0 : 1;

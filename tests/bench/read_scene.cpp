@@ -1,4 +1,4 @@
-// The floor of a census of a scene file: minihost::LoadSceneFile alone.
+// The floor of a census of a scene file: minihost::LoadSceneFile alone, the scene not freed.
 // usage: read_scene FILE
 
 #include <cstdio>
@@ -12,12 +12,13 @@ int main(int argc, char** argv) {
     std::fputs("usage: read_scene FILE\n", stderr);
     return 2;
   }
-  minihost::Scene scene;
+  // Left to the process's end, as kitroll census leaves the scenes it counted.
+  auto* scene = new minihost::Scene;
   std::string error;
-  if (!minihost::LoadSceneFile(argv[1], scene, error)) {
+  if (!minihost::LoadSceneFile(argv[1], *scene, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  std::printf("nodes %zu\n", scene.NodeCount());
+  std::printf("nodes %zu\n", scene->NodeCount());
   return 0;
 }

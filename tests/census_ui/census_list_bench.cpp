@@ -1,7 +1,10 @@
 // How long the census list window takes to open on large censuses, beside a bare report
-// list view that is given the same texts. Run it under Wine:
+// list view that is given the same texts, plainly and prepared (redraw off, count
+// reserved). Run it under Wine:
 //   wine census_list_bench.exe [rows...]
 // It prints, per census size, the best of several openings and its ratio to each baseline.
+// The plain list view takes about a millisecond a row under Wine, so it is filled once, and
+// only up to kPlainRows rows: it shows what preparing saves, not a floor.
 
 #include <windows.h>
 
@@ -28,6 +31,7 @@ namespace {
 using benchsupport::Now;
 
 constexpr int kRuns = 3;
+constexpr int kPlainRows = 10000;
 
 // A census of `rows` entries, every eighth at top level and the rest nested under it,
 // each on a node of its own that has a text for the first attribute only.
@@ -107,14 +111,18 @@ int main(int argc, char** argv) {
     Census census;
     Build(census, rows);
     std::vector<std::vector<std::string>> texts = Texts(census);
-    double window = 1e9, plain = 1e9, prepared = 1e9;
+    double window = 1e9, prepared = 1e9;
     for (int run = 0; run < kRuns; ++run) {
       window = std::min(window, OpenListWindow(census));
-      plain = std::min(plain, FillBareListView(texts, false));
       prepared = std::min(prepared, FillBareListView(texts, true));
     }
-    std::printf("%8d %10.4f %10.4f %8.3f %10.4f %8.3f %14.2f\n", rows, window, plain,
-                window / plain, prepared, window / prepared, window / rows * 1e6);
+    if (rows <= kPlainRows) {
+      const double plain = FillBareListView(texts, false);
+      std::printf("%8d %10.4f %10.4f %8.3f", rows, window, plain, window / plain);
+    } else {
+      std::printf("%8d %10.4f %10s %8s", rows, window, "-", "-");
+    }
+    std::printf(" %10.4f %8.3f %14.2f\n", prepared, window / prepared, window / rows * 1e6);
     std::fflush(stdout);
   }
   return 0;

@@ -8,7 +8,8 @@
 // It prints when each stage was seen from outside MiniHost (scene open, picker closed,
 // census shown, census saved, MiniHost gone), the census saved against the floor, the
 // growth from the smallest to the largest scene, the peak working set, and MiniHost's own
-// memory per object beyond what the bare tree view holds.
+// memory per object beyond what the bare tree view holds. It exits 1 when a target does
+// not hold.
 
 #include <windows.h>
 
@@ -277,11 +278,13 @@ int main(int argc, char** argv) {
   std::printf("fixed cost (1 object): saved at %.3f s, peak %.1f MB\n", base.saved, MB(base.peak));
   std::printf("peak working set of the census of %d objects: %.1f MB\n", sizes.back(),
               MB(lastPeak));
+  const bool saved = lastRatio <= kMaxFloorRatio, grew = growth <= kMaxGrowth,
+             held = lastHost < kMaxBytesPerNode;
   std::printf("target: the census of %d objects saved within %.0fx the floor: %.2fx, %s\n",
-              sizes.back(), kMaxFloorRatio, lastRatio, Verdict(lastRatio <= kMaxFloorRatio));
+              sizes.back(), kMaxFloorRatio, lastRatio, Verdict(saved));
   std::printf("target: growth from %d to %d objects <= %.0fx: %.2fx, %s\n", sizes.front(),
-              sizes.back(), kMaxGrowth, growth, Verdict(growth <= kMaxGrowth));
+              sizes.back(), kMaxGrowth, growth, Verdict(grew));
   std::printf("target: MiniHost's own memory beyond the tree view's < %.0f B/object: %.0f, %s\n",
-              kMaxBytesPerNode, lastHost, Verdict(lastHost < kMaxBytesPerNode));
-  return 0;
+              kMaxBytesPerNode, lastHost, Verdict(held));
+  return saved && grew && held ? 0 : 1;
 }

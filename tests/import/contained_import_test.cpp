@@ -46,6 +46,12 @@ std::string NestedCollada(int depth) {
          "url=\"#s\"/></scene></COLLADA>\n";
 }
 
+ImportOptions SizesAsked() {
+  ImportOptions options;
+  options.attributes = {{"Size", 1}};
+  return options;
+}
+
 // The children of the calling thread: its reader process, if one runs.
 std::string ThreadChildren() {
   std::ifstream in("/proc/thread-self/children");
@@ -75,6 +81,9 @@ TEST(ContainedImport, AFailingReaderCostsOneFile) {
        false},
       // The Collada reader recurses per level; the scene file takes 1000 of them.
       {Write("nested.dae", NestedCollada(10000)), {}, "nodes nested deeper than 1000 levels", true},
+      // Also where sizes are asked for, which would measure each node's whole subtree.
+      {Write("nested-sizes.dae", NestedCollada(10000)), SizesAsked(),
+       "nodes nested deeper than 1000 levels", true},
   };
   const std::string good = kModels + "/3DS/CameraRollAnimWithChildObject.3ds";
   for (const auto& c : cases) {

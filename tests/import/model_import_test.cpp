@@ -225,14 +225,16 @@ class SceneImportCommand : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs scene-import with `args` in the folder `in`; returns its exit code and its stderr in
-  // `err`.
-  int Run(const std::string& args, std::string& err, const fs::path& in = ".") {
-    const fs::path errFile = dir_ / "err.txt";
+  // Runs scene-import with `args` in the folder `in`; returns its exit code, its stderr in
+  // `err` and its stdout in `out`.
+  int Run(const std::string& args, std::string& err, const fs::path& in = ".",
+          std::string* out = nullptr) {
+    const fs::path errFile = dir_ / "err.txt", outFile = dir_ / "out.txt";
     const std::string command = "cd '" + in.string() + "' && " + KIT_SCENE_IMPORT + " " + args +
-                                " 2>'" + errFile.string() + "'";
+                                " 2>'" + errFile.string() + "' >'" + outFile.string() + "'";
     const int status = std::system(command.c_str());
     err = Read(errFile);
+    if (out != nullptr) *out = Read(outFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -253,8 +255,8 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
   const struct {
     std::string model, message;
   } cases[] = {
-      {missing, missing + ": no such file"},
-      {folder.string(), folder.string() + ": cannot be read: Is a directory"},
+      {missing, missing + ": does not exist"},
+      {folder.string(), folder.string() + ": is a folder"},
       {unknown.string(), unknown.string() +
                              ": cannot be imported: No suitable reader found for the file "
                              "format of file \"" +
@@ -276,18 +278,69 @@ TEST_F(SceneImportCommand, RefusesWithReasonAndWritesNothing) {
     EXPECT_EQ(Read(kept), "old\n");
     EXPECT_FALSE(fs::exists(dir_ / "kept.json.tmp"));
   }
-  std::string err;
-  const std::string usage =
-      "usage: scene-import MODEL [-o SCENE.json] [--no-groups] "
-      "[--attributes FILE.att | --columns NAME,...] [--loose-names] [--time-limit S] "
-      "[--memory-limit MB]\n";
-  for (const char* args : {"", "m.obj --time-limit 0", "m.obj --time-limit 2x", "m.obj --columns",
-                           "m.obj --attributes a.att --columns A", "m.obj --memory-limit -5",
-                           "m.obj --memory-limit"}) {
-    SCOPED_TRACE(args);
-    EXPECT_EQ(Run(args, err), 2);
-    EXPECT_EQ(err, usage);
+  const struct {
+    const char* args;
+    const char* says;
+  } usage[] = {
+      {"", "MODEL is required"},
+      {"m.obj --time-limit 0", "--time-limit: 0: not a whole number from 1 to 86400"},
+      {"m.obj --time-limit 1.5", "--time-limit: 1.5: not a whole number from 1 to 86400"},
+      {"m.obj --columns", "--columns"},
+      {"m.obj --attributes a.att --columns A", "excludes"},
+      {"m.obj --memory-limit -5", "--memory-limit"},
+      {"m.obj --memory-limit", "--memory-limit"},
+      {"m.obj --columns Wood,wood", "--columns: \"wood\" is given twice"},
+      {"m.obj --units", "--units"},
+      {"m.obj --units yd", "--units: yd not in {mm,cm,m,in,ft}"},
+      {"m.obj --file-units MM", "--file-units: MM not in {mm,cm,m,in,ft}"},
+  };
+  for (const auto& c : usage) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(Run(c.args, err), 2);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find("--help"), std::string::npos) << err;
   }
+}
+
+// The help goes to stdout with the defaults, and -o - writes the scene there.
+TEST_F(SceneImportCommand, HelpAndDashAreStdout) {
+  std::string err, out;
+  EXPECT_EQ(Run("--help", err, ".", &out), 0);
+  EXPECT_EQ(err, "");
+  for (const char* says :
+       {"--no-groups", "--time-limit S", "(default 60)", "(default 2048)", "Exit codes: 0 done"})
+    EXPECT_NE(out.find(says), std::string::npos) << says << " in\n" << out;
+  const std::string model = kModels + "/3DS/CameraRollAnimWithChildObject.3ds";
+  ASSERT_EQ(Run("'" + model + "' -o -", err, dir_, &out), 0) << err;
+  Scene loaded;
+  std::string error;
+  ASSERT_TRUE(minihost::ParseScene(out, "stdout", loaded, error)) << error;
+  EXPECT_EQ(Outline(loaded), "Box01\nCamera01 [group]\n  Box02\n");
+  EXPECT_FALSE(fs::exists(dir_ / "-"));
+  EXPECT_FALSE(fs::exists(dir_ / "CameraRollAnimWithChildObject.json"));
+}
+
+// An attribute file is checked as kitroll checks it: lines that are not "ID NAME" are
+// named, and a file that gives no attribute is refused before the model is read.
+TEST_F(SceneImportCommand, NamesOddAttributeLinesAndRefusesAFileWithoutAny) {
+  const std::string model = kModels + "/3DS/test1.3ds";
+  const fs::path odd = dir_ / "odd.att", none = dir_ / "none.att";
+  std::ofstream(odd) << "1 Material\n7 Colour code\n";
+  std::ofstream(none) << "Material\n";
+  const fs::path out = dir_ / "test1.json";
+  std::string err;
+  EXPECT_EQ(
+      Run("'" + model + "' --attributes '" + odd.string() + "' -o '" + out.string() + "'", err), 0);
+  EXPECT_EQ(err, "scene-import: " + odd.string() + ":2: not ID NAME: read as 7 Colour\n");
+  fs::remove(out);
+  EXPECT_EQ(
+      Run("'" + model + "' --attributes '" + none.string() + "' -o '" + out.string() + "'", err),
+      4);
+  EXPECT_EQ(err, "scene-import: " + none.string() +
+                     ":1: not ID NAME: skipped\nscene-import: " + none.string() +
+                     ": no attribute in it: each line is ID NAME, such as \"1 " + "Material\"\n");
+  EXPECT_FALSE(fs::exists(out));
 }
 
 // A reader that fails is a refusal as any other: exit 4, one line, nothing written.

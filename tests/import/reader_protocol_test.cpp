@@ -34,11 +34,19 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   EXPECT_FALSE(back.options.listProperties);
   EXPECT_FALSE(back.options.shapes);
 
-  // The attribute table, the listing and the shapes travel; the limits are the reader's own.
+  EXPECT_EQ(back.options.units, minihost::LengthUnit::kMillimetre);
+  EXPECT_EQ(back.options.fileUnits, minihost::LengthUnit::kMillimetre);
+
+  // The attribute table, the listing, the shapes and the units travel; the limits are the
+  // reader's own.
   request.options.attributes = {{"Material", 1}, {std::string("S\xe4\0,", 4), -32768}, {"", 7}};
   request.options.listProperties = true;
   request.options.shapes = true;
+  request.options.units = minihost::LengthUnit::kFoot;
+  request.options.fileUnits = minihost::LengthUnit::kInch;
   ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  EXPECT_EQ(back.options.units, minihost::LengthUnit::kFoot);
+  EXPECT_EQ(back.options.fileUnits, minihost::LengthUnit::kInch);
   ASSERT_EQ(back.options.attributes.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(back.options.attributes[i].name, request.options.attributes[i].name);
@@ -50,6 +58,7 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   const ReadReply replies[] = {
       {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
       {ReadStatus::kRefused, "m.obj: cannot be imported: 3:x,", {}},
+      {ReadStatus::kUnrecognised, "m.xml: cannot be imported: No suitable reader found", {}},
       {ReadStatus::kOutOfMemory, "", {}},
   };
   for (const ReadReply& reply : replies) {
@@ -64,9 +73,12 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
   for (const char* broken :
        {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",
-        "1:a,6:groups,4:list,5:shape,", "1:a,6:groups,4:list,6:shapes,1:1,",
-        "1:a,6:groups,4:list,6:shapes,2:01,1:A,", "1:a,6:groups,4:list,6:shapes,1:x,1:A,",
-        "1:a,6:groups,4:list,6:shapes,11:99999999999,1:A,"})
+        "1:a,6:groups,4:list,5:shape,", "1:a,6:groups,4:list,6:shapes,",
+        "1:a,6:groups,4:list,6:shapes,2:mm,", "1:a,6:groups,4:list,6:shapes,5:mm yd,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,1:1,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:01,1:A,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,1:x,1:A,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,11:99999999999,1:A,"})
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 

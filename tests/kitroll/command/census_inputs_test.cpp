@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -149,6 +151,71 @@ TEST(KitrollCensus, FolderGivesItsModelsInPathOrderAndCountsTheSkipped) {
   EXPECT_EQ(merged.out, "Ant\t2\r\nEmu\t1\r\nYak\t1\r\nZed\t1\r\n");
 }
 
+// A folder walk takes a file by its extension, but only what a reader recognises by its
+// content is a model: the rest are skipped files. What a reader takes up and fails on is
+// refused, and so is any file the user names.
+TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
+  TempFolder dir;
+  const std::string folder = dir.Path() + "/aircraft";
+  dir.Write("aircraft/plane.obj", ObjModel({"Wing01", "Wing02"}));
+  const std::string xml = dir.Write("aircraft/plane.xml",
+                                    "<?xml version=\"1.0\"?>\n<PropertyList><path>plane.obj</path>"
+                                    "</PropertyList>\n");
+  dir.Write("aircraft/notes.obj", "this is no model\n");
+  dir.Write("aircraft/cockpit/panel.xml", "<?xml version=\"1.0\"?>\n<PropertyList/>\n");
+  dir.Write("aircraft/README", "no extension");
+  const std::string skipped = "kitroll: " + folder + ": 4 files skipped: no model format\n";
+
+  const RunResult walk = RunKitroll({"census", folder});
+  EXPECT_EQ(walk.exitCode, 0) << walk.err;
+  EXPECT_EQ(walk.out, "Wing\t2\r\n");
+  EXPECT_EQ(walk.err, skipped);
+
+  // A 3DS file by its first bytes, broken after them.
+  const std::string broken = dir.Write("aircraft/broken.3ds", std::string("MM\xff\xff\xff\x7f", 6));
+  const RunResult refused = RunKitroll({"census", folder});
+  EXPECT_EQ(refused.exitCode, 4);
+  EXPECT_EQ(refused.out, "Wing\t2\r\n");
+  EXPECT_EQ(refused.err.substr(0, skipped.size()), skipped);
+  EXPECT_EQ(refused.err.find("kitroll: " + broken + ": cannot be imported: ", skipped.size()),
+            skipped.size())
+      << refused.err;
+
+  const RunResult named = RunKitroll({"census", xml});
+  EXPECT_EQ(named.exitCode, 4);
+  EXPECT_EQ(named.err, "kitroll: " + xml +
+                           ": cannot be imported: No suitable reader found for "
+                           "the file format of file \"" +
+                           xml + "\".\n");
+
+  const RunResult descriptions = RunKitroll({"census", folder + "/cockpit"});
+  EXPECT_EQ(descriptions.exitCode, 4);
+  EXPECT_EQ(descriptions.err, "kitroll: " + folder +
+                                  "/cockpit: 1 file skipped: no model format\n"
+                                  "kitroll: " +
+                                  folder + "/cockpit: no model file in it\n");
+}
+
+// JSON carries what stderr and exit code 4 tell: each input that could not be counted.
+TEST(KitrollCensus, JsonListsTheRefusedInputs) {
+  TempFolder dir;
+  const std::string good = dir.Write("good.obj", ObjModel({"Box01"}));
+  const std::string missing = dir.Path() + "/missing.3ds";
+  dir.Write("empty/notes.txt", "x");
+  const std::string empty = dir.Path() + "/empty";
+  // In the order of the inputs as given, a folder where it stands.
+  const nlohmann::json refused = {{{"path", missing}, {"reason", "does not exist"}},
+                                  {{"path", empty}, {"reason", "no model file in it"}}};
+  for (const char* layout : {"--per-file", "--flat"}) {
+    const RunResult r = RunKitroll({"census", good, missing, empty, "--format", "json", layout});
+    EXPECT_EQ(r.exitCode, 4) << layout;
+    ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out).at("refused"), refused) << layout;
+  }
+  const RunResult clean = RunKitroll({"census", good, "--format", "json"});
+  EXPECT_EQ(nlohmann::json::parse(clean.out).at("refused"), nlohmann::json::array());
+}
+
 TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
   TempFolder dir;
   const std::string good = dir.Write("good.obj", ObjModel({"Box01", "Box02"}));
@@ -172,7 +239,7 @@ TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
     std::string message;  // what stderr must hold
   };
   const std::vector<Case> cases{
-      {missing, "kitroll: " + missing + ": no such file\n"},
+      {missing, "kitroll: " + missing + ": does not exist\n"},
       {broken, "kitroll: " + broken + ": cannot be imported: "},
       {badScene, "kitroll: " + badScene + ": nodes[0].name: must not be empty\n"},
       {emptyFolder, "kitroll: " + emptyFolder + ": no model file in it\n"},
@@ -218,7 +285,6 @@ TEST(KitrollCensus, AttributeFileIsReadAsWindowsTextMode) {
        "Box\t1\toak\r\n"},
       {"ctrl-z inside a line", "1 Mate\x1arial\n2 Finish\n", "Box\t1\toak\r\n"},
       {"lone cr kept", "1 Material\r2 Finish\n3 Colour\n", "Box\t1\toak\tred\r\n"},
-      {"empty", "", "Box\t1\r\n"},
   };
   for (const Case& c : cases) {
     const std::string att = dir.Write(c.name + ".att", c.bytes);
@@ -231,10 +297,81 @@ TEST(KitrollCensus, AttributeFileIsReadAsWindowsTextMode) {
   const RunResult r = RunKitroll({"census", scene, "--attributes", missing});
   EXPECT_EQ(r.exitCode, 4);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "kitroll: " + missing + ": no such file\n");
+  EXPECT_EQ(r.err, "kitroll: " + missing + ": does not exist\n");
   const RunResult folder = RunKitroll({"census", scene, "--attributes", dir.Path()});
   EXPECT_EQ(folder.exitCode, 4);
-  EXPECT_EQ(folder.err, "kitroll: " + dir.Path() + ": cannot be read: Is a directory\n");
+  EXPECT_EQ(folder.err, "kitroll: " + dir.Path() + ": is a folder\n");
+}
+
+// The table stays the module's, but each line that is not "ID NAME" is named, and a file
+// that gives no attribute at all is refused before any work.
+TEST(KitrollCensus, AttributeLinesThatAreNotIdNameAreNamed) {
+  TempFolder dir;
+  std::string appData;
+  for (const auto& [id, text] : {std::pair<int, const char*>{1, "oak"}, {2, "waxed"}, {3, "red"}})
+    appData += std::string(appData.empty() ? "" : ", ") +
+               "{ \"classId\": [539238377, 411584528], \"superClassId\": 4128, \"subId\": " +
+               std::to_string(id) + ", \"text\": \"" + text + "\" }";
+  const std::string scene = dir.Write(
+      "scene.json", "{ \"nodes\": [ { \"name\": \"Box01\", \"appData\": [" + appData + "] } ] }");
+  struct Case {
+    std::string name;
+    std::string bytes;
+    int exitCode;
+    std::string census;
+    std::vector<std::string> said;  // after "kitroll: FILE", one line each
+  };
+  const std::string noAttribute =
+      ": no attribute in it: each line is ID NAME, such as \"1 Material\"";
+  const std::vector<Case> cases{
+      {"plain",
+       "1 Material\n\n \t\n  2   Finish  \n+3 Colour\n",
+       0,
+       "Box\t1\toak\twaxed\tred\r\n",
+       {}},
+      {"odd",
+       "1 Material\n7 Colour code\nNotes\n42\n3Weight\n123456 Name\n",
+       0,
+       "Box\t1\toak\t \tred\t \r\n",
+       {":2: not ID NAME: read as 7 Colour", ":3: not ID NAME: skipped", ":4: not ID NAME: skipped",
+        ":5: not ID NAME: read as 3 Weight", ":6: not ID NAME: read as 12345 6"}},
+      // The module reads 62 characters at a time: the rest of a longer line is a line of its own.
+      {"long",
+       "1 Material\n" + std::string(62, 'x') + "2 Finish\n",
+       0,
+       "Box\t1\toak\twaxed\r\n",
+       {":2: not ID NAME: read as 2 Finish"}},
+      {"many",
+       std::string("1 Material\n") +
+           [] {
+             std::string lines;
+             for (int i = 0; i < 12; ++i) lines += "Notes " + std::to_string(i) + "\n";
+             return lines;
+           }() +
+           "2 Finish",
+       0,
+       "Box\t1\toak\twaxed\r\n",
+       {":2: not ID NAME: skipped", ":3: not ID NAME: skipped", ":4: not ID NAME: skipped",
+        ":5: not ID NAME: skipped", ":6: not ID NAME: skipped", ":7: not ID NAME: skipped",
+        ":8: not ID NAME: skipped", ":9: not ID NAME: skipped", ":10: not ID NAME: skipped",
+        ":11: not ID NAME: skipped", ": 2 more lines skipped: not ID NAME"}},
+      {"names only",
+       "Material\nFinish\n",
+       4,
+       "",
+       {":1: not ID NAME: skipped", ":2: not ID NAME: skipped", noAttribute}},
+      {"empty", "", 4, "", {noAttribute}},
+      {"blank", "\r\n  \r\n", 4, "", {noAttribute}},
+  };
+  for (const Case& c : cases) {
+    const std::string att = dir.Write(c.name + ".att", c.bytes);
+    const RunResult r = RunKitroll({"census", scene, "--attributes", att});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.census) << c.name;
+    std::string said;
+    for (const std::string& line : c.said) said += "kitroll: " + att + line + "\n";
+    EXPECT_EQ(r.err, said) << c.name;
+  }
 }
 
 TEST(KitrollCensus, OneJobAndManyGiveTheSameOutput) {
@@ -311,15 +448,28 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
   const std::string w = dir.Path() + "/w";
   const std::string secret = w + "/secret";
   ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+  // Copies of kitroll and its reader that "nobody" may start: the build tree may lie where
+  // only its owner may enter (a clone in /root).
+  const std::string kitroll = dir.Path() + "/bin/kitroll";
+  fs::create_directories(dir.Path() + "/bin");
+  fs::copy_file(KIT_KITROLL, kitroll);
+  fs::copy_file(fs::path(KIT_KITROLL).parent_path() / "model-reader",
+                dir.Path() + "/bin/model-reader");
   RunOptions unprivileged;
   unprivileged.unprivileged = true;
-  const int probe = RunKitroll({"census", secret}, unprivileged).exitCode;
-  if (probe == 126 || probe == 0) {
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), kitroll);
+    return RunProgram(args, unprivileged);
+  };
+  const int probe = run({"census", secret}).exitCode;
+  if (probe == 126 || probe == 127 || probe == 0) {
     ::chmod(secret.c_str(), 0755);
-    GTEST_SKIP() << (probe == 126 ? "kitroll cannot be run as nobody here"
-                                  : "a folder of mode 000 can be read here");
+    GTEST_SKIP() << (probe == 0 ? "a folder of mode 000 can be read here"
+                                : "kitroll cannot be run as nobody here");
   }
-  const std::string said = "kitroll: " + secret + ": cannot be read: Permission denied\n";
+  // Beside it, a file that no reader recognises: the folder's skipped files come first.
+  dir.Write("w/notes.obj", "this is no model\n");
+  const std::string unreadable = "kitroll: " + secret + ": cannot be read: Permission denied\n";
   const std::string census = "Box\t2\r\nCrate\t1\r\n";
   const RunResult properties = RunKitroll({"properties", w + "/good", w + "/z.obj"});
   struct Case {
@@ -332,10 +482,20 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
       {{"properties", w}, properties.out},
   };
   for (const Case& c : cases) {
-    const RunResult r = RunKitroll(c.args, unprivileged);
+    const RunResult r = run(c.args);
     EXPECT_EQ(r.exitCode, 4) << c.args[1];
-    EXPECT_EQ(r.err, said) << c.args[1];
+    EXPECT_EQ(r.err, "kitroll: " + c.args[1] + ": 1 file skipped: no model format\n" + unreadable)
+        << c.args[1];
     EXPECT_EQ(r.out, c.out) << c.args[1];
+  }
+  // JSON lists it with the inputs that could not be counted.
+  const nlohmann::json refused = {
+      {{"path", secret}, {"reason", "cannot be read: Permission denied"}}};
+  for (const char* command : {"census", "properties"}) {
+    const RunResult r = run({command, w, "--format", "json"});
+    EXPECT_EQ(r.exitCode, 4) << command;
+    ASSERT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out).at("refused"), refused) << command;
   }
   ::chmod(secret.c_str(), 0755);
 }

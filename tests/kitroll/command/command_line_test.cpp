@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ using kitroll_test::TempFolder;
 
 TEST(KitrollCommandLine, HelpGoesToStdoutWithTheExitCodes) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, std::vector<std::string>{"census", "--help"}}) {
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"census", "--help"},
+        std::vector<std::string>{"properties", "--help"}}) {
     const RunResult r = RunKitroll(args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
@@ -25,11 +27,22 @@ TEST(KitrollCommandLine, HelpGoesToStdoutWithTheExitCodes) {
               std::string::npos)
         << r.out;
   }
-  const std::string censusHelp = RunKitroll({"census", "--help"}).out;
-  for (const char* option : {"--memory-limit MB", "--readers-memory MB", "--raw-csv"})
-    EXPECT_NE(censusHelp.find(option), std::string::npos) << option;
+  // Each option with a default names it.
+  const std::string census = RunKitroll({"census", "--help"}).out;
+  for (const char* says :
+       {"--memory-limit MB", "(default 2048)", "--time-limit S", "(default 60)", "--jobs N",
+        "(default: one per core, ", "--readers-memory MB", "(default: the memory available)",
+        "tsv (the default", "--raw-csv", "--bom", "(- is stdout)"})
+    EXPECT_NE(census.find(says), std::string::npos) << says << " in\n" << census;
   EXPECT_NE(RunKitroll({"properties", "--help"}).out.find("--readers-memory MB"),
             std::string::npos);
+}
+
+TEST(KitrollCommandLine, VersionGoesToStdout) {
+  const RunResult r = RunKitroll({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("kitroll [0-9]+(\\.[0-9]+)*\n"))) << r.out;
 }
 
 TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
@@ -38,9 +51,24 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {{}, "A subcommand is required"},
-      {{"count", "x.obj"}, "A subcommand is required"},
+      {{}, "kitroll: a command is needed: census, properties, diff or merge\n"},
+      {{"count", "x.obj"},
+       "kitroll: \"count\" is no command: the commands are census, properties, diff and merge"},
+      {{"diff", "a.txt", "-dash.txt"}, "(kitroll diff -- -dash.txt)"},
       {{"census"}, "INPUT is required"},
+      {{"census", "-dash.obj"},
+       "kitroll: -dash.obj: no such option; an input whose name starts with a dash goes after -- "
+       "(kitroll census -- -dash.obj) or is named ./-dash.obj"},
+      {{"properties", "x.fbx", "-o", "-out.tsv", "-dash.fbx"}, "(kitroll properties -- -dash.fbx)"},
+      {{"census", "x.obj", "--time-limit", "1.5"},
+       "--time-limit: 1.5: not a whole number from 1 "
+       "to 86400"},
+      {{"census", "x.obj", "--memory-limit", "0"}, "--memory-limit: 0: not a whole number"},
+      {{"census", "x.obj", "--jobs", "2.5"}, "--jobs: 2.5: not a whole number from 1 to 1024"},
+      {{"census", "x.obj", "--bom"}, "--bom is for --format csv only"},
+      {{"census", "x.obj", "--bom", "--format", "json"}, "--bom is for --format csv only"},
+      {{"census", "x.obj", "--columns", "Material,Finish,material"},
+       "--columns: \"material\" is given twice"},
       {{"census", "x.obj", "--format", "xml"}, "--format: xml not in {tsv,csv,json,html}"},
       {{"census", "x.obj", "--jobs", "0"}, "--jobs"},
       {{"census", "x.obj", "--time-limit", "soon"}, "--time-limit"},
@@ -59,6 +87,8 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "--columns", "A", "--attributes", "a.att"}, "excludes"},
       {{"properties"}, "INPUT is required"},
       {{"properties", "x.obj", "--format", "csv"}, "--format: csv not in {tsv,json}"},
+      {{"census", "x.obj", "--units", "yd"}, "--units: yd not in {mm,cm,m,in,ft}"},
+      {{"properties", "x.obj", "--file-units", "MM"}, "--file-units: MM not in {mm,cm,m,in,ft}"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunKitroll(c.args);
@@ -67,6 +97,19 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   }
+}
+
+// --host works in a folder of its own in TMPDIR; one that cannot be made is named.
+TEST(KitrollCommandLine, HostRunNamesTheTemporaryFolder) {
+  TempFolder dir;
+  const std::string model = dir.Write("m.obj", ObjModel({"Box01"}));
+  kitroll_test::RunOptions options;
+  options.environment = {"TMPDIR=" + dir.Path() + "/nowhere"};
+  const RunResult r = RunKitroll({"census", model, "--host"}, options);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kitroll: cannot make a temporary folder in " + dir.Path() +
+                       "/nowhere (TMPDIR): No such file or directory\n");
 }
 
 TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {

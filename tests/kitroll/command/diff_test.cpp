@@ -182,7 +182,8 @@ TEST(KitrollDiff, ExitCodesTellSameDifferentBadArgumentsAndUnreadableInputs) {
   ASSERT_EQ(RunKitroll({"census", model, "-o", saved}).exitCode, 0);
   const std::string fewer = dir.Write("fewer.obj", ObjModel({"Box01", "Crate01"}));
   dir.Write("folder/a.obj", ObjModel({"Box01"}));
-  dir.Write("folder/broken.obj", "no model\n");
+  // A 3DS file by its first bytes, broken after them: a reader takes it up and fails.
+  dir.Write("folder/broken.3ds", std::string("MM\xff\xff\xff\x7f", 6));
   const std::string badCsv = dir.Write("bad.csv", "Level,Name,Count\r\n0,Box,two\r\n");
   const std::string badJson =
       dir.Write("bad.json", "{\"version\": 2, \"columns\": [], \"rows\": [}");
@@ -205,7 +206,7 @@ TEST(KitrollDiff, ExitCodesTellSameDifferentBadArgumentsAndUnreadableInputs) {
       {{model, badCsv}, 4, "kitroll: " + badCsv + ": record 2: count \"two\" is no number"},
       {{badJson, model}, 4, "kitroll: " + badJson + ":1:"},
       {{saved, badTsv}, 4, "kitroll: " + badTsv + ":2: expected a name and a count"},
-      {{saved, dir.Path() + "/folder"}, 4, "broken.obj: cannot be imported"},
+      {{saved, dir.Path() + "/folder"}, 4, "broken.3ds: cannot be imported"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunKitroll(Join({"diff"}, c.args));

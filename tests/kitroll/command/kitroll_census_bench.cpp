@@ -1,6 +1,7 @@
 // Speed of the kitroll command against its floor, measured in this same run: the census
-// of a 1M-node scene file against reading that file alone (target: at most 2x), and
-// a folder of many small models imported by every core against one.
+// of a 1M-node scene file against reading that file alone (target: at most 2x; exits 1
+// when it does not hold), and a folder of many small models imported by every core
+// against one (a figure).
 //   kitroll_census_bench [NODES]
 
 #include <algorithm>
@@ -86,8 +87,9 @@ int main(int argc, char** argv) {
   const double census = Best([&] {
     Check(RunKitroll({"census", scene, "-o", "/dev/null"}).exitCode == 0, "the census");
   });
-  std::printf("%ld-node scene file: read %.3f s, kitroll census %.3f s: %.2fx (target <= 2x)\n",
-              nodes, read, census, census / read);
+  const bool holds = census / read <= 2;
+  std::printf("%ld-node scene file: read %.3f s, kitroll census %.3f s: %.2fx (target <= 2x: %s)\n",
+              nodes, read, census, census / read, holds ? "met" : "MISSED");
 
   for (int i = 0; i < 200; ++i)
     dir.Write("models/m" + std::to_string(1000 + i) + ".obj",
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
                   .exitCode == 0,
           "the folder census");
   });
-  std::printf("200 models: --jobs 1 %.3f s, --jobs %u %.3f s: %.2fx faster\n", one, cores, many,
-              one / many);
-  return 0;
+  std::printf("200 models: --jobs 1 %.3f s, --jobs %u %.3f s: %.2fx faster (a figure)\n", one,
+              cores, many, one / many);
+  return holds ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// kitroll census -o: what it writes to, what it refuses before any work, and that a failed
-// write leaves the old file as it was.
+// kitroll census -o (and scene-import -o): what it writes to, what it refuses before any work, and
+// that a failed write leaves the old file as it was.
 
 #include <gtest/gtest.h>
 
@@ -59,10 +59,23 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_TRUE(fs::is_symlink(dir.Path() + "/link.txt"));
   EXPECT_EQ(ReadBytes(target), kCensus);
 
-  // A name that starts with a dash is a file name after -o.
-  r = RunKitroll({"census", model, "-o", "-dash.txt"}, RunOptions{dir.Path()});
+  // A name that starts with a dash is a file name after -o; "-" alone is stdout.
+  RunOptions inDir;
+  inDir.folder = dir.Path();
+  r = RunKitroll({"census", model, "-o", "-dash.txt"}, inDir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadBytes(dir.Path() + "/-dash.txt"), kCensus);
+  r = RunKitroll({"census", model, "-o", "-"}, inDir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kCensus);
+  // So is an input after -- or as ./-NAME.
+  dir.Write("-m.obj", ObjModel({"Box01", "Box02", "Crate01"}));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"census", "--", "-m.obj"},
+                                               std::vector<std::string>{"census", "./-m.obj"}}) {
+    r = RunKitroll(args, inDir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kCensus);
+  }
 
   // A FIFO is written to in place, not replaced.
   const std::string fifo = dir.Path() + "/fifo";
@@ -82,8 +95,8 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   EXPECT_EQ(r.out, kCensus);
 
   // Nothing but the outputs is left in the folder: no temporary file.
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"-dash.txt", "census.txt", "fifo",
-                                                         "link.txt", "m.obj", "real.txt"}));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"-dash.txt", "-m.obj", "census.txt",
+                                                         "fifo", "link.txt", "m.obj", "real.txt"}));
 }
 
 TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {
@@ -156,8 +169,10 @@ TEST(KitrollOutput, DescriptorNamesAreWrittenThroughTheDescriptor) {
   const std::string model = dir.Write("m.obj", ObjModel({"Box01", "Box02", "Crate01"}));
   const std::string properties = RunKitroll({"properties", model}).out;
   ASSERT_FALSE(properties.empty());
+  const std::string scene = RunProgram({KIT_SCENE_IMPORT, model, "-o", "-"}).out;
+  ASSERT_FALSE(scene.empty());
   struct Case {
-    std::string script;  // $1 is kitroll, $2 the model
+    std::string script;  // $1 is kitroll, $2 the model, $3 scene-import
     std::string log;
   };
   const std::vector<Case> cases{
@@ -171,13 +186,17 @@ TEST(KitrollOutput, DescriptorNamesAreWrittenThroughTheDescriptor) {
        "header\n" + kCensus},
       {"{ echo header; \"$1\" properties \"$2\" -o /dev/stdout; echo footer; } >log",
        "header\n" + properties + "footer\n"},
+      {"printf 'keep\\n' >log; \"$3\" \"$2\" -o /dev/stdout >>log", "keep\n" + scene},
+      {"ln -s /dev/stdout out; { echo header; \"$3\" \"$2\" -o out; } >log", "header\n" + scene},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string folder = dir.Path() + "/case" + std::to_string(++n);
     fs::create_directory(folder);
-    const RunResult r =
-        RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model}, RunOptions{folder});
+    RunOptions inFolder;
+    inFolder.folder = folder;
+    const RunResult r = RunProgram(
+        {"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model, KIT_SCENE_IMPORT}, inFolder);
     EXPECT_EQ(r.exitCode, 0) << c.script << ": " << r.err;
     EXPECT_EQ(ReadBytes(folder + "/log"), c.log) << c.script;
   }
@@ -197,9 +216,13 @@ TEST(KitrollOutput, RefusesDescriptorsThatCannotTakeTheCensus) {
        "kitroll: /dev/stdin: names descriptor 0, which is open for reading only\n"},
       {"\"$1\" properties \"$2\" -o /proc/self/fd/0 </dev/null",
        "kitroll: /proc/self/fd/0: names descriptor 0, which is open for reading only\n"},
+      {"\"$3\" \"$2\" -o /dev/stdin <\"$2\"",
+       "scene-import: /dev/stdin: names descriptor 0, which is open for reading only\n"},
+      {"\"$3\" \"$2\" -o \"$2\"", "scene-import: " + model + ": is the model (" + model + ")\n"},
   };
   for (const Case& c : cases) {
-    const RunResult r = RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model});
+    const RunResult r =
+        RunProgram({"/bin/sh", "-c", c.script, "sh", KIT_KITROLL, model, KIT_SCENE_IMPORT});
     EXPECT_EQ(r.exitCode, 2) << c.script;
     EXPECT_EQ(r.err, c.err) << c.script;
     EXPECT_EQ(ReadBytes(model), ObjModel({"Box01"}));

@@ -124,6 +124,13 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
             "Material\tfile\tstring\t3\tpine\n"
             "Supplier\tfile\tstring\t4\tHolz & Co\n"
             "material\tmesh\tstring\t5\tvarnish\n"
+            // Measured from the geometry: the FBX triangles in centimetres, the glTF one in
+            // metres.
+            "length\tgeometry\tfloat\t5\t10\n"
+            "width\tgeometry\tfloat\t5\t10\n"
+            "thickness\tgeometry\tfloat\t5\t0\n"
+            "size\tgeometry\tstring\t5\t10 x 10 x 0\n"
+            "area\tgeometry\tfloat\t5\t50\n"
             "Notes\tfile\tstring\t1\t" +
                 std::string(131, 'n') +
                 "\n"
@@ -134,17 +141,66 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
   const std::string missing = dir.Path() + "/missing.fbx";
   std::string rest;
   EXPECT_EQ(
-      Kitroll({"properties", missing, gltf}, "kitroll: " + missing + ": no such file\n", rest), 4);
+      Kitroll({"properties", missing, gltf}, "kitroll: " + missing + ": does not exist\n", rest),
+      4);
   EXPECT_NE(rest.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << rest;
   std::string json;
-  EXPECT_EQ(Kitroll({"properties", gltf, "--format", "json"}, "", json), 0);
+  EXPECT_EQ(Kitroll({"properties", gltf, missing, "--format", "json"},
+                    "kitroll: " + missing + ": does not exist\n", json),
+            4);
   EXPECT_EQ(nlohmann::json::parse(json), nlohmann::json::parse(R"({"properties": [
               {"name": "Supplier", "source": "file", "type": "string", "nodes": 1,
                "example": "Regal?GmbH"},
               {"name": "Boards", "source": "file", "type": "integer", "nodes": 1, "example": "5"},
               {"name": "Size", "source": "file", "type": "object", "nodes": 1, "example": null},
               {"name": "material", "source": "mesh", "type": "string", "nodes": 1,
-               "example": "ash"}]})"));
+               "example": "ash"},
+              {"name": "length", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "1000"},
+              {"name": "width", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "1000"},
+              {"name": "thickness", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "0"},
+              {"name": "size", "source": "geometry", "type": "string", "nodes": 1,
+               "example": "1000 x 1000 x 0"},
+              {"name": "area", "source": "geometry", "type": "float", "nodes": 1,
+               "example": "500000"}],
+            "refused": [{"path": ")" + missing + R"(", "reason": "does not exist"}]})"));
+}
+
+// kitroll properties lists only names that --columns takes, and says which it left out; a
+// name it lists is a column that the census fills.
+TEST(KitrollProperties, ListsOnlyNamesThatColumnsTake) {
+  TempFolder dir;
+  const std::string model =
+      dir.Write("odd.gltf", Gltf({{"Box01",
+                                   "{\"mr displacement method\":\"1\",\"" + std::string(51, 'L') +
+                                       "\":\"x\",\"Tab\\tName\":\"t\",\"Wood\":\"oak\"}",
+                                   ""}}));
+  std::string tsv;
+  EXPECT_EQ(Kitroll({"properties", model},
+                    "kitroll: 2 property names left out, since no column can take them (one word "
+                    "of at most 50 characters): \"mr displacement method\", \"" +
+                        std::string(51, 'L') + "\"\n",
+                    tsv),
+            0);
+  EXPECT_EQ(tsv,
+            "Name\tSource\tType\tNodes\tExample\nTab?Name\tfile\tstring\t1\tt\n"
+            "Wood\tfile\tstring\t1\toak\n");
+  std::string census;
+  EXPECT_EQ(Kitroll({"census", model, "--columns", "Tab?Name,Wood"}, "", census), 0);
+  EXPECT_EQ(census, "Box\t1\tt\toak\r\n");
+  // A real model's 3ds Max names: every name listed is taken.
+  const std::string real =
+      std::string(KIT_TESTMODELS_DIR) + "/FBX/box_orphant_embedded_texture.fbx";
+  const RunResult properties = RunKitroll({"properties", real});
+  ASSERT_EQ(properties.exitCode, 0) << properties.err;
+  const std::string& listed = properties.out;
+  std::string names;
+  for (std::size_t at = listed.find('\n') + 1; at < listed.size(); at = listed.find('\n', at) + 1)
+    names += (names.empty() ? "" : ",") + listed.substr(at, listed.find('\t', at) - at);
+  const RunResult all = RunKitroll({"census", real, "--columns", names});
+  EXPECT_EQ(all.exitCode, 0) << names << ": " << all.err;
 }
 
 }  // namespace

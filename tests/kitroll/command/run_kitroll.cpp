@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace kitroll_test {
 
 namespace fs = std::filesystem;
@@ -45,6 +47,19 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Made before the fork: the child of a threaded process may not allocate.
+  std::vector<std::string> settings = options.environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string inherited = *e;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& setting : options.environment)
+      replaced = replaced || setting.compare(0, name.size(), name) == 0;
+    if (!replaced) settings.push_back(inherited);
+  }
+  std::vector<char*> env;
+  for (std::string& setting : settings) env.push_back(setting.data());
+  env.push_back(nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -61,7 +76,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
       if (::setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(126);
     }
     if (options.unprivileged && !DropPrivileges()) _exit(126);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), env.data());
     _exit(127);
   }
   int status = 0;

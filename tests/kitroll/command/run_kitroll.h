@@ -19,6 +19,7 @@ struct RunOptions {
   std::string folder;         // where it starts; empty: here
   off_t fileSizeLimit = -1;   // RLIMIT_FSIZE in bytes; -1: none
   bool unprivileged = false;  // as "nobody" when the test runs as root, so that permissions hold
+  std::vector<std::string> environment;  // NAME=VALUE settings added to this process's
 };
 
 // `kitroll ARGS...`, stdout and stderr each into a file of their own.

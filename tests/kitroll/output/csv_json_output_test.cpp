@@ -107,8 +107,48 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
     OutputOptions csv{Format::kCsv, c.ignoreAttributes, c.showSubgroups};
     EXPECT_EQ(outputtest::ReadWithPythonCsv(kitroll::RenderCensus(census, attribs, csv)), c.csv);
     OutputOptions document{Format::kJson, c.ignoreAttributes, c.showSubgroups};
+    json expected = c.document;
+    expected["refused"] = json::array();
     EXPECT_EQ(outputtest::ReadWithPythonJson(kitroll::RenderCensus(census, attribs, document)),
-              c.document);
+              expected);
+  }
+}
+
+// The inputs that could not be counted are in the JSON, paths and reasons in UTF-8.
+TEST_F(OddTexts, JsonListsTheRefusedInputs) {
+  const std::vector<kitroll::Refusal> refused{
+      {"gone.obj", "does not exist"}, {"bad\xff.3ds", "cannot be imported: chunk \xe9 is broken"}};
+  OutputOptions options{Format::kJson};
+  options.refused = &refused;
+  const json document =
+      outputtest::ReadWithPythonJson(kitroll::RenderCensus(census, attribs, options));
+  EXPECT_EQ(document.at("refused"), json::parse(R"([
+      {"path": "gone.obj", "reason": "does not exist"},
+      {"path": "bad\ufffd.3ds", "reason": "cannot be imported: chunk \ufffd is broken"}])"));
+  EXPECT_EQ(document.at("rows").size(), 3u);
+  const kitroll::FileCensus file{"one.json", &census};
+  EXPECT_EQ(outputtest::ReadWithPythonJson(kitroll::RenderPerFile({file}, attribs, options))
+                .at("refused"),
+            document.at("refused"));
+}
+
+// With the mark, CSV is the same bytes after the three of U+FEFF, guarded or raw; the other
+// formats have none.
+TEST_F(OddTexts, ByteOrderMarkGoesBeforeCsvOnly) {
+  const std::string bom = "\xef\xbb\xbf";
+  const kitroll::FileCensus file{"one.json", &census};
+  for (const Format format : {Format::kTsv, Format::kCsv, Format::kJson}) {
+    for (const bool raw : {false, true}) {
+      if (raw && format != Format::kCsv) continue;
+      OutputOptions plain{format}, marked{format};
+      plain.rawCsv = marked.rawCsv = raw;
+      marked.byteOrderMark = true;
+      const std::string prefix = format == Format::kCsv ? bom : "";
+      EXPECT_EQ(kitroll::RenderCensus(census, attribs, marked),
+                prefix + kitroll::RenderCensus(census, attribs, plain));
+      EXPECT_EQ(kitroll::RenderPerFile({file}, attribs, marked),
+                prefix + kitroll::RenderPerFile({file}, attribs, plain));
+    }
   }
 }
 
@@ -156,7 +196,7 @@ TEST(CsvJsonOutput, EmptyCensusIsTheHeaderOrNoRows) {
             "Level,Name,Count,A\r\n");
   OutputOptions document{Format::kJson};
   EXPECT_EQ(json::parse(kitroll::RenderCensus(CensusTable{}, AttribTable{}, document)),
-            json::parse(R"({"version": 2, "columns": [], "rows": []})"));
+            json::parse(R"({"version": 2, "columns": [], "rows": [], "refused": []})"));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(PerFile, JsonHasEachFileThenTheCombinedTableAndPythonReadsIt) {
             {"name": "Seat", "count": 1, "counts": [1, 0], "texts": [], "rows": []}]},
           {"name": "Box", "count": 1, "counts": [1, 0], "texts": [], "rows": []},
           {"name": "Kit", "count": 1, "counts": [1, 0], "texts": [], "rows": )" +
-                                  combinedPegs.dump() + "}]}}"));
+                                  combinedPegs.dump() + "}]}, \"refused\": []}"));
 }
 
 TEST_F(PerFile, CsvGuardsPathsThatStartLikeFormulas) {

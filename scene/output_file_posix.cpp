@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "scene/output_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "scene/replace_file.h"
-#include "scene/write_all.h"
+#include "replace_file.h"
+#include "write_all.h"
 
-namespace kitroll {
+namespace minihost {
 
 namespace fs = std::filesystem;
 
@@ -57,7 +57,7 @@ int NamedDescriptor(const std::string& target) {
 // its own offset, or at its end when it appends.
 bool WriteDescriptor(const std::string& target, int fd, const std::string& bytes,
                      std::string& error) {
-  if (!minihost::WriteAll(fd, bytes)) {
+  if (!WriteAll(fd, bytes)) {
     error = target + ": cannot write it: " + std::strerror(errno);
     return false;
   }
@@ -70,7 +70,7 @@ bool WriteStream(const std::string& target, const std::string& bytes, std::strin
     error = target + ": cannot open it: " + std::strerror(errno);
     return false;
   }
-  const bool written = minihost::WriteAll(fd, bytes);
+  const bool written = WriteAll(fd, bytes);
   const int cause = errno;
   if (::close(fd) != 0 || !written) {
     error = target + ": cannot write it: " + std::strerror(written ? errno : cause);
@@ -141,11 +141,11 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::strin
     path = resolved.string();
   }
   std::string why;
-  if (!minihost::ReplaceFileWith(path, bytes, why)) {
+  if (!ReplaceFileWith(path, bytes, why)) {
     error = target + ": " + why;
     return false;
   }
   return true;
 }
 
-}  // namespace kitroll
+}  // namespace minihost

@@ -1,12 +1,13 @@
 #pragma once
 
-// Where the census goes: stdout, one of the process's own descriptors or a device or FIFO
-// written in place, or a file replaced whole so that no failure costs the old one.
+// POSIX only: where a program's output goes: stdout, one of the process's own descriptors
+// or a device or FIFO written in place, or a file replaced whole so that no failure costs
+// the old one.
 
 #include <string>
 #include <vector>
 
-namespace kitroll {
+namespace minihost {
 
 // A file that the output must not replace, with what it is to the user.
 struct KeptFile {
@@ -14,7 +15,7 @@ struct KeptFile {
   std::string role;  // "one of the inputs", "the attribute file"
 };
 
-// Empty when the census may be written to `target`; else one line naming the target and
+// Empty when the output may be written to `target`; else one line naming the target and
 // why not: it is one of `kept` (by file identity, also through links), a folder, a link
 // to nothing, in a folder that does not exist, or it names a descriptor (/dev/fd/N) that
 // is not open for writing.
@@ -27,4 +28,4 @@ std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>
 // names in its place; a character device or FIFO is opened and written to.
 bool WriteOutput(const std::string& target, const std::string& bytes, std::string& error);
 
-}  // namespace kitroll
+}  // namespace minihost

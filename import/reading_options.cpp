@@ -1,0 +1,57 @@
+#include "reading_options.h"
+
+#include <charconv>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace minihost {
+
+CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
+  return CLI::Validator(
+      [least, most](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, failed] = std::from_chars(text.data(), end, value);
+        if (text.empty() || failed != std::errc() || stop != end || value < least || value > most)
+          return text + ": not a whole number from " + std::to_string(least) + " to " +
+                 std::to_string(most);
+        return {};
+      },
+      "");
+}
+
+void AddReadingOptions(CLI::App& command, ImportLimits& limits) {
+  command
+      .add_option(
+          "--time-limit", limits.seconds,
+          "seconds one model may take to read (default " + std::to_string(limits.seconds) + ")")
+      ->check(WholeNumber(1, 86400))
+      ->type_name("S");
+  command
+      .add_option("--memory-limit", limits.megabytes,
+                  "megabytes one model's reader may take (default " +
+                      std::to_string(limits.megabytes) + ")")
+      ->check(WholeNumber(1, std::uint64_t{1} << 20))
+      ->type_name("MB");
+}
+
+void AddUnitOptions(CLI::App& command, LengthUnit& units, LengthUnit& fileUnits) {
+  const std::vector<std::string> names(std::begin(kLengthUnitNames), std::end(kLengthUnitNames));
+  const auto unitOption = [&](const char* name, LengthUnit& unit, const char* help) {
+    command
+        .add_option_function<std::string>(
+            name, [&unit](const std::string& text) { LengthUnitByName(text, unit); }, help)
+        ->check(CLI::IsMember(names).description(""))
+        ->type_name("mm|cm|m|in|ft");
+  };
+  unitOption("--units", units,
+             "what length, width, thickness and size are in, area and volume in its squares "
+             "and cubes (default mm)");
+  unitOption("--file-units", fileUnits,
+             "what a model's numbers are in where its format names no unit: OBJ, STL, PLY, "
+             "3DS, ... (default mm)");
+}
+
+}  // namespace minihost

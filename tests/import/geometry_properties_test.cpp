@@ -1,0 +1,337 @@
+// The properties computed from the nodes' geometry, through ImportModel and its reader
+// process: sizes in each node's own axes scaled as it stands in the scene, an assembly's
+// overall size, area and the volume of closed meshes, the units of each format and the
+// units asked for, and how the measures are written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "attrib/attrib_store.h"
+#include "box_models.h"
+#include "import/geometry_properties.h"
+#include "import/model_import.h"
+#include "import/property_list.h"
+#include "property_models.h"
+
+namespace fs = std::filesystem;
+
+using box_models::Box;
+using box_models::Model;
+using box_models::Node;
+using minihost::ImportOptions;
+using minihost::LengthUnit;
+using minihost::Scene;
+using minihost::SceneNode;
+using Texts = std::vector<std::optional<std::string>>;
+
+namespace {
+
+std::string Write(const std::string& name, const std::string& bytes) {
+  const fs::path path = fs::path(testing::TempDir()) / name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+const std::vector<std::string> kColumns = {"Length", "Width", "Thickness",
+                                           "Size",   "Area",  "Volume"};
+
+// Each node's texts for kColumns, by node name.
+std::map<std::string, Texts> Measured(const std::string& file, ImportOptions options = {}) {
+  for (const std::string& column : kColumns)
+    options.attributes.push_back(
+        {column, static_cast<std::int32_t>(options.attributes.size() + 1)});
+  Scene scene;
+  std::string error;
+  std::map<std::string, Texts> texts;
+  EXPECT_TRUE(minihost::ImportModel(file, options, scene, error)) << error;
+  scene.ForEach([&](SceneNode& node, int) {
+    Texts& row = texts[node.Name()];
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
+      row.push_back(GetAttribText(&node, static_cast<std::int32_t>(i + 1)));
+  });
+  return texts;
+}
+
+// A board of 800 x 300 x 18 millimetres placed in many ways, a cube, an open box, and two
+// assemblies.
+Model Workshop() {
+  Model m;
+  m.boxes = {{"Board", {800, 300, 18}, "oak", false},
+             {"Cube", {100, 100, 100}, "", false},
+             {"Open", {100, 100, 100}, "", true}};
+  auto board = [&](const std::string& name, int parent = -1) {
+    Node n;
+    n.name = name;
+    n.parent = parent;
+    n.box = 0;
+    return n;
+  };
+  m.nodes.push_back(board("Plain01"));
+  Node turned = board("Turned01");
+  turned.translation = {100, 200, 300};
+  turned.degrees = 30;
+  m.nodes.push_back(turned);
+  Node tilted = board("Tilted01");
+  tilted.axis = 'x';
+  tilted.degrees = 45;
+  m.nodes.push_back(tilted);
+  Node stretched = board("Long01");
+  stretched.scale = {2, 1, 1};
+  m.nodes.push_back(stretched);
+  // Scaled along its own y, then turned: the scale stays on its own axis.
+  Node squat = board("Squat01");
+  squat.axis = 'y';
+  squat.degrees = 90;
+  squat.scale = {1, 0.5, 1};
+  m.nodes.push_back(squat);
+  // An assembly turned and at twice the size, a board nested one level deeper and turned.
+  Node pair;
+  pair.name = "Pair01";
+  pair.axis = 'z';
+  pair.degrees = 30;
+  pair.scale = {2, 2, 2};
+  m.nodes.push_back(pair);
+  const int pairAt = static_cast<int>(m.nodes.size()) - 1;
+  m.nodes.push_back(board("Leaf01", pairAt));
+  Node second = board("Leaf02", pairAt);
+  second.translation = {0, 0, 100};
+  m.nodes.push_back(second);
+  Node inner;
+  inner.name = "Inner01";
+  inner.parent = pairAt;
+  inner.translation = {0, 0, 200};
+  m.nodes.push_back(inner);
+  Node crossed = board("Leaf03", static_cast<int>(m.nodes.size()) - 1);
+  crossed.degrees = 90;
+  m.nodes.push_back(crossed);
+  Node crate;
+  crate.name = "Crate01";
+  m.nodes.push_back(crate);
+  const int crateAt = static_cast<int>(m.nodes.size()) - 1;
+  Node cube;
+  cube.name = "Cube01";
+  cube.box = 1;
+  m.nodes.push_back(cube);
+  Node open;
+  open.name = "Open01";
+  open.box = 2;
+  m.nodes.push_back(open);
+  Node inCrate = cube;
+  inCrate.name = "Cube02";
+  inCrate.parent = crateAt;
+  m.nodes.push_back(inCrate);
+  Node openInCrate = open;
+  openInCrate.name = "Open02";
+  openInCrate.parent = crateAt;
+  openInCrate.translation = {0, 0, 300};
+  m.nodes.push_back(openInCrate);
+  Node empty;
+  empty.name = "Empty01";
+  m.nodes.push_back(empty);
+  return m;
+}
+
+const std::map<std::string, Texts> kWorkshop = {
+    {"Plain01", {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+    {"Turned01", {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+    {"Tilted01", {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+    {"Long01", {"1600", "300", "18", "1600 x 300 x 18", "1028400", "8640000"}},
+    {"Squat01", {"800", "150", "18", "800 x 150 x 18", "274200", "2160000"}},
+    {"Pair01", {"1600", "1600", "436", "1600 x 1600 x 436", "6235200", "103680000"}},
+    {"Leaf01", {"1600", "600", "36", "1600 x 600 x 36", "2078400", "34560000"}},
+    {"Leaf02", {"1600", "600", "36", "1600 x 600 x 36", "2078400", "34560000"}},
+    {"Inner01", {"1600", "600", "36", "1600 x 600 x 36", "2078400", "34560000"}},
+    {"Leaf03", {"1600", "600", "36", "1600 x 600 x 36", "2078400", "34560000"}},
+    // The open box encloses nothing, and so neither does an assembly that holds it.
+    {"Crate01", {"400", "100", "100", "400 x 100 x 100", "110000", std::nullopt}},
+    {"Cube01", {"100", "100", "100", "100 x 100 x 100", "60000", "1000000"}},
+    {"Open01", {"100", "100", "100", "100 x 100 x 100", "50000", std::nullopt}},
+    {"Cube02", {"100", "100", "100", "100 x 100 x 100", "60000", "1000000"}},
+    {"Open02", {"100", "100", "100", "100 x 100 x 100", "50000", std::nullopt}},
+    {"Empty01",
+     {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+};
+
+TEST(GeometryProperties, SizesAreTakenInEachNodesOwnAxesAsTheSceneScalesThem) {
+  const Model workshop = Workshop();
+  // One model in each format's unit: glTF in metres, FBX in millimetres, centimetres (its
+  // default, where the file names none) and metres.
+  const struct {
+    std::string file;
+    std::string bytes;
+  } files[] = {
+      {"workshop.gltf", box_models::Gltf(box_models::Scaled(workshop, 0.001))},
+      {"workshop-mm.fbx", box_models::Fbx(workshop, 0.1)},
+      {"workshop-cm.fbx", box_models::Fbx(box_models::Scaled(workshop, 0.1), 0)},
+      {"workshop-m.fbx", box_models::Fbx(box_models::Scaled(workshop, 0.001), 100)},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    EXPECT_EQ(Measured(Write(f.file, f.bytes)), kWorkshop);
+  }
+}
+
+// A board of 10 x 4 x 1 inches, Z up, in a Collada file whose unit is the inch.
+const char kColladaInches[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="inch" meter="0.0254"/><up_axis>Z_UP</up_axis></asset>
+  <library_geometries><geometry id="board" name="board"><mesh>
+    <source id="p">
+      <float_array id="pa" count="24">0 0 0 10 0 0 0 4 0 10 4 0 0 0 1 10 0 1 0 4 1 10 4 1</float_array>
+      <technique_common><accessor source="#pa" count="8" stride="3"><param name="X" type="float"/>
+        <param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common>
+    </source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <polylist count="6"><input semantic="VERTEX" source="#v" offset="0"/>
+      <vcount>4 4 4 4 4 4</vcount><p>0 4 6 2 1 3 7 5 0 1 5 4 2 6 7 3 0 2 3 1 4 5 7 6</p></polylist>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s">
+    <node id="Board01" name="Board01"><instance_geometry url="#board"/></node>
+  </visual_scene></library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)";
+
+TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
+  Model board;
+  board.boxes = {{"Board", {800, 300, 18}, "", false}};
+  board.nodes = {{"Board01", -1, 0, {5000, 0, 0}, 'z', 0, {1, 1, 1}}};
+  const struct {
+    const char* file;
+    std::string bytes;
+    LengthUnit fileUnits;
+    LengthUnit units;
+    Texts texts;
+  } cases[] = {
+      {"board.gltf",
+       box_models::Gltf(box_models::Scaled(board, 0.001)),
+       LengthUnit::kInch,
+       LengthUnit::kMillimetre,
+       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+      // OBJ names no unit: its numbers are in the file units.
+      {"board-cm.obj",
+       box_models::Obj(box_models::Scaled(board, 0.1)),
+       LengthUnit::kCentimetre,
+       LengthUnit::kMillimetre,
+       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+      {"board-mm.obj",
+       box_models::Obj(board),
+       LengthUnit::kMillimetre,
+       LengthUnit::kMillimetre,
+       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+      {"board-m.obj",
+       box_models::Obj(box_models::Scaled(board, 0.001)),
+       LengthUnit::kMetre,
+       LengthUnit::kMillimetre,
+       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
+      {"board.fbx",
+       box_models::Fbx(board, 0.1),
+       LengthUnit::kFoot,
+       LengthUnit::kCentimetre,
+       {"80", "30", "1.8", "80 x 30 x 1.8", "5196", "4320"}},
+      {"board.fbx",
+       box_models::Fbx(board, 0.1),
+       LengthUnit::kFoot,
+       LengthUnit::kMetre,
+       {"0.8", "0.3", "0.018", "0.8 x 0.3 x 0.018", "0.5196", "0.00432"}},
+      {"board.fbx",
+       box_models::Fbx(board, 0.1),
+       LengthUnit::kFoot,
+       LengthUnit::kInch,
+       {"31.4961", "11.811", "0.708661", "31.4961 x 11.811 x 0.708661", "805.382", "263.623"}},
+      // The Collada reader has scaled the scene to metres itself.
+      {"board.dae",
+       kColladaInches,
+       LengthUnit::kMetre,
+       LengthUnit::kMillimetre,
+       {"254", "101.6", "25.4", "254 x 101.6 x 25.4", "69677.3", "655483"}},
+      {"board.dae",
+       kColladaInches,
+       LengthUnit::kMetre,
+       LengthUnit::kInch,
+       {"10", "4", "1", "10 x 4 x 1", "108", "40"}},
+      {"board-mm.obj",
+       box_models::Obj(board),
+       LengthUnit::kMillimetre,
+       LengthUnit::kFoot,
+       {"2.62467", "0.984252", "0.0590551", "2.62467 x 0.984252 x 0.0590551", "5.59293",
+        "0.152559"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " in " + std::string(minihost::LengthUnitName(c.units)));
+    ImportOptions options;
+    options.fileUnits = c.fileUnits;
+    options.units = c.units;
+    EXPECT_EQ(Measured(Write(c.file, c.bytes), options),
+              (std::map<std::string, Texts>{{"Board01", c.texts}}));
+  }
+}
+
+TEST(GeometryProperties, MeasuresAreWrittenInSixDigitsWithoutExponents) {
+  const struct {
+    double value;
+    std::optional<std::string> text;
+  } cases[] = {
+      {800, "800"},
+      {18.5, "18.5"},
+      {0.018, "0.018"},
+      {70.86614173, "70.8661"},
+      {1155600, "1155600"},
+      {1234567.8, "1234570"},
+      {999999.7, "1000000"},
+      {763.99999857, "764"},
+      {0.000012345678, "0.0000123457"},
+      {3e20, "300000000000000000000"},
+      {0, "0"},
+      {-0.0, "0"},
+      {-2.5, "-2.5"},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(minihost::MeasureText(c.value), c.text) << c.value;
+}
+
+TEST(GeometryProperties, AFilesOwnPropertyOfTheNameGoesFirst) {
+  const std::string file =
+      Write("own.gltf", property_models::Gltf({{"Panel01", "{\"Length\":\"cut to fit\"}", "oak"},
+                                               {"Panel02", "", "oak"}}));
+  // The one-triangle panels: 1 x 1 metre and flat, half a square metre, enclosing nothing.
+  EXPECT_EQ(Measured(file),
+            (std::map<std::string, Texts>{
+                {"Panel01", {"cut to fit", "1000", "0", "1000 x 1000 x 0", "500000", std::nullopt}},
+                {"Panel02", {"1000", "1000", "0", "1000 x 1000 x 0", "500000", std::nullopt}}}));
+}
+
+TEST(GeometryProperties, TheListingNamesThemAsGeometry) {
+  ImportOptions options;
+  options.listProperties = true;
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(minihost::ImportModel(Write("listed.gltf", box_models::Gltf(Workshop())), options,
+                                    scene, error))
+      << error;
+  std::map<std::string, std::vector<minihost::NodeProperty>> listed;
+  scene.ForEach([&](SceneNode& node, int) {
+    for (const minihost::NodeProperty& p : minihost::ListedProperties(node))
+      if (p.source == minihost::PropertySource::kGeometry) listed[node.Name()].push_back(p);
+  });
+  auto names = [&](const std::string& node) {
+    std::string text;
+    for (const minihost::NodeProperty& p : listed[node]) text += p.name + ":" + p.type + " ";
+    return text;
+  };
+  EXPECT_EQ(names("Plain01"),
+            "length:float width:float thickness:float size:string area:float volume:float ");
+  EXPECT_EQ(listed["Plain01"][3].text, "800000 x 300000 x 18000");
+  EXPECT_EQ(names("Open01"), "length:float width:float thickness:float size:string area:float ");
+  EXPECT_EQ(listed.count("Empty01"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Sizes from the models' geometry as a user gets them: the bookcase that samples/ ships, the
+// README's cut list from the commands it shows, --split on a size, and an attribute file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "box_models.h"
+#include "run_kitroll.h"
+
+using box_models::Box;
+using box_models::Model;
+using box_models::Node;
+using kitroll_test::ReadBytes;
+using kitroll_test::RunKitroll;
+using kitroll_test::RunResult;
+using kitroll_test::TempFolder;
+using kitroll_test::WriteBytes;
+
+namespace {
+
+const std::string kSamples = KIT_SAMPLES_DIR;
+
+// A bookcase in millimetres, Y up: two sides (one turned round), a top, a bottom, two fixed
+// shelves (one turned round) and an adjustable one 4 mm shorter, a back, and a plinth that
+// shows the bottom's mesh turned on edge and scaled to a third of its depth.
+Model Bookcase() {
+  Model m;
+  m.boxes = {
+      {"Side", {18, 1800, 300}, "oak", false},      {"Top", {800, 18, 300}, "oak", false},
+      {"Bottom", {764, 18, 300}, "oak", false},     {"Shelf", {764, 18, 280}, "oak", false},
+      {"LooseShelf", {760, 18, 280}, "oak", false}, {"Back", {800, 1818, 6}, "hardboard", false}};
+  m.nodes = {{"Bookcase01", -1, -1, {0, 0, 0}, 'y', 0, {1, 1, 1}},
+             {"Side01", 0, 0, {-391, 900, 0}, 'y', 0, {1, 1, 1}},
+             {"Side02", 0, 0, {391, 900, 0}, 'y', 180, {1, 1, 1}},
+             {"Top01", 0, 1, {0, 1809, 0}, 'y', 0, {1, 1, 1}},
+             {"Bottom01", 0, 2, {0, 109, 0}, 'y', 0, {1, 1, 1}},
+             {"Shelf01", 0, 3, {0, 700, 10}, 'y', 0, {1, 1, 1}},
+             {"Shelf02", 0, 3, {0, 1300, 10}, 'y', 180, {1, 1, 1}},
+             {"Shelf03", 0, 4, {0, 1000, 10}, 'y', 0, {1, 1, 1}},
+             {"Back01", 0, 5, {0, 909, -153}, 'y', 0, {1, 1, 1}},
+             {"Plinth01", 0, 2, {0, 50, 141}, 'x', 90, {1, 1, 1.0 / 3}}};
+  return m;
+}
+
+// The glTF in metres, the FBX in millimetres (0.1 centimetres a unit).
+std::string BookcaseGltf() {
+  return box_models::Gltf(box_models::Scaled(Bookcase(), 0.001));
+}
+
+std::string BookcaseFbx() {
+  return box_models::Fbx(Bookcase(), 0.1);
+}
+
+// KIT_WRITE_SAMPLES=1 writes them anew, after a change to the bookcase.
+TEST(KitrollSizes, TheShippedBookcaseIsTheOneTheTestsMake) {
+  const struct {
+    std::string file;
+    std::string bytes;
+  } samples[] = {{kSamples + "/bookcase.gltf", BookcaseGltf()},
+                 {kSamples + "/bookcase.fbx", BookcaseFbx()}};
+  for (const auto& sample : samples) {
+    if (std::getenv("KIT_WRITE_SAMPLES") != nullptr) WriteBytes(sample.file, sample.bytes);
+    EXPECT_TRUE(ReadBytes(sample.file) == sample.bytes)
+        << sample.file << " is not the bookcase that this test makes (KIT_WRITE_SAMPLES=1)";
+  }
+}
+
+struct Example {
+  std::vector<std::string> args;
+  std::string output;
+};
+
+// The examples of the README's section on sizes: each "$ build/release/bin/kitroll ..."
+// line (continued by a trailing backslash) and the lines after it, up to an empty one. A
+// bar stands for a tab in TSV.
+std::vector<Example> ReadmeExamples() {
+  std::istringstream readme(ReadBytes(kSamples + "/../README.md"));
+  std::vector<Example> examples;
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Sizes from the model's geometry";
+    const std::string prompt = "    $ build/release/bin/kitroll ";
+    if (!inSection || line.rfind(prompt, 0) != 0) continue;
+    std::string command = line.substr(prompt.size());
+    while (!command.empty() && command.back() == '\\' && std::getline(readme, line))
+      command = command.substr(0, command.size() - 1) + line.substr(line.find_first_not_of(' '));
+    Example example;
+    std::istringstream words(command);
+    for (std::string word; words >> word;) example.args.push_back(word);
+    while (std::getline(readme, line) && !line.empty()) {
+      std::string shown = line.substr(std::min<std::size_t>(4, line.size()));
+      for (std::size_t at; (at = shown.find(" | ")) != std::string::npos;)
+        shown.replace(at, 3, "\t");
+      example.output += shown + "\n";
+    }
+    examples.push_back(example);
+  }
+  return examples;
+}
+
+TEST(KitrollSizes, TheReadmesCutListComesFromItsCommands) {
+  const std::vector<Example> examples = ReadmeExamples();
+  ASSERT_GE(examples.size(), 4u);
+  for (const Example& example : examples) {
+    std::string shown;
+    for (const std::string& arg : example.args) shown += " " + arg;
+    SCOPED_TRACE("kitroll" + shown);
+    kitroll_test::RunOptions inTheTop;
+    inTheTop.folder = kSamples + "/..";
+    const RunResult r = RunKitroll(example.args, inTheTop);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string out = r.out;
+    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+    EXPECT_EQ(out, example.output);
+  }
+}
+
+TEST(KitrollSizes, SplitOnASizeKeepsApartPartsOfOneName) {
+  Model shelves;
+  shelves.boxes = {{"Long", {764, 18, 280}, "", false}, {"Short", {760, 18, 280}, "", false}};
+  shelves.nodes = {{"Shelf01", -1, 0, {0, 0, 0}, 'y', 0, {1, 1, 1}},
+                   {"Shelf02", -1, 1, {0, 300, 0}, 'y', 0, {1, 1, 1}},
+                   {"Shelf03", -1, 0, {0, 600, 0}, 'x', 30, {1, 1, 1}}};
+  TempFolder dir;
+  const std::string att = dir.Write("sizes.att", "1 Size\r\n");
+  for (const std::string& model :
+       {dir.Write("shelves.gltf", box_models::Gltf(box_models::Scaled(shelves, 0.001))),
+        dir.Write("shelves.fbx", box_models::Fbx(shelves, 0.1))}) {
+    SCOPED_TRACE(model);
+    const RunResult merged = RunKitroll({"census", model, "--attributes", att});
+    EXPECT_EQ(merged.out, "Shelf\t3\t764 x 280 x 18\r\n") << merged.err;
+    const RunResult split = RunKitroll({"census", model, "--columns", "size", "--split"});
+    EXPECT_EQ(split.out, "Shelf\t2\t764 x 280 x 18\r\nShelf\t1\t760 x 280 x 18\r\n") << split.err;
+  }
+}
+
+TEST(KitrollSizes, APageOfSizesNamesTheirUnit) {
+  TempFolder dir;
+  const std::string page = dir.Path() + "/bookcase.html";
+  for (const auto& [columns, units] :
+       {std::pair<std::string, std::string>{"Material", "counts in pieces)"},
+        {"Material,Length", "counts in pieces, sizes in inches)"}}) {
+    const RunResult r = RunKitroll({"census", kSamples + "/bookcase.gltf", "--columns", columns,
+                                    "--units", "in", "--format", "html", "-o", page});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadBytes(page).find(units), std::string::npos) << columns;
+  }
+}
+
+TEST(KitrollSizes, FileUnitsAreForTheFormatsThatNameNone) {
+  Model board;
+  board.boxes = {{"Board", {80, 30, 1.8}, "", false}};
+  board.nodes = {{"Board01", -1, 0, {0, 0, 0}, 'z', 0, {1, 1, 1}}};
+  TempFolder dir;
+  const std::string obj = dir.Write("board.obj", box_models::Obj(board));
+  const std::string fbx = dir.Write("board.fbx", box_models::Fbx(board, 0));
+  const struct {
+    std::string model;
+    std::vector<std::string> units;
+    std::string size;
+  } cases[] = {
+      {obj, {}, "80 x 30 x 1.8"},
+      {obj, {"--file-units", "cm"}, "800 x 300 x 18"},
+      {obj, {"--file-units", "cm", "--units", "m"}, "0.8 x 0.3 x 0.018"},
+      // FBX names its unit, centimetres where the file names none.
+      {fbx, {"--file-units", "in"}, "800 x 300 x 18"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"census", c.model, "--columns", "Size"};
+    args.insert(args.end(), c.units.begin(), c.units.end());
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.out, "Board\t1\t" + c.size + "\r\n") << c.model << " " << r.err;
+  }
+}
+
+}  // namespace
