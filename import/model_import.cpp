@@ -121,9 +121,15 @@ std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const Import
     const aiNode& from = *layer;
     const std::string name = HostName(names.Name(from));
     SceneNode* node =
-        scene.AddNode(name.empty() ? UnnamedObjectName(++unnamed) : name, next.parent);
+        scene.AddNode(name.empty() ? UnnamedObjectName(unnamed + 1) : name, next.parent);
     ++added;
     if (texts != nullptr) texts->Fill(from, *node);
+    // A node named by a property takes no number of the unnamed ones.
+    if (texts != nullptr && texts->NamedBy()) {
+      node->SetName(*texts->NamedBy());
+    } else if (name.empty()) {
+      ++unnamed;
+    }
     if (shapes != nullptr) shapes->Fill(from, *node);
     // An empty that holds other nodes is how modelling tools make an assembly.
     const std::size_t waiting = pending.size();

@@ -36,6 +36,9 @@ struct ImportOptions {
   LengthUnit fileUnits = LengthUnit::kMillimetre;
   // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
   bool shapes = false;
+  // Each node is named by the text of its property of this name (node_properties.h) where
+  // it has one; empty: by its own name.
+  std::string nameBy{};
 };
 
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
@@ -62,7 +65,8 @@ class NodeShapes;
 
 // The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
 // is a node of the file, else its children (the root that the reader made up is dropped).
-// Each node is named by `names`, a node that they leave unnamed as the host names it.
+// Each node is named by `names`, a node that they leave unnamed as the host names it; where
+// `texts` finds a name by a property (ImportOptions::nameBy), by that.
 // Returns the number of nodes added.
 // `texts` and `shapes`, when given, fill each node as it is added.
 std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const ImportOptions& options,

@@ -76,13 +76,8 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 }
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups,
-          args.showSubgroups,
-          args.ignoreAttributes,
-          args.split,
-          args.flat,
-          args.looseNames,
-          attribs};
+  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
+          args.flat,          args.looseNames,    args.nameBy,           attribs};
 }
 
 // Each loaded input's selection under its path, in input order.
@@ -211,9 +206,15 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   minihost::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
+  importOptions.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
   report = ReportLoading(expanded, loaded);
+  if (!args.nameBy.empty())
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+      if (loaded[i].loaded && expanded.inputs[i].sceneFile)
+        Say(expanded.inputs[i].path +
+            ": a scene file has no model properties to name its nodes by: they keep their names");
   // Renamed in the scenes themselves, so that the module counts them as kitroll does.
   if (args.looseNames)
     for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);

@@ -25,6 +25,7 @@ struct CensusSettings {
   bool split = false;
   bool flat = false;
   bool looseNames = false;
+  std::string nameBy;  // empty: none
   AttribTable attribs;
 };
 

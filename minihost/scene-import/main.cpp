@@ -1,13 +1,14 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
-// [--loose-names] [--time-limit S] [--memory-limit MB] [--units U] [--file-units U]: a model
-// file of any format Assimp reads as a MiniHost scene file, written to SCENE.json (- for
-// stdout), by default to the model's name with the extension .json in the current folder.
-// With an attribute table, each node gets its properties' texts of those names as attribute
-// text chunks, the sizes from its geometry in U (mm, cm, m, in or ft; mm), a model's numbers
-// taken in U where its format names no unit. With --loose-names, names lose their copy
-// numbers' separators (loose_names.h), so that the module counts "Bone.001" as "Bone". The
-// reader may take S seconds (60) and MB megabytes (2048) before the model is refused.
-// `scene-import --help` tells the same.
+// [--loose-names] [--name-by PROPERTY] [--time-limit S] [--memory-limit MB] [--units U]
+// [--file-units U]: a model file of any format Assimp reads as a MiniHost scene file,
+// written to SCENE.json (- for stdout), by default to the model's name with the extension
+// .json in the current folder. With an attribute table, each node gets its properties' texts
+// of those names as attribute text chunks, the sizes from its geometry in U (mm, cm, m, in or
+// ft; mm), a model's numbers taken in U where its format names no unit. With --name-by, each
+// node is named by its property of that name where it has one (mesh: its mesh's name); with
+// --loose-names, names then lose their copy numbers' separators (loose_names.h), so that the
+// module counts "Bone.001" as "Bone". The reader may take S seconds (60) and MB megabytes
+// (2048) before the model is refused. `scene-import --help` tells the same.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
 // arguments, 4 the model or the attribute file could not be read (no file written or
@@ -70,6 +71,7 @@ int Parse(int argc, char** argv, Arguments& a) {
                "names without their copy numbers' separators: Bone.001, Screw_002, Leg-2, Leg 2, "
                "Nut (3), Part#4 become Bone001, Screw002, Leg2, Leg2, Nut3, Part4, which the "
                "module counts as Bone, Screw, Leg, Nut, Part");
+  minihost::AddNameByOption(app, a.options.nameBy);
   minihost::AddReadingOptions(app, a.options.limits);
   minihost::AddUnitOptions(app, a.options.units, a.options.fileUnits);
   try {

@@ -131,6 +131,11 @@ TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
         std::string(KIT_SAMPLES_DIR) + "/workbench.fbx"},
        {"--loose-names"},
        ""},
+      {"named by mesh",
+       {std::string(KIT_SAMPLES_DIR) + "/workbench.fbx", std::string(KIT_SAMPLES_DIR) + "/bom.gltf",
+        std::string(KIT_SAMPLES_DIR) + "/workbench.gltf"},
+       {"--name-by", "mesh", "--columns", "shape"},
+       ""},
   };
   for (const Case& c : cases) {
     if (!c.tsv.empty()) {
@@ -233,6 +238,11 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
        ": cannot be merged with " + good + ": made with --flat, " + good + " without"},
       {Piece(dir, "loose.json", {scene}, {"--loose-names"}),
        ": cannot be merged with " + good + ": made with --loose-names, " + good + " without"},
+      {Piece(dir, "named.json", {scene}, {"--name-by", "Part"}),
+       ": cannot be merged with " + good + ": made with --name-by Part, " + good +
+           " without --name-by"},
+      {write("nameless.json", replaced("\"nameBy\": null", "\"nameBy\": \"\"")),
+       ": census.options.nameBy: must not be empty"},
       {Piece(dir, "columns.json", {scene}, {"--columns", "Material", "--no-explode"}),
        ": cannot be merged with " + good + ": made with --no-explode, " + good +
            " without; attributes 1 Material, " + good + "'s none"},
