@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "box_models.h"
 #include "import/model_import.h"
 #include "import_outline.h"
-#include "instance_models.h"
 
 namespace fs = std::filesystem;
 
-using instance_models::Mesh;
-using instance_models::Node;
+using box_models::Box;
+using box_models::Model;
 
 namespace {
 
@@ -30,18 +30,17 @@ std::string Imported(const std::string& name, const std::string& bytes) {
 
 TEST(NodeNames, AnUnnamedNodeIsNamedByItsMeshElseAsTheHostNamesIt) {
   // glTF names an unnamed node nodes[N] and an unnamed mesh meshes[N], and numbers the
-  // primitives of a mesh of several ("Wheel-0", "Wheel-1"): none of them is a name.
-  const std::vector<Mesh> meshes = {{"Leg"}, {""}, {"Wheel", {1, 1, 1}, false, 2}};
-  const std::vector<Node> nodes = {
-      {"", 0},  {"", 1},     {"", 2}, {"Frame", -1, {1, 1, 1}, {0, 0, 0}, {4}},
-      {"", -1}, {"Seat", 0}, {"", 2}, {"Leg", 1},
-  };
-  EXPECT_EQ(Imported("unnamed.gltf", instance_models::Gltf(meshes, nodes, {0, 1, 2, 3, 5, 6, 7})),
-            "Leg\nObject01\nWheel\nFrame [group]\n  Object02\nSeat\nWheel\nLeg\n");
-  // FBX names a mesh by its geometry; an unnamed geometry by the first model that shows it,
-  // which has no name here either.
-  EXPECT_EQ(Imported("unnamed.fbx", instance_models::Fbx(meshes, nodes, {0, 1, 3, 5})),
-            "Leg\nObject01\nFrame [group]\n  Object02\nSeat\n");
+  // primitives of a mesh of several ("Wheel-0", "Wheel-1"): none of them is a name. FBX names
+  // a mesh by its geometry, an unnamed geometry by the first model that shows it, which has
+  // no name here either.
+  Model model;
+  model.boxes = {Box{"Leg", {1, 1, 1}, ""}, Box{"", {1, 1, 1}, ""},
+                 Box{"Wheel", {1, 1, 1}, "", false, 2}};
+  model.nodes = {{"", -1, 0}, {"", -1, 1},     {"", -1, 2}, {"Frame", -1, -1},
+                 {"", 3, -1}, {"Seat", -1, 0}, {"", -1, 2}, {"Leg", -1, 1}};
+  const std::string outline = "Leg\nObject01\nWheel\nFrame [group]\n  Object02\nSeat\nWheel\nLeg\n";
+  EXPECT_EQ(Imported("unnamed.gltf", box_models::Gltf(model)), outline);
+  EXPECT_EQ(Imported("unnamed.fbx", box_models::Fbx(model, 1)), outline);
 }
 
 }  // namespace

@@ -1,47 +1,105 @@
 // kitroll census with the names that modelling programs give copies and instances, in glTF 2
 // and FBX files of the tests' own: copy numbers merged by --loose-names and kept apart by
-// default, instances of one mesh merged by --name-by mesh, and the `mesh` and `shape`
-// properties that tell instances of one geometry from others.
+// default, instances of one mesh merged by --name-by mesh, the `mesh` and `shape` properties
+// that tell instances of one geometry from others; the workbench that samples/ ships, and
+// the README's census of it from the commands it shows.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "instance_models.h"
+#include "box_models.h"
+#include "readme_examples.h"
 #include "run_kitroll.h"
 
-using instance_models::Mesh;
-using instance_models::Node;
+using box_models::Box;
+using box_models::Model;
+using box_models::Node;
+using kitroll_test::ReadBytes;
 using kitroll_test::RunKitroll;
 using kitroll_test::RunResult;
 using kitroll_test::TempFolder;
+using kitroll_test::WriteBytes;
 
 namespace {
 
-// Each name a top-level node of its own, with the one mesh.
-std::vector<Node> Named(const std::vector<std::string>& names, std::vector<int>& top) {
-  std::vector<Node> nodes;
-  for (const std::string& name : names) {
-    top.push_back(static_cast<int>(nodes.size()));
-    nodes.push_back({name, 0});
+const std::string kSamples = KIT_SAMPLES_DIR;
+
+// A workbench in millimetres, Y up, as a modelling program leaves it: legs and drawers copied
+// as Blender names copies, each copy an instance of one mesh (a leg turned round); a drawer
+// pull and a knob that show one mesh under names of their own; screws that the file leaves
+// unnamed; a vise beside it, and a rag whose mesh has no name either.
+Model Workbench() {
+  Model m;
+  m.boxes = {Box{"Top", {1500, 40, 700}, ""},    Box{"Leg", {60, 860, 60}, ""},
+             Box{"Drawer", {500, 150, 600}, ""}, Box{"Handle", {120, 20, 20}, ""},
+             Box{"Screw", {5, 40, 5}, ""},       Box{"Vise", {200, 120, 150}, ""},
+             Box{"", {300, 10, 200}, ""}};
+  m.nodes = {{"Workbench", -1, -1},
+             {"Top", 0, 0, {0, 880, 0}},
+             {"Leg", 0, 1, {-700, 430, -300}},
+             {"Leg.001", 0, 1, {700, 430, -300}},
+             {"Leg.002", 0, 1, {-700, 430, 300}},
+             {"Leg.003", 0, 1, {700, 430, 300}, 'y', 90},
+             {"Drawer", 0, 2, {-350, 775, 0}},
+             {"Drawer.001", 0, 2, {350, 775, 0}},
+             {"Drawer pull", 0, 3, {-350, 775, 310}},
+             {"Knob", 0, 3, {350, 775, 310}},
+             {"", 0, 4, {-650, 920, -250}},
+             {"", 0, 4, {650, 920, -250}},
+             {"", 0, 4, {-650, 920, 250}},
+             {"", 0, 4, {650, 920, 250}},
+             {"Vise", -1, 5, {600, 960, 250}},
+             {"", -1, 6, {-300, 905, 0}}};
+  return m;
+}
+
+// The glTF in metres, the FBX in millimetres (0.1 centimetres a unit).
+std::string WorkbenchGltf() {
+  return box_models::Gltf(box_models::Scaled(Workbench(), 0.001));
+}
+
+std::string WorkbenchFbx() {
+  return box_models::Fbx(Workbench(), 0.1);
+}
+
+// KIT_WRITE_SAMPLES=1 writes them anew, after a change to the workbench.
+TEST(KitrollNames, TheShippedWorkbenchIsTheOneTheTestsMake) {
+  const struct {
+    std::string file;
+    std::string bytes;
+  } samples[] = {{kSamples + "/workbench.gltf", WorkbenchGltf()},
+                 {kSamples + "/workbench.fbx", WorkbenchFbx()}};
+  for (const auto& sample : samples) {
+    if (std::getenv("KIT_WRITE_SAMPLES") != nullptr) WriteBytes(sample.file, sample.bytes);
+    EXPECT_TRUE(ReadBytes(sample.file) == sample.bytes)
+        << sample.file << " is not the workbench that this test makes (KIT_WRITE_SAMPLES=1)";
   }
-  return nodes;
+}
+
+TEST(KitrollNames, TheReadmesCensusOfTheWorkbenchComesFromItsCommands) {
+  kitroll_test::ExpectReadmeExamples("## Copies, instances and unnamed nodes", 4);
+}
+
+// Each name a top-level node of its own, with the one mesh.
+Model Named(const std::vector<std::string>& names) {
+  Model m;
+  m.boxes = {Box{"Cube", {1, 1, 1}, ""}};
+  for (const std::string& name : names) m.nodes.push_back({name, -1, 0});
+  return m;
 }
 
 TEST(KitrollNames, LooseNamesMergeCopyNumbersAndKeepTheRest) {
-  std::vector<int> top;
-  const std::vector<Node> nodes =
+  const Model copies =
       Named({"Bone", "Bone.001", "Bone.002", "Screw_001", "Screw_002", "Leg-1", "Leg 2", "Nut (2)",
-             "Nut (3)", "Part#4", "Part#5", "A.001", "A12", "Nut (a)", "Bolt.", "Box01", "Box 02"},
-            top);
-  const std::vector<Mesh> meshes = {{"Cube"}};
+             "Nut (3)", "Part#4", "Part#5", "A.001", "A12", "Nut (a)", "Bolt.", "Box01", "Box 02"});
   TempFolder dir;
-  for (const std::string& model :
-       {dir.Write("copies.gltf", instance_models::Gltf(meshes, nodes, top)),
-        dir.Write("copies.fbx", instance_models::Fbx(meshes, nodes, top))}) {
+  for (const std::string& model : {dir.Write("copies.gltf", box_models::Gltf(copies)),
+                                   dir.Write("copies.fbx", box_models::Fbx(copies, 1))}) {
     SCOPED_TRACE(model);
     // The module's census: only trailing digits go.
     const RunResult plain = RunKitroll({"census", model});
@@ -77,46 +135,47 @@ std::map<std::string, std::vector<std::string>> Rows(const std::string& csv) {
 }
 
 TEST(KitrollNames, InstancesShareTheirMeshAndShapeWhateverTheirNameScaleOrPlace) {
-  const std::vector<Mesh> meshes = {
-      {"Bracket", {2, 1, 1}},
-      // The bracket's corners again, each twice as far from the origin.
-      {"Bracket copy", {4, 2, 2}},
-      // Other geometry: a box of other proportions, and one of the same box with other faces.
-      {"Plate", {2, 1, 0.5}},
-      {"Wedge", {2, 1, 1}, true},
+  Model instances;
+  instances.boxes = {
+      Box{"Bracket", {2, 1, 1}, ""},
+      // The bracket's corners again, each twice as far from its middle.
+      Box{"Bracket copy", {4, 2, 2}, ""},
+      // Other geometry: a box of other proportions, and the bracket's box without a face.
+      Box{"Plate", {2, 1, 0.5}, ""},
+      Box{"Open", {2, 1, 1}, "", true},
   };
-  const std::vector<Node> nodes = {
-      {"Left", 0},
-      {"Right", 0, {2, 2, 2}, {5, 0, 0}},
-      {"Stretched", 0, {1, 3, 1}, {0, 4, 0}},
-      {"Big", 1},
-      {"Plate", 2},
-      {"Wedge", 3},
-      {"Empty", -1, {1, 1, 1}, {0, 0, 0}, {7}},
-      {"Inside", 0},
+  instances.nodes = {
+      {"Left", -1, 0},
+      {"Right", -1, 0, {5, 0, 0}, 'z', 0, {2, 2, 2}},
+      {"Stretched", -1, 0, {0, 4, 0}, 'z', 0, {1, 3, 1}},
+      {"Turned", -1, 0, {0, 0, 3}, 'y', 90},
+      {"Big", -1, 1},
+      {"Plate", -1, 2},
+      {"Open", -1, 3},
+      {"Empty", -1, -1},
+      {"Inside", 7, 0},
   };
   TempFolder dir;
-  for (const std::string& model :
-       {dir.Write("instances.gltf", instance_models::Gltf(meshes, nodes, {0, 1, 2, 3, 4, 5, 6})),
-        dir.Write("instances.fbx", instance_models::Fbx(meshes, nodes, {0, 1, 2, 3, 4, 5, 6}))}) {
+  for (const std::string& model : {dir.Write("instances.gltf", box_models::Gltf(instances)),
+                                   dir.Write("instances.fbx", box_models::Fbx(instances, 1))}) {
     SCOPED_TRACE(model);
     const RunResult r = RunKitroll({"census", model, "--columns", "mesh,shape", "--format", "csv"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::map<std::string, std::vector<std::string>> rows = Rows(r.out);
-    ASSERT_EQ(rows.size(), nodes.size()) << r.out;
+    ASSERT_EQ(rows.size(), instances.nodes.size()) << r.out;
     const std::string bracket = rows["Left"].at(1);
     EXPECT_EQ(bracket.size(), 12u);
     EXPECT_EQ(bracket.find_first_not_of("0123456789abcdef"), std::string::npos) << bracket;
     // Its last digit a letter, so that a name that is a shape keeps it whole.
-    for (const char* node : {"Left", "Plate", "Wedge"}) {
+    for (const char* node : {"Left", "Plate", "Open"}) {
       EXPECT_GE(rows[node].at(1).back(), 'a') << node << ": " << rows[node].at(1);
     }
-    for (const char* instance : {"Right", "Stretched", "Big", "Inside"}) {
+    for (const char* instance : {"Right", "Stretched", "Turned", "Big", "Inside"}) {
       EXPECT_EQ(rows[instance].at(1), bracket) << instance;
     }
     EXPECT_NE(rows["Plate"].at(1), bracket);
-    EXPECT_NE(rows["Wedge"].at(1), bracket);
-    EXPECT_NE(rows["Wedge"].at(1), rows["Plate"].at(1));
+    EXPECT_NE(rows["Open"].at(1), bracket);
+    EXPECT_NE(rows["Open"].at(1), rows["Plate"].at(1));
     EXPECT_EQ(rows["Right"].at(0), "Bracket");
     EXPECT_EQ(rows["Big"].at(0), "Bracket copy");
     // An empty has neither.
@@ -126,11 +185,11 @@ TEST(KitrollNames, InstancesShareTheirMeshAndShapeWhateverTheirNameScaleOrPlace)
     const RunResult byMesh = RunKitroll({"census", model, "--name-by", "mesh"});
     EXPECT_EQ(byMesh.exitCode, 0) << byMesh.err;
     EXPECT_EQ(byMesh.out,
-              "Bracket\t3\r\nBracket copy\t1\r\nPlate\t1\r\nWedge\t1\r\nEmpty\t1\r\n"
+              "Bracket\t4\r\nBracket copy\t1\r\nPlate\t1\r\nOpen\t1\r\nEmpty\t1\r\n"
               "  Bracket\t1\r\n");
     const RunResult byShape = RunKitroll({"census", model, "--name-by", "SHAPE", "--no-subgroups"});
-    EXPECT_EQ(byShape.out, bracket + "\t4\r\n" + rows["Plate"].at(1) + "\t1\r\n" +
-                               rows["Wedge"].at(1) + "\t1\r\nEmpty\t1\r\n");
+    EXPECT_EQ(byShape.out, bracket + "\t5\r\n" + rows["Plate"].at(1) + "\t1\r\n" +
+                               rows["Open"].at(1) + "\t1\r\nEmpty\t1\r\n");
   }
 }
 
