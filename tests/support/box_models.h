@@ -138,8 +138,8 @@ inline std::string Gltf(const Model& model) {
       materials +=
           std::string(materials.empty() ? "" : ",") + "{\"name\":\"" + box.material + "\"}";
     for (int p = 0; p < box.primitives; ++p) {
-      meshes += std::string(p == 0 ? "" : ",") + "{\"attributes\":" +
-                "{\"POSITION\":" + std::to_string(2 * b) +
+      meshes += std::string(p == 0 ? "" : ",") +
+                "{\"attributes\":" + "{\"POSITION\":" + std::to_string(2 * b) +
                 "},\"indices\":" + std::to_string(2 * b + 1);
       if (material >= 0) meshes += ",\"material\":" + std::to_string(material);
       meshes += "}";
