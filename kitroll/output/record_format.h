@@ -25,6 +25,10 @@ inline constexpr RecordOption kRecordOptions[] = {
     {"looseNames", "--loose-names", false, &CensusSettings::looseNames},
 };
 
+// How many of the options, from the first, every record of this version holds; a record
+// made before the later ones were added lacks them, and was made without them.
+inline constexpr std::size_t kFirstRecordOptions = 5;
+
 // The options' member that names the property by which the nodes were named, or null.
 inline constexpr const char* kNameByOption = "nameBy";
 

@@ -227,9 +227,10 @@ class RecordReader {
     if (skip_ > 0) return --skip_ >= 0;
     const Frame& top = frames_.back();
     const std::vector<std::string_view>& members = MembersOf(top.part);
-    const std::size_t required = top.part == Part::Node   ? 1
-                                 : top.part == Part::Root ? kRootRequired
-                                                          : members.size();
+    const std::size_t required = top.part == Part::Node      ? 1
+                                 : top.part == Part::Root    ? kRootRequired
+                                 : top.part == Part::Options ? kFirstRecordOptions
+                                                             : members.size();
     for (std::size_t i = 0; i < required; ++i) {
       if (!Has(top, static_cast<int>(i))) {
         frames_.back().key = std::string(members[i]);

@@ -259,6 +259,12 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       EXPECT_FALSE(std::filesystem::exists(target)) << c.file;
     }
   }
+  // A census made before --loose-names and --name-by were recorded was made without them.
+  const std::string older =
+      write("older.json", replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null", ""));
+  const RunResult fromOlder = RunKitroll({"merge", good, older});
+  EXPECT_EQ(fromOlder.exitCode, 0) << fromOlder.err;
+  EXPECT_EQ(fromOlder.out, RunKitroll({"merge", good, good}).out);
   const RunResult intoInput = RunKitroll({"merge", good, "-o", good});
   EXPECT_EQ(intoInput.exitCode, 2);
   EXPECT_EQ(ReadBytes(good), goodText);
