@@ -1,7 +1,6 @@
 #include "model_import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -9,12 +8,12 @@
 #include <vector>
 
 #include <assimp/BaseImporter.h>
-#include <assimp/ColladaMetaData.h>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/scene.h>
 
 #include "assimp_text.h"
+#include "node_names.h"
 #include "node_properties.h"
 #include "node_shapes.h"
 #include "scene/file_error.h"
@@ -82,79 +81,6 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-// The Collada reader's name for a node without one (AI_CONFIG_IMPORT_COLLADA_USE_COLLADA_NAMES):
-// "$ColladaAutoName$_" and its counter.
-bool ColladaMadeUpName(std::string_view name) {
-  constexpr std::string_view kPrefix = "$ColladaAutoName$_";
-  return name.size() > kPrefix.size() && name.substr(0, kPrefix.size()) == kPrefix &&
-         name.find_first_not_of("0123456789", kPrefix.size()) == std::string_view::npos;
-}
-
-std::string MetadataText(const aiNode& node, const char* key) {
-  aiString value;
-  if (node.mMetaData == nullptr || !node.mMetaData->Get(key, value)) return {};
-  return std::string(Text(value));
-}
-
-// The node's name as its file gives it, in UTF-8; empty for a node the file leaves unnamed.
-// The Collada reader names a node by its name attribute and keeps its id and sid as metadata; a
-// node without a name (or with one beyond aiString's limit, which the reader drops) is named by
-// its id, else its sid.
-std::string FileNodeName(const aiNode& node) {
-  const std::string_view name = Text(node.mName);
-  if (!name.empty() && !ColladaMadeUpName(name)) return std::string(name);
-  for (const char* key : {AI_METADATA_COLLADA_ID, AI_METADATA_COLLADA_SID}) {
-    std::string other = MetadataText(node, key);
-    if (!other.empty()) return other;
-  }
-  return {};
-}
-
-// The LightWave reader puts a node "Pivot-LAYER" above each layer LAYER, to hold the layer's
-// pivot point: part of the layer, not a node of the file.
-bool LightWavePivot(const aiNode& node) {
-  constexpr std::string_view kPivot = "Pivot-";
-  const std::string_view name = Text(node.mName);
-  return name.substr(0, kPivot.size()) == kPivot && node.mNumChildren == 1 &&
-         node.mChildren[0] != nullptr &&
-         name.substr(kPivot.size()) == Text(node.mChildren[0]->mName);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() &&
-         std::equal(tail.begin(), tail.end(), text.end() - tail.size(), [](char lower, char c) {
-           return std::tolower(static_cast<unsigned char>(c)) == lower;
-         });
-}
-
-// Whether a root without meshes is a node of the file, not one that its reader made up to hold
-// the file's top-level nodes. Only the root is there to tell, so this goes by what each reader
-// puts on the roots it makes (docs/scene-file.md lists them): glTF, X, BVH, B3D, IFC, SMD, MDL
-// and AC3D make a file's one top-level node the root.
-bool RootIsFileNode(const aiNode& root) {
-  const std::string_view name = Text(root.mName);
-  // Unnamed roots (PLY, STL, AMF, COB, ...); Collada's is its visual scene, which keeps its id.
-  if (name.empty() || !MetadataText(root, AI_METADATA_COLLADA_ID).empty()) return false;
-  // <3DSRoot>, <BlenderRoot>, <ASERoot>, <LWORoot>, <SMD_root>, <MDL_root>, <MS3DRoot>, ...
-  if (name.front() == '<' && name.back() == '>') return false;
-  for (const std::string_view madeUp : {"RootNode", "$dummy_root", "$dummy_node", "WORLD", "3MF",
-                                        "$CSM_DummyRoot", "$NDODummyRoot", "terrain_root"})
-    if (name == madeUp) return false;
-  // glTF 1 and 2 and IFC make "ROOT" or "Root" only to hold several top-level nodes.
-  if ((name == "ROOT" || name == "Root") && root.mNumChildren != 1) return false;
-  // AC3D's world object, which every such file has, is unnamed.
-  constexpr std::string_view kWorld = "ACWorld_";
-  if (name.substr(0, kWorld.size()) == kWorld &&
-      name.find_first_not_of("0123456789", kWorld.size()) == std::string_view::npos)
-    return false;
-  if (LightWavePivot(root)) return false;
-  // OBJ, OpenGEX, X3D, M3D and Quake 3 BSP name the root after the file.
-  for (const std::string_view extension :
-       {".obj", ".ogex", ".x3d", ".x3db", ".m3d", ".a3d", ".bsp"})
-    if (EndsWithNoCase(name, extension)) return false;
-  return true;
-}
-
 // The ASE reader puts an unnamed node of its own between its root and the file's nodes.
 bool AseHelper(const aiNode& root, unsigned child) {
   return child == 0 && Text(root.mName) == "<ASERoot>" && root.mChildren[0]->mName.length == 0;
@@ -162,8 +88,8 @@ bool AseHelper(const aiNode& root, unsigned child) {
 
 }  // namespace
 
-std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts, NodeShapes* shapes) {
+std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const ImportOptions& options,
+                        Scene& scene, NodePropertyTexts* texts, NodeShapes* shapes) {
   struct Pending {
     const aiNode* node;
     SceneNode* parent;
@@ -193,11 +119,17 @@ std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene&
     const aiNode* layer = next.node;
     while (LightWavePivot(*layer)) layer = layer->mChildren[0];
     const aiNode& from = *layer;
-    const std::string name = HostName(FileNodeName(from));
+    const std::string name = HostName(names.Name(from));
     SceneNode* node =
-        scene.AddNode(name.empty() ? UnnamedObjectName(++unnamed) : name, next.parent);
+        scene.AddNode(name.empty() ? UnnamedObjectName(unnamed + 1) : name, next.parent);
     ++added;
     if (texts != nullptr) texts->Fill(from, *node);
+    // A node named by a property takes no number of the unnamed ones.
+    if (texts != nullptr && texts->NamedBy()) {
+      node->SetName(*texts->NamedBy());
+    } else if (name.empty()) {
+      ++unnamed;
+    }
     if (shapes != nullptr) shapes->Fill(from, *node);
     // An empty that holds other nodes is how modelling tools make an assembly.
     const std::size_t waiting = pending.size();
@@ -222,7 +154,7 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
       if (node.mChildren[i] != nullptr) pending.push_back(node.mChildren[i]);
     // A root that the reader made up has no name of the file.
     if (&node == &root && root.mNumMeshes == 0 && !RootIsFileNode(root)) continue;
-    const std::string name = FileNodeName(node);
+    const std::string name = ReaderNodeName(node);
     if (name.size() != kLimit || ++cut > kShown) continue;
     // Quoted up to a character's start, so that the line stays UTF-8 and on one line.
     std::size_t end = kQuoted;
@@ -261,8 +193,8 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   Scene imported = scene.Successor();
   NodePropertyTexts texts(*model, options, path);
   NodeShapes shapes(*model);
-  if (MapNodeTree(*model->mRootNode, options, imported, texts.Wanted() ? &texts : nullptr,
-                  options.shapes ? &shapes : nullptr) == 0) {
+  if (MapNodeTree(*model->mRootNode, NodeNames(*model), options, imported,
+                  texts.Wanted() ? &texts : nullptr, options.shapes ? &shapes : nullptr) == 0) {
     error = path + ": cannot be imported: the model holds no objects";
     if (unrecognised != nullptr) *unrecognised = !Recognised(importer, path);
     return false;

@@ -36,6 +36,9 @@ struct ImportOptions {
   LengthUnit fileUnits = LengthUnit::kMillimetre;
   // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
   bool shapes = false;
+  // Each node is named by the text of its property of this name (node_properties.h) where
+  // it has one; empty: by its own name.
+  std::string nameBy{};
 };
 
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
@@ -56,15 +59,19 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
                std::string& error, std::vector<std::string>* warnings = nullptr,
                bool* unrecognised = nullptr);
 
+class NodeNames;
 class NodePropertyTexts;
 class NodeShapes;
 
 // The file's node tree as top-level nodes of `scene`: the root itself where it holds meshes or
 // is a node of the file, else its children (the root that the reader made up is dropped).
+// Each node is named by `names`, a node that they leave unnamed as the host names it; where
+// `texts` finds a name by a property (ImportOptions::nameBy), by that.
 // Returns the number of nodes added.
 // `texts` and `shapes`, when given, fill each node as it is added.
-std::size_t MapNodeTree(const aiNode& root, const ImportOptions& options, Scene& scene,
-                        NodePropertyTexts* texts = nullptr, NodeShapes* shapes = nullptr);
+std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const ImportOptions& options,
+                        Scene& scene, NodePropertyTexts* texts = nullptr,
+                        NodeShapes* shapes = nullptr);
 
 // One line for each of the first few node names of the tree that fill aiString to its limit, so
 // that the reader may have cut them (and two such names may have merged), then their count.

@@ -230,27 +230,43 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
   return properties;
 }
 
+namespace {
+
+// The options with the property that names the nodes as one more attribute to look up.
+ImportOptions WithNameBy(const ImportOptions& options) {
+  ImportOptions lookups = options;
+  if (!options.nameBy.empty()) lookups.attributes.push_back({options.nameBy, 0});
+  return lookups;
+}
+
+}  // namespace
+
 NodePropertyTexts::NodePropertyTexts(const aiScene& scene, const ImportOptions& options,
                                      std::string path)
     : scene_(scene),
       options_(options),
+      lookups_(WithNameBy(options)),
       // Looking a material up costs; only a listing or a column of that name needs it.
       material_(options.listProperties ||
-                std::any_of(options.attributes.begin(), options.attributes.end(),
+                std::any_of(lookups_.attributes.begin(), lookups_.attributes.end(),
                             [](const AttribDef& def) { return SameNoCase(def.name, "material"); })),
-      geometry_(scene, options),
+      geometry_(scene, lookups_),
+      meshes_(scene, lookups_),
       path_(std::move(path)) {}
 
 bool NodePropertyTexts::Wanted() const {
-  return !options_.attributes.empty() || options_.listProperties;
+  return !lookups_.attributes.empty() || options_.listProperties;
 }
 
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
   const std::vector<NodeProperty> properties = NodeProperties(scene_, from, material_);
   geometry_.Measure(from);
+  meshes_.Find(from);
+  namedBy_.reset();
   if (options_.listProperties) {
     std::vector<NodeProperty> listed = properties;
     geometry_.List(listed);
+    meshes_.List(listed);
     if (!listed.empty()) {
       const std::string list = EncodePropertyList(listed);
       void* data = HostMalloc(list.size());
@@ -259,21 +275,28 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
                            static_cast<std::uint32_t>(list.size()), data);
     }
   }
-  if (options_.attributes.empty()) return;
+  if (lookups_.attributes.empty()) return;
   // Names as the host's text once, not once for each attribute.
   std::vector<std::string> names;
   names.reserve(properties.size());
   for (const NodeProperty& p : properties) names.push_back(HostName(p.name));
   constexpr std::size_t kShown = 3;
   texts_.clear();
-  for (std::size_t a = 0; a < options_.attributes.size(); ++a) {
-    const AttribDef& def = options_.attributes[a];
+  for (std::size_t a = 0; a < lookups_.attributes.size(); ++a) {
+    const AttribDef& def = lookups_.attributes[a];
     std::size_t i = 0;
     while (i < properties.size() && !(properties[i].text && SameNoCase(names[i], def.name))) ++i;
-    // The file's own property first, then what the geometry measures (plain ASCII).
+    // The file's own property first, then what the geometry measures (plain ASCII), then
+    // what the meshes give.
     std::optional<std::string> found =
         i < properties.size() ? HostName(*properties[i].text) : geometry_.Text(a);
+    if (!found && (found = meshes_.Text(a))) found = HostName(*found);
     if (!found) continue;
+    // The last lookup, past the attributes, is the name's, which is never cut.
+    if (a == options_.attributes.size()) {
+      if (!found->empty()) namedBy_ = std::move(*found);
+      continue;
+    }
     if (found->size() > kAttribTextChars) {
       found->resize(kAttribTextChars);
       if (++cut_ <= kShown)

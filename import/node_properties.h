@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "geometry_properties.h"
+#include "mesh_properties.h"
 #include "model_import.h"
 #include "property_list.h"
 
@@ -30,9 +32,10 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
                                          bool material = true);
 
 // Fills the imported nodes, as they are mapped, with their attribute texts for
-// `options.attributes` and, with `options.listProperties`, their listing chunk. After a
-// node's own properties come those computed from its geometry, so that a property of the
-// file's own of the same name goes first.
+// `options.attributes` and, with `options.listProperties`, their listing chunk, and finds
+// the name that `options.nameBy` gives them. After a node's own properties come those
+// computed from its geometry and its meshes, so that a property of the file's own of the
+// same name goes first.
 class NodePropertyTexts {
  public:
   NodePropertyTexts(const aiScene& scene, const ImportOptions& options, std::string path);
@@ -40,6 +43,9 @@ class NodePropertyTexts {
   // Whether the options ask for anything at all.
   bool Wanted() const;
   void Fill(const aiNode& from, SceneNode& node);
+  // The host's text of the last filled node's property that `options.nameBy` names; none
+  // where it has no such property or an empty one.
+  const std::optional<std::string>& NamedBy() const { return namedBy_; }
   // One line for each of the first few texts that were cut, naming the file, the node and
   // the property, then how many more.
   std::vector<std::string> Warnings() const;
@@ -47,8 +53,12 @@ class NodePropertyTexts {
  private:
   const aiScene& scene_;
   const ImportOptions& options_;
+  // The properties to look up: the attributes', then the one that names the nodes.
+  const ImportOptions lookups_;
   bool material_;
   GeometryProperties geometry_;
+  MeshProperties meshes_;
+  std::optional<std::string> namedBy_;
   std::string path_;
   std::vector<std::pair<std::int32_t, std::string>> texts_;  // one node's, kept for its room
   std::vector<std::string> cutLines_;

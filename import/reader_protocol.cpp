@@ -78,7 +78,9 @@ std::string EncodeRequest(const ReadRequest& request) {
   AppendNetstring(out, request.options.shapes ? "shapes" : "no shapes");
   AppendNetstring(out, std::string(LengthUnitName(request.options.units)) + " " +
                            std::string(LengthUnitName(request.options.fileUnits)));
-  // Then the units (geometry_properties.h), then each attribute as its id and its name.
+  AppendNetstring(out, request.options.nameBy);
+  // Then the units (geometry_properties.h), the property that names the nodes (empty for
+  // none), then each attribute as its id and its name.
   for (const AttribDef& def : request.options.attributes) {
     AppendNetstring(out, std::to_string(def.id));
     AppendNetstring(out, def.name);
@@ -88,7 +90,7 @@ std::string EncodeRequest(const ReadRequest& request) {
 
 bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() < 5 || fields.size() % 2 == 0) return false;
+  if (!Fields(payload, fields) || fields.size() < 6 || fields.size() % 2 != 0) return false;
   if (fields[1] != "groups" && fields[1] != "no groups") return false;
   if (fields[2] != "list" && fields[2] != "no list") return false;
   if (fields[3] != "shapes" && fields[3] != "no shapes") return false;
@@ -99,7 +101,7 @@ bool DecodeRequest(const std::string& payload, ReadRequest& request) {
       !LengthUnitByName(std::string_view(fields[4]).substr(space + 1), fileUnits))
     return false;
   AttribTable attributes;
-  for (std::size_t i = 5; i < fields.size(); i += 2) {
+  for (std::size_t i = 6; i < fields.size(); i += 2) {
     std::int32_t id;
     if (!AttribId(fields[i], id)) return false;
     attributes.push_back({std::move(fields[i + 1]), id});
@@ -110,6 +112,7 @@ bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   request.options.shapes = fields[3] == "shapes";
   request.options.units = units;
   request.options.fileUnits = fileUnits;
+  request.options.nameBy = std::move(fields[5]);
   request.options.attributes = std::move(attributes);
   return true;
 }

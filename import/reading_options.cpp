@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "scene/host_text.h"
+
 namespace minihost {
 
 CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
@@ -20,6 +22,22 @@ CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
         return {};
       },
       "");
+}
+
+void AddNameByOption(CLI::App& command, std::string& nameBy) {
+  command
+      .add_option("--name-by", nameBy,
+                  "name each node of a model by its property of this name where it has one "
+                  "(mesh: its mesh's name, so that the instances of one mesh count as one part)")
+      ->type_name("PROPERTY")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            if (name.empty()) return std::string("a property's name, not empty");
+            // Compared with the properties' names as the host's text, as attributes are.
+            name = HostName(name);
+            return std::string();
+          },
+          ""));
 }
 
 void AddReadingOptions(CLI::App& command, ImportLimits& limits) {

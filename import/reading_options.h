@@ -4,6 +4,7 @@
 // models takes alike.
 
 #include <cstdint>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -18,6 +19,9 @@ CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most);
 // --time-limit S and --memory-limit MB into `limits`, their help naming the defaults that
 // `limits` holds.
 void AddReadingOptions(CLI::App& command, ImportLimits& limits);
+
+// --name-by PROPERTY into `nameBy` (ImportOptions::nameBy), as the host's text.
+void AddNameByOption(CLI::App& command, std::string& nameBy);
 
 // --units U and --file-units U (length_units.h's names): what the sizes from the geometry
 // are in, and what a model's numbers are in where its format names no unit.

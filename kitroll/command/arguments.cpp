@@ -66,6 +66,10 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
                   "volume, which the geometry gives)")
       ->type_name("NAME,...")
       ->excludes(attributes);
+  command.add_flag("--loose-names", args.looseNames,
+                   "drop copy numbers with their separator too: Bone.001, Screw_002, Leg-2, "
+                   "Leg 2, Nut (3), Part#4 count as Bone, Screw, Leg, Nut, Part");
+  minihost::AddNameByOption(command, args.nameBy);
   command.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   command.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");

@@ -24,6 +24,8 @@ struct CensusArguments {
   std::string attributes;  // empty: none
   std::string columns;     // the --columns list; empty: none
   bool split = false;
+  bool looseNames = false;
+  std::string nameBy;  // the property that names the nodes, as the host's text; empty: none
   bool explodeGroups = true;
   bool ignoreAttributes = false;
   bool showSubgroups = true;

@@ -13,6 +13,7 @@
 #include "host_run.h"
 #include "import/attrib_text.h"
 #include "import/geometry_properties.h"
+#include "import/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
@@ -75,8 +76,8 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 }
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
-          args.split,         args.flat,          attribs};
+  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
+          args.flat,          args.looseNames,    args.nameBy,           attribs};
 }
 
 // Each loaded input's selection under its path, in input order.
@@ -205,9 +206,18 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   minihost::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = attribs;
   importOptions.shapes = args.format == Format::kHtml;
+  importOptions.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
   report = ReportLoading(expanded, loaded);
+  if (!args.nameBy.empty())
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+      if (loaded[i].loaded && expanded.inputs[i].sceneFile)
+        Say(expanded.inputs[i].path +
+            ": a scene file has no model properties to name its nodes by: they keep their names");
+  // Renamed in the scenes themselves, so that the module counts them as kitroll does.
+  if (args.looseNames)
+    for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);
   return loaded;
 }
 

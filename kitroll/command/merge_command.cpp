@@ -53,6 +53,8 @@ int RunMerge(const CensusArguments& args) {
   counted.ignoreAttributes = settings.ignoreAttributes;
   counted.split = settings.split;
   counted.flat = settings.flat;
+  counted.looseNames = settings.looseNames;
+  counted.nameBy = settings.nameBy;
   std::vector<Input> inputs;
   std::vector<LoadedInput> loaded;
   // What the censuses could not count, as one run over their inputs lists it.

@@ -89,6 +89,8 @@ std::string RecordText(const CensusRecord& record) {
            "\": " + (record.settings.*option.member ? "true" : "false");
     separator = ",\n";
   }
+  out += std::string(",\n      \"") + kNameByOption + "\": " +
+         (record.settings.nameBy.empty() ? std::string("null") : Quoted(record.settings.nameBy));
   out += "\n    },\n    \"attributes\": [";
   separator = "\n";
   for (const AttribDef& def : record.settings.attribs) {
@@ -120,6 +122,12 @@ std::string SettingsDifference(const CensusSettings& second, const CensusSetting
     if (flagged != (first.*option.member != option.byDefault))
       add(std::string("made ") + (flagged ? "with " : "without ") + option.flag + ", " + firstName +
           (flagged ? " without" : " with"));
+  }
+  if (second.nameBy != first.nameBy) {
+    const auto made = [](const std::string& nameBy) {
+      return nameBy.empty() ? std::string("without --name-by") : "with --name-by " + nameBy;
+    };
+    add("made " + made(second.nameBy) + ", " + firstName + " " + made(first.nameBy));
   }
   const auto same = [](const AttribDef& a, const AttribDef& b) {
     return a.id == b.id && a.name == b.name;

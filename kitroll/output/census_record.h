@@ -24,6 +24,8 @@ struct CensusSettings {
   bool ignoreAttributes = false;
   bool split = false;
   bool flat = false;
+  bool looseNames = false;
+  std::string nameBy;  // empty: none
   AttribTable attribs;
 };
 

@@ -22,10 +22,19 @@ inline constexpr RecordOption kRecordOptions[] = {
     {"ignoreAttributes", "--ignore-attributes", false, &CensusSettings::ignoreAttributes},
     {"split", "--split", false, &CensusSettings::split},
     {"flat", "--flat", false, &CensusSettings::flat},
+    {"looseNames", "--loose-names", false, &CensusSettings::looseNames},
 };
 
+// How many of the options, from the first, every record of this version holds; a record
+// made before the later ones were added lacks them, and was made without them.
+inline constexpr std::size_t kFirstRecordOptions = 5;
+
+// The options' member that names the property by which the nodes were named, or null.
+inline constexpr const char* kNameByOption = "nameBy";
+
 // The record as the value of the census document's member "census", indented as a member of
-// a document pretty-printed with two spaces: {"options": {NAME: true|false, ...},
+// a document pretty-printed with two spaces: {"options": {NAME: true|false, ..., "nameBy":
+// PROPERTY or null},
 // "attributes": [{"id", "name"}, ...], "inputs": [{"path", "nodes": [NODE, ...]}, ...]}.
 // Each input's nodes are its selection less the members that the collector counts through
 // their heads, each group head followed by its members one level down, depth first, one a

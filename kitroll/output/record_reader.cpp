@@ -61,6 +61,7 @@ const std::vector<std::string_view> kNodeMembers = {"name", "level", "group", "t
 std::vector<std::string_view> OptionMembers() {
   std::vector<std::string_view> names;
   for (const RecordOption& option : kRecordOptions) names.push_back(option.name);
+  names.push_back(kNameByOption);
   return names;
 }
 
@@ -116,6 +117,10 @@ class RecordReader {
     if (!Start(slot)) return false;
     if (slot == Slot::Skip) return true;
     if (slot != Slot::TextOrNull) return Mismatch();
+    if (frames_.back().part == Part::Options) {
+      out_.settings.nameBy.clear();
+      return true;
+    }
     texts_.emplace_back();
     return true;
   }
@@ -222,9 +227,10 @@ class RecordReader {
     if (skip_ > 0) return --skip_ >= 0;
     const Frame& top = frames_.back();
     const std::vector<std::string_view>& members = MembersOf(top.part);
-    const std::size_t required = top.part == Part::Node   ? 1
-                                 : top.part == Part::Root ? kRootRequired
-                                                          : members.size();
+    const std::size_t required = top.part == Part::Node      ? 1
+                                 : top.part == Part::Root    ? kRootRequired
+                                 : top.part == Part::Options ? kFirstRecordOptions
+                                                             : members.size();
     for (std::size_t i = 0; i < required; ++i) {
       if (!Has(top, static_cast<int>(i))) {
         frames_.back().key = std::string(members[i]);
@@ -309,6 +315,11 @@ class RecordReader {
   // A string where one is kept.
   bool Text(std::string text) {
     Frame& top = frames_.back();
+    if (top.part == Part::Options) {
+      if (text.empty()) return Fail(Path(), "must not be empty");
+      out_.settings.nameBy = std::move(text);
+      return true;
+    }
     if (top.part == Part::Texts) {
       texts_.emplace_back(std::move(text));
       return true;
@@ -341,7 +352,7 @@ class RecordReader {
       case Part::Census:
         return top.key == "options" ? Slot::Object : Slot::Array;
       case Part::Options:
-        return Slot::Flag;
+        return top.key == kNameByOption ? Slot::TextOrNull : Slot::Flag;
       case Part::Attributes:
       case Part::Inputs:
       case Part::Nodes:

@@ -1,11 +1,14 @@
 // scene-import MODEL [-o SCENE.json] [--no-groups] [--attributes FILE.att | --columns NAME,...]
-// [--time-limit S] [--memory-limit MB] [--units U] [--file-units U]: a model file of any
-// format Assimp reads as a MiniHost scene file, written to SCENE.json (- for stdout), by
-// default to the model's name with the extension .json in the current folder. With an
-// attribute table, each node gets its properties' texts of those names as attribute text
-// chunks, the sizes from its geometry in U (mm, cm, m, in or ft; mm), a model's numbers
-// taken in U where its format names no unit. The reader may take S seconds (60) and MB
-// megabytes (2048) before the model is refused. `scene-import --help` tells the same.
+// [--loose-names] [--name-by PROPERTY] [--time-limit S] [--memory-limit MB] [--units U]
+// [--file-units U]: a model file of any format Assimp reads as a MiniHost scene file,
+// written to SCENE.json (- for stdout), by default to the model's name with the extension
+// .json in the current folder. With an attribute table, each node gets its properties' texts
+// of those names as attribute text chunks, the sizes from its geometry in U (mm, cm, m, in or
+// ft; mm), a model's numbers taken in U where its format names no unit. With --name-by, each
+// node is named by its property of that name where it has one (mesh: its mesh's name); with
+// --loose-names, names then lose their copy numbers' separators (loose_names.h), so that the
+// module counts "Bone.001" as "Bone". The reader may take S seconds (60) and MB megabytes
+// (2048) before the model is refused. `scene-import --help` tells the same.
 // What the user should know of a model that did import goes to stderr, one line each.
 // Exit codes: 0 done (with or without such warnings), 1 the scene could not be written, 2 bad
 // arguments, 4 the model or the attribute file could not be read (no file written or
@@ -20,6 +23,7 @@
 #include <CLI/CLI.hpp>
 
 #include "import/attrib_text.h"
+#include "import/loose_names.h"
 #include "import/model_import.h"
 #include "import/reading_options.h"
 #include "scene/exit_codes.h"
@@ -34,6 +38,7 @@ struct Arguments {
   std::string output;
   std::string attributes;
   std::string columns;
+  bool looseNames = false;
   minihost::ImportOptions options;
 };
 
@@ -62,6 +67,11 @@ int Parse(int argc, char** argv, Arguments& a) {
   app.add_option("--columns", a.columns, "attributes numbered 1, 2, ... instead of a file")
       ->type_name("NAME,...")
       ->excludes(attributes);
+  app.add_flag("--loose-names", a.looseNames,
+               "names without their copy numbers' separators: Bone.001, Screw_002, Leg-2, Leg 2, "
+               "Nut (3), Part#4 become Bone001, Screw002, Leg2, Leg2, Nut3, Part4, which the "
+               "module counts as Bone, Screw, Leg, Nut, Part");
+  minihost::AddNameByOption(app, a.options.nameBy);
   minihost::AddReadingOptions(app, a.options.limits);
   minihost::AddUnitOptions(app, a.options.units, a.options.fileUnits);
   try {
@@ -114,6 +124,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
+  if (a.looseNames) minihost::LoosenNames(scene);
   // Through the process's own descriptor where the target names one (/dev/stdout), so that
   // neither the file behind it nor the link is replaced.
   if (!minihost::WriteOutput(target, minihost::SerializeScene(scene), error)) {

@@ -328,9 +328,11 @@ TEST(GeometryProperties, TheListingNamesThemAsGeometry) {
     return text;
   };
   EXPECT_EQ(names("Plain01"),
-            "length:float width:float thickness:float size:string area:float volume:float ");
+            "length:float width:float thickness:float size:string area:float volume:float "
+            "shape:string ");
   EXPECT_EQ(listed["Plain01"][3].text, "800000 x 300000 x 18000");
-  EXPECT_EQ(names("Open01"), "length:float width:float thickness:float size:string area:float ");
+  EXPECT_EQ(names("Open01"),
+            "length:float width:float thickness:float size:string area:float shape:string ");
   EXPECT_EQ(listed.count("Empty01"), 0u);
 }
 

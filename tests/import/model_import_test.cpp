@@ -84,9 +84,11 @@ const ModelCase kModelCases[] = {
       "Y2_Label_Roughness",        "Y3_Label_BaseNormals",       "Y4_Label_CoatNormals",
       "Y5_Label_SharedNormals",    "X0_Label_BaseLayer",         "X1_Label_Coated"},
      nullptr},
-    // The file's one top-level node is the library's root, and stays a node; unnamed nodes carry
-    // the reader's ids.
-    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", true, {"nodes[0] [group]", "  nodes[1]"}, nullptr},
+    // The file's one top-level node is the library's root, and stays a node. The reader's ids
+    // for unnamed nodes are no names: a node is named by its mesh, else as the host names it.
+    {"glTF2/BoxTextured-glTF/BoxTextured.gltf", true, {"Object01 [group]", "  Mesh"}, nullptr},
+    // The reader's ids for unnamed meshes are no names either.
+    {"glTF2/cameras/Cameras.gltf", true, {"Object01", "Object02", "Object03"}, nullptr},
     // The same in glTF 1.0 and in X: the file's one top-level node (frame) is the root.
     {"glTF/TwoBoxes/TwoBoxes.gltf", true, {"node_1 [group]", "  BottomBox", "  TopBox"}, nullptr},
     {"X/test_cube_text.x", true, {"Root [group]", "  Cube"}, nullptr},
@@ -118,9 +120,28 @@ const ModelCase kModelCases[] = {
     {"Collada/cameras.dae", true, {"Camera", "Camera_002", "Camera_003"}, nullptr},
     // The reader counts two children on the root and makes one.
     {"RAW/WithColor.raw", true, {"Hans_Peter2"}, nullptr},
-    // Formats that keep their objects on the root itself.
-    {"MS3D/twospheres.ms3d", true, {"<MS3DRoot>"}, nullptr},
+    // Formats that keep their objects on the root itself: the reader's name for it is none, and
+    // its first mesh names it where the file names that.
+    {"MS3D/twospheres.ms3d", true, {"Object01"}, nullptr},
     {"PLY/cube.ply", true, {"Object01"}, nullptr},
+    {"DXF/wuson.dxf", true, {"Meshes"}, nullptr},
+    {"SMD/triangle.smd", true, {"Object01", "  TriangleTest0"}, nullptr},
+    // B3D's root is the file's first node, whatever it is called.
+    {"B3D/WusonBlitz.b3d", true, {"ROOT"}, nullptr},
+    // What the readers call what their files leave unnamed: 3DS without a keyframer section,
+    // AC3D, trueSpace, 3D GameStudio's groups, LightWave's layers, OBJ's faces before any
+    // object, NFF's camera and lights (not its spheres: those are called by what they are).
+    {"3DS/fels.3ds", true, {"Object01"}, nullptr},
+    {"AC/nosurfaces.ac", true, {"Object01"}, nullptr},
+    {"3MF/box.3mf", true, {"Object01"}, nullptr},
+    {"COB/spider_4_3.cob", true, {"Object01"}, nullptr},
+    {"MDL/MDL7 (3DGS A7)/Sphere_DiffPinkBlueSpec_Alpha90.mdl", true, {"Object01"}, nullptr},
+    {"LWO/LWO2/boxuv.lwo", true, {"Object01"}, nullptr},
+    {"OBJ/testpoints.obj", true, {"Object01"}, nullptr},
+    {"NFF/NFF/WithCamera.nff",
+     true,
+     {"Object01", "  Object02", "  sphere_0", "  sphere_1", "  sphere_2"},
+     nullptr},
 };
 
 TEST(ModelImport, RealModelsImportNodeByNode) {

@@ -36,15 +36,18 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
 
   EXPECT_EQ(back.options.units, minihost::LengthUnit::kMillimetre);
   EXPECT_EQ(back.options.fileUnits, minihost::LengthUnit::kMillimetre);
+  EXPECT_EQ(back.options.nameBy, "");
 
-  // The attribute table, the listing, the shapes and the units travel; the limits are the
-  // reader's own.
+  // The attribute table, the listing, the shapes, the units and the naming property travel;
+  // the limits are the reader's own.
   request.options.attributes = {{"Material", 1}, {std::string("S\xe4\0,", 4), -32768}, {"", 7}};
   request.options.listProperties = true;
   request.options.shapes = true;
   request.options.units = minihost::LengthUnit::kFoot;
   request.options.fileUnits = minihost::LengthUnit::kInch;
+  request.options.nameBy = "mesh";
   ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  EXPECT_EQ(back.options.nameBy, "mesh");
   EXPECT_EQ(back.options.units, minihost::LengthUnit::kFoot);
   EXPECT_EQ(back.options.fileUnits, minihost::LengthUnit::kInch);
   ASSERT_EQ(back.options.attributes.size(), 3u);
@@ -75,10 +78,10 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
        {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",
         "1:a,6:groups,4:list,5:shape,", "1:a,6:groups,4:list,6:shapes,",
         "1:a,6:groups,4:list,6:shapes,2:mm,", "1:a,6:groups,4:list,6:shapes,5:mm yd,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,1:1,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:01,1:A,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,1:x,1:A,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,11:99999999999,1:A,"})
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,", "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,1:1,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,2:01,1:A,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,1:x,1:A,",
+        "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,11:99999999999,1:A,"})
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 

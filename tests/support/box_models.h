@@ -17,10 +17,11 @@ using Vec3 = std::array<double, 3>;
 
 // A mesh: a box of `size` centred on its node's origin, its faces wound outwards.
 struct Box {
-  std::string name;
+  std::string name;  // empty: none in the file
   Vec3 size{};
   std::string material;  // empty: none
   bool open = false;     // without its +z face
+  int primitives = 1;    // glTF: the faces again as each primitive after the first
 };
 
 struct Node {
@@ -131,15 +132,19 @@ inline std::string Gltf(const Model& model) {
                  Numbers(corners[7]) + "]},{\"bufferView\":" + std::to_string(2 * b + 1) +
                  ",\"componentType\":5123,\"count\":" + std::to_string(faces.size() * 6) +
                  ",\"type\":\"SCALAR\"}";
-    meshes += sep + "{\"name\":\"" + box.name +
-              "\",\"primitives\":[{\"attributes\":" + "{\"POSITION\":" + std::to_string(2 * b) +
-              "},\"indices\":" + std::to_string(2 * b + 1);
-    if (!box.material.empty()) {
-      meshes += ",\"material\":" + std::to_string(materialCount++);
+    meshes += sep + "{\"name\":\"" + box.name + "\",\"primitives\":[";
+    const int material = box.material.empty() ? -1 : materialCount++;
+    if (material >= 0)
       materials +=
           std::string(materials.empty() ? "" : ",") + "{\"name\":\"" + box.material + "\"}";
+    for (int p = 0; p < box.primitives; ++p) {
+      meshes += std::string(p == 0 ? "" : ",") +
+                "{\"attributes\":" + "{\"POSITION\":" + std::to_string(2 * b) +
+                "},\"indices\":" + std::to_string(2 * b + 1);
+      if (material >= 0) meshes += ",\"material\":" + std::to_string(material);
+      meshes += "}";
     }
-    meshes += "}]}";
+    meshes += "]}";
   }
   std::string nodes, top;
   std::vector<std::string> children(model.nodes.size());

@@ -126,6 +126,16 @@ TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
        {shelves, gate},
        {"--no-subgroups", "--ignore-attributes", "--columns", "Material"},
        ""},
+      {"loose names",
+       {std::string(KIT_SAMPLES_DIR) + "/workbench.gltf", shelves,
+        std::string(KIT_SAMPLES_DIR) + "/workbench.fbx"},
+       {"--loose-names"},
+       ""},
+      {"named by mesh",
+       {std::string(KIT_SAMPLES_DIR) + "/workbench.fbx", std::string(KIT_SAMPLES_DIR) + "/bom.gltf",
+        std::string(KIT_SAMPLES_DIR) + "/workbench.gltf"},
+       {"--name-by", "mesh", "--columns", "shape"},
+       ""},
   };
   for (const Case& c : cases) {
     if (!c.tsv.empty()) {
@@ -226,6 +236,13 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
        ": refused[0].path: expected a string"},
       {Piece(dir, "flat.json", {scene}, {"--flat"}),
        ": cannot be merged with " + good + ": made with --flat, " + good + " without"},
+      {Piece(dir, "loose.json", {scene}, {"--loose-names"}),
+       ": cannot be merged with " + good + ": made with --loose-names, " + good + " without"},
+      {Piece(dir, "named.json", {scene}, {"--name-by", "Part"}),
+       ": cannot be merged with " + good + ": made with --name-by Part, " + good +
+           " without --name-by"},
+      {write("nameless.json", replaced("\"nameBy\": null", "\"nameBy\": \"\"")),
+       ": census.options.nameBy: must not be empty"},
       {Piece(dir, "columns.json", {scene}, {"--columns", "Material", "--no-explode"}),
        ": cannot be merged with " + good + ": made with --no-explode, " + good +
            " without; attributes 1 Material, " + good + "'s none"},
@@ -242,6 +259,12 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       EXPECT_FALSE(std::filesystem::exists(target)) << c.file;
     }
   }
+  // A census made before --loose-names and --name-by were recorded was made without them.
+  const std::string older =
+      write("older.json", replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null", ""));
+  const RunResult fromOlder = RunKitroll({"merge", good, older});
+  EXPECT_EQ(fromOlder.exitCode, 0) << fromOlder.err;
+  EXPECT_EQ(fromOlder.out, RunKitroll({"merge", good, good}).out);
   const RunResult intoInput = RunKitroll({"merge", good, "-o", good});
   EXPECT_EQ(intoInput.exitCode, 2);
   EXPECT_EQ(ReadBytes(good), goodText);

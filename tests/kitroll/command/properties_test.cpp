@@ -131,6 +131,10 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
             "thickness\tgeometry\tfloat\t5\t0\n"
             "size\tgeometry\tstring\t5\t10 x 10 x 0\n"
             "area\tgeometry\tfloat\t5\t50\n"
+            // Each mesh's name as the file gives it (the glTF mesh has none), and the
+            // fingerprint of its geometry.
+            "mesh\tmesh\tstring\t4\tTable01\n"
+            "shape\tgeometry\tstring\t5\t1d5b1231d49d\n"
             "Notes\tfile\tstring\t1\t" +
                 std::string(131, 'n') +
                 "\n"
@@ -164,7 +168,9 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
               {"name": "size", "source": "geometry", "type": "string", "nodes": 1,
                "example": "1000 x 1000 x 0"},
               {"name": "area", "source": "geometry", "type": "float", "nodes": 1,
-               "example": "500000"}],
+               "example": "500000"},
+              {"name": "shape", "source": "geometry", "type": "string", "nodes": 1,
+               "example": "1d5b1231d49d"}],
             "refused": [{"path": ")" + missing + R"(", "reason": "does not exist"}]})"));
 }
 

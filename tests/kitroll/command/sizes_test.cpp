@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "box_models.h"
+#include "readme_examples.h"
 #include "run_kitroll.h"
 
 using box_models::Box;
@@ -71,55 +70,8 @@ TEST(KitrollSizes, TheShippedBookcaseIsTheOneTheTestsMake) {
   }
 }
 
-struct Example {
-  std::vector<std::string> args;
-  std::string output;
-};
-
-// The examples of the README's section on sizes: each "$ build/release/bin/kitroll ..."
-// line (continued by a trailing backslash) and the lines after it, up to an empty one. A
-// bar stands for a tab in TSV.
-std::vector<Example> ReadmeExamples() {
-  std::istringstream readme(ReadBytes(kSamples + "/../README.md"));
-  std::vector<Example> examples;
-  bool inSection = false;
-  for (std::string line; std::getline(readme, line);) {
-    if (line.rfind("## ", 0) == 0) inSection = line == "## Sizes from the model's geometry";
-    const std::string prompt = "    $ build/release/bin/kitroll ";
-    if (!inSection || line.rfind(prompt, 0) != 0) continue;
-    std::string command = line.substr(prompt.size());
-    while (!command.empty() && command.back() == '\\' && std::getline(readme, line))
-      command = command.substr(0, command.size() - 1) + line.substr(line.find_first_not_of(' '));
-    Example example;
-    std::istringstream words(command);
-    for (std::string word; words >> word;) example.args.push_back(word);
-    while (std::getline(readme, line) && !line.empty()) {
-      std::string shown = line.substr(std::min<std::size_t>(4, line.size()));
-      for (std::size_t at; (at = shown.find(" | ")) != std::string::npos;)
-        shown.replace(at, 3, "\t");
-      example.output += shown + "\n";
-    }
-    examples.push_back(example);
-  }
-  return examples;
-}
-
 TEST(KitrollSizes, TheReadmesCutListComesFromItsCommands) {
-  const std::vector<Example> examples = ReadmeExamples();
-  ASSERT_GE(examples.size(), 4u);
-  for (const Example& example : examples) {
-    std::string shown;
-    for (const std::string& arg : example.args) shown += " " + arg;
-    SCOPED_TRACE("kitroll" + shown);
-    kitroll_test::RunOptions inTheTop;
-    inTheTop.folder = kSamples + "/..";
-    const RunResult r = RunKitroll(example.args, inTheTop);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    std::string out = r.out;
-    out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
-    EXPECT_EQ(out, example.output);
-  }
+  kitroll_test::ExpectReadmeExamples("## Sizes from the model's geometry", 4);
 }
 
 TEST(KitrollSizes, SplitOnASizeKeepsApartPartsOfOneName) {
