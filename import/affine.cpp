@@ -46,18 +46,6 @@ void Rotate(Linear& g, Linear& axes, int p, int q) {
 
 }  // namespace
 
-Vec3 Minus(const Vec3& a, const Vec3& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Dot(const Vec3& a, const Vec3& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 Vec3 Affine::operator()(const Vec3& p) const {
   return {Dot(rows[0], p) + offset[0], Dot(rows[1], p) + offset[1], Dot(rows[2], p) + offset[2]};
 }

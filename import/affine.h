@@ -10,9 +10,18 @@ using Vec3 = std::array<double, 3>;
 // A linear map by its rows.
 using Linear = std::array<Vec3, 3>;
 
-Vec3 Minus(const Vec3& a, const Vec3& b);
-Vec3 Cross(const Vec3& a, const Vec3& b);
-double Dot(const Vec3& a, const Vec3& b);
+// Inline: a mesh's every polygon takes them.
+inline Vec3 Minus(const Vec3& a, const Vec3& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+inline double Dot(const Vec3& a, const Vec3& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // p -> rows * p + offset.
 struct Affine {

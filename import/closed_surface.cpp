@@ -16,6 +16,8 @@ namespace minihost {
 namespace {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// Marks a ring's last corner among the corners of all rings.
+constexpr std::uint32_t kLast = std::uint32_t{1} << 31;
 
 using Bits = std::array<std::uint32_t, 3>;
 
@@ -55,7 +57,8 @@ class Welder {
         positions_.push_back(bits);
         return slot;
       }
-      if (positions_[slot] == bits) return slot;
+      const Bits& held = positions_[slot];
+      if (held[0] == bits[0] && held[1] == bits[1] && held[2] == bits[2]) return slot;
     }
   }
 
@@ -67,24 +70,21 @@ class Welder {
   std::vector<Bits> positions_;
 };
 
-struct Corner {
-  std::uint32_t id;
-  Vec3 position;
-};
-
 }  // namespace
 
 Surface SurfaceOf(const aiScene& scene, const unsigned* meshes, std::size_t count) {
   std::vector<const aiMesh*> parts;
-  std::size_t points = 0;
+  std::size_t points = 0, corners = 0;
   for (std::size_t m = 0; m < count; ++m) {
     if (scene.mMeshes == nullptr || meshes[m] >= scene.mNumMeshes) return {};
     const aiMesh* mesh = scene.mMeshes[meshes[m]];
     if (mesh == nullptr || mesh->mFaces == nullptr) return {};
     parts.push_back(mesh);
     points += mesh->mVertices == nullptr ? 0 : mesh->mNumVertices;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f)
+      if (mesh->mFaces[f].mNumIndices >= 3) corners += mesh->mFaces[f].mNumIndices;
   }
-  if (points == 0 || points >= kNone) return {};
+  if (points == 0 || points >= kLast || corners >= kLast) return {};
   // Each point's number by its position, the meshes' points one after another.
   std::vector<std::uint32_t> ids(points);
   std::size_t welded;
@@ -96,76 +96,84 @@ Surface SurfaceOf(const aiScene& scene, const unsigned* meshes, std::size_t coun
         ids[next++] = welder.Weld(mesh->mVertices[v]);
     welded = welder.Count();
   }
-  // Visits each polygon as the ring of its welded corners, none twice in a row; false where
-  // a polygon names a point that its mesh lacks.
-  std::vector<Corner> ring;
-  auto forEachRing = [&](auto visit) {
-    std::size_t base = 0;
-    for (const aiMesh* mesh : parts) {
-      for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-        const aiFace& face = mesh->mFaces[f];
-        // Points and lines are no surface.
-        if (face.mNumIndices < 3) continue;
-        if (face.mIndices == nullptr || mesh->mVertices == nullptr) return false;
-        ring.clear();
-        for (unsigned k = 0; k < face.mNumIndices; ++k) {
-          const unsigned index = face.mIndices[k];
-          if (index >= mesh->mNumVertices) return false;
-          const std::uint32_t id = ids[base + index];
-          if (ring.empty() || ring.back().id != id) {
-            const aiVector3D& v = mesh->mVertices[index];
-            ring.push_back({id, {v.x, v.y, v.z}});
-          }
-        }
-        while (ring.size() > 1 && ring.front().id == ring.back().id) ring.pop_back();
-        // A polygon that welding made into a line or a point encloses nothing.
-        if (ring.size() >= 3) visit();
-      }
-      base += mesh->mVertices == nullptr ? 0 : mesh->mNumVertices;
-    }
-    return true;
-  };
-  // The directed edges from each point, counted, then listed by the point they leave.
-  std::vector<std::uint32_t> starts(welded + 1, 0);
-  std::uint64_t edges = 0;
+  // Each polygon as the ring of its welded corners, none twice in a row, one after another,
+  // the last corner of each marked; the volume of cones from one point, so that far-off
+  // coordinates lose no precision.
+  std::vector<std::uint32_t> rings;
+  rings.reserve(corners);
+  std::vector<const aiVector3D*> at;
   double sixfold = 0;
-  Vec3 origin{};
-  bool placed = false;
-  const bool inMeshes = forEachRing([&] {
-    // Cones from one point, so that far-off coordinates lose no precision.
-    if (!placed) origin = ring[0].position;
-    placed = true;
-    const Vec3 apex = Minus(ring[0].position, origin);
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-      ++starts[ring[k].id + 1];
-      if (k >= 1 && k + 1 < ring.size())
-        sixfold +=
-            Dot(apex, Cross(Minus(ring[k].position, origin), Minus(ring[k + 1].position, origin)));
+  const aiVector3D* origin = nullptr;
+  std::size_t base = 0;
+  for (const aiMesh* mesh : parts) {
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      const aiFace& face = mesh->mFaces[f];
+      // Points and lines are no surface.
+      if (face.mNumIndices < 3) continue;
+      if (face.mIndices == nullptr || mesh->mVertices == nullptr) return {};
+      const std::size_t first = rings.size();
+      at.clear();
+      for (unsigned k = 0; k < face.mNumIndices; ++k) {
+        const unsigned index = face.mIndices[k];
+        if (index >= mesh->mNumVertices) return {};
+        const std::uint32_t id = ids[base + index];
+        if (rings.size() == first || rings.back() != id) {
+          rings.push_back(id);
+          at.push_back(&mesh->mVertices[index]);
+        }
+      }
+      while (rings.size() > first + 1 && rings[first] == rings.back()) {
+        rings.pop_back();
+        at.pop_back();
+      }
+      // A polygon that welding made into a line or a point encloses nothing.
+      if (rings.size() < first + 3) {
+        rings.resize(first);
+        continue;
+      }
+      rings.back() |= kLast;
+      if (origin == nullptr) origin = at[0];
+      auto from = [&](const aiVector3D* v) {
+        return Vec3{double(v->x) - origin->x, double(v->y) - origin->y, double(v->z) - origin->z};
+      };
+      const Vec3 apex = from(at[0]);
+      for (std::size_t k = 1; k + 1 < at.size(); ++k)
+        sixfold += Dot(apex, Cross(from(at[k]), from(at[k + 1])));
     }
-    edges += ring.size();
-  });
-  if (!inMeshes || edges == 0 || edges >= kNone) return {};
-  for (std::size_t p = 0; p < welded; ++p) starts[p + 1] += starts[p];
-  std::vector<std::uint32_t> ends(edges);
-  {
-    std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
-    forEachRing([&] {
-      for (std::size_t k = 0; k < ring.size(); ++k)
-        ends[filled[ring[k].id]++] = ring[(k + 1) % ring.size()].id;
-    });
+    base += mesh->mVertices == nullptr ? 0 : mesh->mNumVertices;
   }
+  const Surface open{false, sixfold / 6};
+  if (rings.empty()) return {};
+  ids = {};
+  // Visits each directed edge of the rings.
+  auto forEachEdge = [&](auto visit) {
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+      const bool last = (rings[k] & kLast) != 0;
+      visit(rings[k] & ~kLast, rings[last ? first : k + 1] & ~kLast);
+      if (last) first = k + 1;
+    }
+  };
+  // The edges by the point that they leave: bounds[p] is where p's ends start, bounds[p + 1]
+  // where they end.
+  std::vector<std::uint32_t> bounds(welded + 1, 0);
+  forEachEdge([&](std::uint32_t from, std::uint32_t) { ++bounds[from]; });
+  for (std::size_t p = 1; p <= welded; ++p) bounds[p] += bounds[p - 1];
+  std::vector<std::uint32_t> ends(rings.size());
+  forEachEdge([&](std::uint32_t from, std::uint32_t to) { ends[--bounds[from]] = to; });
+  rings = {};
   for (std::size_t p = 0; p < welded; ++p) {
-    const auto first = ends.begin() + starts[p], last = ends.begin() + starts[p + 1];
+    const auto first = ends.begin() + bounds[p], last = ends.begin() + bounds[p + 1];
     std::sort(first, last);
     // An edge that two polygons run along in one direction.
-    if (std::adjacent_find(first, last) != last) return {false, sixfold / 6};
+    if (std::adjacent_find(first, last) != last) return open;
   }
   // Each edge has its way back.
   for (std::size_t p = 0; p < welded; ++p)
-    for (std::uint32_t k = starts[p]; k < starts[p + 1]; ++k) {
+    for (std::uint32_t k = bounds[p]; k < bounds[p + 1]; ++k) {
       const std::uint32_t q = ends[k];
-      if (!std::binary_search(ends.begin() + starts[q], ends.begin() + starts[q + 1], p))
-        return {false, sixfold / 6};
+      if (!std::binary_search(ends.begin() + bounds[q], ends.begin() + bounds[q + 1], p))
+        return open;
     }
   return {true, sixfold / 6};
 }
