@@ -1,52 +1,27 @@
 #include "geometry_properties.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <iterator>
-#include <unordered_map>
+#include <map>
 #include <utility>
 
 #include <assimp/scene.h>
 
+#include "affine.h"
 #include "assimp_text.h"
+#include "closed_surface.h"
+#include "measure_text.h"
 #include "scene/scene_file.h"
 
 namespace minihost {
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
-
-Vec3 Minus(const Vec3& a, const Vec3& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Dot(const Vec3& a, const Vec3& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 Vec3 Point(const aiVector3D& v) {
   return {v.x, v.y, v.z};
 }
-
-// p -> rows * p + offset.
-struct Affine {
-  std::array<Vec3, 3> rows{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  Vec3 offset{};
-
-  Vec3 operator()(const Vec3& p) const {
-    return {Dot(rows[0], p) + offset[0], Dot(rows[1], p) + offset[1], Dot(rows[2], p) + offset[2]};
-  }
-};
 
 // A node's transformation, from its own axes to its parent's.
 Affine Local(const aiMatrix4x4& m) {
@@ -54,43 +29,6 @@ Affine Local(const aiMatrix4x4& m) {
   a.rows = {{{m.a1, m.a2, m.a3}, {m.b1, m.b2, m.b3}, {m.c1, m.c2, m.c3}}};
   a.offset = {m.a4, m.b4, m.c4};
   return a;
-}
-
-// `inner` first, then `outer`.
-Affine Then(const Affine& outer, const Affine& inner) {
-  Affine a;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j)
-      a.rows[i][j] = outer.rows[i][0] * inner.rows[0][j] + outer.rows[i][1] * inner.rows[1][j] +
-                     outer.rows[i][2] * inner.rows[2][j];
-    a.offset[i] = Dot(outer.rows[i], inner.offset) + outer.offset[i];
-  }
-  return a;
-}
-
-// How long each of the node's unit axes comes out.
-Vec3 AxisScales(const Affine& a) {
-  Vec3 s;
-  for (int j = 0; j < 3; ++j)
-    s[j] = std::sqrt(a.rows[0][j] * a.rows[0][j] + a.rows[1][j] * a.rows[1][j] +
-                     a.rows[2][j] * a.rows[2][j]);
-  return s;
-}
-
-// The matrix that takes the cross product of two vectors to that of their images.
-std::array<Vec3, 3> Cofactors(const std::array<Vec3, 3>& m) {
-  return {{Cross(m[1], m[2]), Cross(m[2], m[0]), Cross(m[0], m[1])}};
-}
-
-double Determinant(const std::array<Vec3, 3>& m) {
-  return Dot(m[0], Cross(m[1], m[2]));
-}
-
-// Each row has at most one entry: axes go to axes, so a box stays a box.
-bool AxisAligned(const std::array<Vec3, 3>& m) {
-  return std::all_of(m.begin(), m.end(), [](const Vec3& row) {
-    return (row[0] != 0) + (row[1] != 0) + (row[2] != 0) <= 1;
-  });
 }
 
 const aiMesh* MeshAt(const aiScene& scene, const aiNode& node, unsigned i) {
@@ -115,79 +53,6 @@ Vec3 AreaVector(const aiMesh& mesh, const aiFace& face) {
     for (int i = 0; i < 3; ++i) sum[i] += c[i];
   }
   return sum;
-}
-
-struct PositionKey {
-  std::array<std::uint32_t, 3> bits;
-  bool operator==(const PositionKey& other) const { return bits == other.bits; }
-};
-
-struct PositionHash {
-  std::size_t operator()(const PositionKey& key) const {
-    std::uint64_t h = key.bits[0];
-    h = h * 0x9E3779B97F4A7C15ull ^ key.bits[1];
-    h = h * 0x9E3779B97F4A7C15ull ^ key.bits[2];
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-};
-
-PositionKey KeyOf(const aiVector3D& v) {
-  PositionKey key;
-  const float coordinates[3] = {v.x == 0 ? 0.0f : v.x, v.y == 0 ? 0.0f : v.y,
-                                v.z == 0 ? 0.0f : v.z};
-  std::memcpy(key.bits.data(), coordinates, sizeof coordinates);
-  return key;
-}
-
-// The polygons of a node's meshes, whose points of one position are one point (readers
-// split a mesh by material and repeat a corner for each normal): whether they make closed
-// surfaces, each edge shared by exactly two polygons that run along it in opposite
-// directions, and the volume they enclose in the node's own axes, its sign by their winding.
-struct Surface {
-  bool closed = false;
-  double volume = 0;
-};
-
-Surface SurfaceOf(const aiScene& scene, const aiNode& node) {
-  std::unordered_map<PositionKey, std::uint32_t, PositionHash> ids;
-  std::vector<Vec3> points;
-  std::unordered_map<std::uint64_t, std::uint32_t> edges;
-  std::vector<std::uint32_t> ring;
-  double sixfold = 0;
-  for (unsigned m = 0; m < node.mNumMeshes; ++m) {
-    const aiMesh* mesh = MeshAt(scene, node, m);
-    if (mesh == nullptr || mesh->mFaces == nullptr) return {};
-    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-      const aiFace& face = mesh->mFaces[f];
-      // Points and lines are no surface.
-      if (face.mNumIndices < 3) continue;
-      if (mesh->mVertices == nullptr || !FaceInMesh(*mesh, face)) return {};
-      ring.clear();
-      for (unsigned k = 0; k < face.mNumIndices; ++k) {
-        const aiVector3D& v = mesh->mVertices[face.mIndices[k]];
-        const auto [at, added] = ids.try_emplace(KeyOf(v), static_cast<std::uint32_t>(ids.size()));
-        if (added) points.push_back(Point(v));
-        if (ring.empty() || ring.back() != at->second) ring.push_back(at->second);
-      }
-      while (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
-      // A polygon that welding made into a line or a point encloses nothing.
-      if (ring.size() < 3) continue;
-      for (std::size_t k = 0; k < ring.size(); ++k)
-        ++edges[(std::uint64_t{ring[k]} << 32) | ring[(k + 1) % ring.size()]];
-      // Cones from the first point, so that far-off coordinates lose no precision.
-      const Vec3& origin = points.front();
-      const Vec3 apex = Minus(points[ring[0]], origin);
-      for (std::size_t k = 1; k + 1 < ring.size(); ++k)
-        sixfold +=
-            Dot(apex, Cross(Minus(points[ring[k]], origin), Minus(points[ring[k + 1]], origin)));
-    }
-  }
-  const bool closed = !edges.empty() && std::all_of(edges.begin(), edges.end(), [&](const auto& e) {
-    if (e.second != 1) return false;
-    const auto back = edges.find((e.first << 32) | (e.first >> 32));
-    return back != edges.end() && back->second == 1;
-  });
-  return {closed, sixfold / 6};
 }
 
 // What a property is computed from; each property asks for some of these.
@@ -227,112 +92,74 @@ constexpr ComputedProperty kComputed[] = {
      [](const NodeMeasures& m) { return m.volume ? MeasureText(*m.volume) : std::nullopt; }},
 };
 
-}  // namespace
+// How many millimetres one of the model's own units is: what its format says (glTF is in
+// metres, FBX says so in its scene, the Collada reader has already scaled to metres), else
+// `fileUnits`.
+struct ModelUnit {
+  double millimetres = 1;
+  // The Collada reader puts the file's unit into the root's transformation, where one that
+  // is no length (0, negative, not a number) makes every size 0 or none: then the root's
+  // own scale is dropped, and the unit taken as Collada's own, the metre.
+  bool rootScaleDropped = false;
+  // Why the unit that the file names was not taken, for the user; empty where it was.
+  std::string note;
+};
 
-namespace {
-
-// The six significant digits of `magnitude` (positive and finite) as they come out rounded,
-// and the power of ten of the first: 0.0180004 gives "180004" and -2.
-void SixDigits(double magnitude, char digits[6], int& exponent) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  // Scaled by an exact power of ten, the value is off by at most half a unit of the last
-  // place (about 1e-10 here), so rounding it is exact unless it lies that near a half: the
-  // quick way for nearly every value, to_chars's exact one for the rest.
-  // The power of ten from the power of two, at most one off (log10 of 2 is 0.30103).
-  int binary;
-  std::frexp(magnitude, &binary);
-  int e = static_cast<int>(std::floor((binary - 1) * 0.30103));
-  for (int tries = 0; tries < 3 && std::abs(5 - e) <= 22; ++tries) {
-    const int shift = 5 - e;
-    const double scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
-    const double whole = std::floor(scaled);
-    if (whole < 100000 || whole >= 1000000) {
-      e += whole < 100000 ? -1 : 1;
-      continue;
-    }
-    if (std::abs(scaled - whole - 0.5) < 1e-6) break;
-    auto n = static_cast<std::uint32_t>(whole) + (scaled - whole > 0.5 ? 1 : 0);
-    if (n == 1000000) {
-      n = 100000;
-      ++e;
-    }
-    for (int i = 5; i >= 0; --i, n /= 10) digits[i] = static_cast<char>('0' + n % 10);
-    exponent = e;
-    return;
+ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits) {
+  if (ReadBy(scene, "glTF")) return {1000, false, ""};
+  if (ReadBy(scene, "Collada")) {
+    const Linear root = Local(scene.mRootNode->mTransformation).rows;
+    if (Finite(root) && Determinant(root) > 0) return {1000, false, ""};
+    return {1000, true,
+            "its unit (<unit meter>) is no positive length: its sizes are taken in metres, "
+            "Collada's own unit"};
   }
-  // "d.ddddde+XX"
-  char scientific[32];
-  const char* end = std::to_chars(scientific, scientific + sizeof scientific, magnitude,
-                                  std::chars_format::scientific, 5)
-                        .ptr;
-  for (int i = 0; i < 6; ++i) digits[i] = scientific[i == 0 ? 0 : i + 1];
-  exponent = 0;
-  for (const char* at = scientific + 9; at < end; ++at) exponent = exponent * 10 + (*at - '0');
-  if (scientific[8] == '-') exponent = -exponent;
-}
-
-}  // namespace
-
-std::optional<std::string> MeasureText(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
-  if (value == 0) return std::string("0");
-  char digits[6];
-  int exponent;
-  SixDigits(std::abs(value), digits, exponent);
-  // A double's largest and smallest exponents take at most 330 characters in plain form.
-  char text[340];
-  std::size_t length = 0;
-  if (value < 0) text[length++] = '-';
-  std::size_t count = 6;
-  while (count > 1 && digits[count - 1] == '0') --count;
-  const int point = exponent + 1;
-  if (point <= 0) {
-    text[length++] = '0';
-    text[length++] = '.';
-    for (int i = point; i < 0; ++i) text[length++] = '0';
-    for (std::size_t i = 0; i < count; ++i) text[length++] = digits[i];
-  } else {
-    const auto whole = static_cast<std::size_t>(point);
-    for (std::size_t i = 0; i < std::max(whole, count); ++i) {
-      if (i == whole) text[length++] = '.';
-      text[length++] = i < count ? digits[i] : '0';
-    }
-  }
-  return std::string(text, length);
-}
-
-bool IsComputedProperty(std::string_view name) {
-  return std::any_of(std::begin(kComputed), std::end(kComputed),
-                     [&](const ComputedProperty& p) { return SameNoCase(name, p.name); });
-}
-
-double ModelMillimetres(const aiScene& scene, LengthUnit fileUnits) {
-  if (ReadBy(scene, "glTF") || ReadBy(scene, "Collada")) return 1000;
   if (ReadBy(scene, "FBX")) {
     // Centimetres per unit, 1 where the file says nothing.
     double centimetres = 1;
     float single;
     if (scene.mMetaData->Get("UnitScaleFactor", single)) centimetres = single;
     scene.mMetaData->Get("UnitScaleFactor", centimetres);
-    return std::isfinite(centimetres) && centimetres > 0 ? centimetres * 10 : 10;
+    if (std::isfinite(centimetres) && centimetres > 0) return {centimetres * 10, false, ""};
+    return {10, false,
+            "its UnitScaleFactor is no positive length: its sizes are taken in centimetres, "
+            "FBX's own unit"};
   }
-  return MillimetresPer(fileUnits);
+  return {MillimetresPer(fileUnits), false, ""};
 }
 
-// Measures nodes in their own axes, scaled as they stand in the whole scene and in the
-// units asked for. What a mesh or a node's surface costs to find is found once.
+// Why a node that has geometry has no sizes.
+constexpr std::string_view kPointNotFinite =
+    "a point of its geometry has a coordinate that is not a finite number";
+constexpr std::string_view kPlacingNotFinite =
+    "its transformation in the scene holds a number that is not finite";
+constexpr std::string_view kTooLarge = "its sizes are beyond what a number holds";
+
+}  // namespace
+
+bool IsComputedProperty(std::string_view name) {
+  return std::any_of(std::begin(kComputed), std::end(kComputed),
+                     [&](const ComputedProperty& p) { return SameNoCase(name, p.name); });
+}
+
+// Measures nodes in their own axes, stretched as they stand in the whole scene (the
+// rotation of their placing taken out: affine.h, Stretch) and in the units asked for. What
+// a mesh or a list of meshes costs to find is found once, for all the nodes that show it.
 class GeometryProperties::Measurer {
  public:
-  // What Measure gave for the node that GeometryProperties::Measure was last given.
+  // What Measure gave for the node that GeometryProperties::Measure was last given, and
+  // why it gave nothing for a node with geometry.
   std::optional<NodeMeasures> current;
+  std::string_view unmeasured;
 
-  Measurer(const aiScene& scene, double unit) : scene_(scene), meshes_(scene.mNumMeshes) {
+  Measurer(const aiScene& scene, double unit, bool rootScaleDropped)
+      : scene_(scene), meshes_(scene.mNumMeshes) {
     if (scene.mRootNode == nullptr) return;
     // Each node's axes as the whole scene scales them, the root's own transformation
     // included (the Collada and 3DS readers put the file's unit scale there).
     const Affine units{{{{unit, 0, 0}, {0, unit, 0}, {0, 0, unit}}}, {}};
+    Affine root = Local(scene.mRootNode->mTransformation);
+    if (rootScaleDropped) root.rows = Affine().rows;
     // In the order that the mapping visits the nodes (depth first, children in order),
     // so that each is found a step or two after the one before.
     struct Placed {
@@ -340,31 +167,32 @@ class GeometryProperties::Measurer {
       Affine world;
       int depth;
     };
-    std::vector<Placed> pending{
-        {scene.mRootNode, Then(units, Local(scene.mRootNode->mTransformation)), 0}};
+    std::vector<Placed> pending{{scene.mRootNode, Then(units, root), 0}};
     while (!pending.empty()) {
       const Placed next = pending.back();
       pending.pop_back();
       // A tree deeper than a scene may be is refused once it is mapped; measuring it first
       // would cost the square of its depth.
       if (next.depth > kMaxSceneDepth) {
-        scales_.clear();
+        stretches_.clear();
         return;
       }
-      scales_.emplace_back(next.node, AxisScales(next.world));
+      stretches_.emplace_back(next.node,
+                              Finite(next.world.rows) ? Stretch(next.world.rows) : next.world.rows);
       ForChildren(*next.node, [&](const aiNode& child) {
         pending.push_back({&child, Then(next.world, Local(child.mTransformation)), next.depth + 1});
       });
     }
   }
 
-  // None for a node without geometry, or one that is not in the scene.
-  std::optional<NodeMeasures> Measure(const aiNode& node, unsigned needs) {
-    const Vec3* scale = ScaleOf(node);
-    if (scale == nullptr) return std::nullopt;
+  void Measure(const aiNode& node, unsigned needs) {
+    current.reset();
+    unmeasured = {};
+    const Linear* stretch = StretchOf(node);
+    if (stretch == nullptr) return;
     // The node's own axes, stretched as the scene stretches them.
     Affine axes;
-    for (int i = 0; i < 3; ++i) axes.rows[i][i] = (*scale)[i];
+    axes.rows = *stretch;
     Totals totals;
     if (node.mNumMeshes != 0) {
       AddNode(node, axes, needs, totals);
@@ -382,37 +210,56 @@ class GeometryProperties::Measurer {
         });
       }
     }
-    if (!totals.points) return std::nullopt;
+    // Any of these would leave some sizes out and others wrong, the more so by the order
+    // of the points: the node has none.
+    if (totals.pointNotFinite) {
+      unmeasured = kPointNotFinite;
+      return;
+    }
+    if (totals.placingNotFinite) {
+      unmeasured = kPlacingNotFinite;
+      return;
+    }
+    if (!totals.points) return;
     NodeMeasures measures;
     for (int i = 0; i < 3; ++i) measures.extents[i] = totals.high[i] - totals.low[i];
     std::sort(measures.extents.begin(), measures.extents.end(), std::greater<double>());
     measures.area = totals.area;
     if ((needs & kVolume) != 0 && totals.closed) measures.volume = totals.volume;
-    return measures;
+    if (!std::isfinite(measures.extents[0]) || !std::isfinite(measures.area) ||
+        !std::isfinite(measures.volume.value_or(0))) {
+      unmeasured = kTooLarge;
+      return;
+    }
+    current = measures;
   }
 
  private:
+  // What a mesh gives alike wherever it is shown.
   struct MeshData {
     bool bounded = false;
+    bool finite = true;
     Vec3 low{}, high{};
     bool faced = false;
-    std::vector<Vec3> areaVectors;  // each polygon's, in the mesh's own axes
+    double area = 0;  // in its own axes
   };
 
   struct Totals {
     bool points = false;
+    bool pointNotFinite = false;
+    bool placingNotFinite = false;
     Vec3 low{}, high{};
     double area = 0;
     bool closed = true;
     double volume = 0;
   };
 
-  // From where the last look-up ended: the mapping asks in the order of scales_, so that a
-  // look-up takes a step or two, and any other order still finds the node.
-  const Vec3* ScaleOf(const aiNode& node) {
-    for (std::size_t tried = 0; tried < scales_.size(); ++tried, ++next_) {
-      if (next_ == scales_.size()) next_ = 0;
-      if (scales_[next_].first == &node) return &scales_[next_].second;
+  // From where the last look-up ended: the mapping asks in the order of stretches_, so that
+  // a look-up takes a step or two, and any other order still finds the node.
+  const Linear* StretchOf(const aiNode& node) {
+    for (std::size_t tried = 0; tried < stretches_.size(); ++tried, ++next_) {
+      if (next_ == stretches_.size()) next_ = 0;
+      if (stretches_[next_].first == &node) return &stretches_[next_].second;
     }
     return nullptr;
   }
@@ -427,29 +274,63 @@ class GeometryProperties::Measurer {
   // The node's own meshes, placed by `place`.
   void AddNode(const aiNode& node, const Affine& place, unsigned needs, Totals& totals) {
     if (node.mNumMeshes == 0) return;
+    if (!Finite(place.rows)) {
+      totals.placingNotFinite = true;
+      return;
+    }
+    // A similarity (a rotation and one scale for all axes) takes every area by one factor.
+    const double similar = SimilarityFactor(place.rows);
+    const Linear cofactors = Cofactors(place.rows);
     for (unsigned m = 0; m < node.mNumMeshes; ++m) {
       const aiMesh* mesh = MeshAt(scene_, node, m);
       if (mesh == nullptr || mesh->mVertices == nullptr || mesh->mNumVertices == 0) continue;
-      MeshData& data = meshes_[node.mMeshes[m]];
-      AddPoints(*mesh, data, place, totals);
-      if ((needs & kArea) != 0) {
-        const std::array<Vec3, 3> cofactors = Cofactors(place.rows);
-        for (const Vec3& v : AreaVectors(*mesh, data))
-          totals.area += std::sqrt(Dot(cofactors[0], v) * Dot(cofactors[0], v) +
-                                   Dot(cofactors[1], v) * Dot(cofactors[1], v) +
-                                   Dot(cofactors[2], v) * Dot(cofactors[2], v)) /
-                         2;
+      MeshData& data = Bounded(*mesh, meshes_[node.mMeshes[m]]);
+      if (!data.finite) {
+        totals.pointNotFinite = true;
+        continue;
       }
+      AddPoints(*mesh, data, place, totals);
+      if ((needs & kArea) == 0) continue;
+      if (similar > 0) {
+        totals.area += similar * similar * OwnArea(*mesh, data);
+        continue;
+      }
+      ForPolygons(*mesh, [&](const Vec3& v) {
+        totals.area += std::sqrt(Dot(cofactors[0], v) * Dot(cofactors[0], v) +
+                                 Dot(cofactors[1], v) * Dot(cofactors[1], v) +
+                                 Dot(cofactors[2], v) * Dot(cofactors[2], v)) /
+                       2;
+      });
     }
     if ((needs & kVolume) != 0 && totals.closed) {
-      auto found = surfaces_.find(&node);
-      if (found == surfaces_.end()) found = surfaces_.emplace(&node, SurfaceOf(scene_, node)).first;
+      std::vector<unsigned> shown(node.mMeshes, node.mMeshes + node.mNumMeshes);
+      auto found = surfaces_.find(shown);
+      if (found == surfaces_.end())
+        found =
+            surfaces_.emplace(std::move(shown), SurfaceOf(scene_, node.mMeshes, node.mNumMeshes))
+                .first;
       totals.closed = found->second.closed;
       totals.volume += std::abs(found->second.volume * Determinant(place.rows));
     }
   }
 
-  void AddPoints(const aiMesh& mesh, MeshData& data, const Affine& place, Totals& totals) {
+  // The mesh's box in its own axes, and whether its points are all finite.
+  static MeshData& Bounded(const aiMesh& mesh, MeshData& data) {
+    if (data.bounded) return data;
+    data.bounded = true;
+    data.low = data.high = Point(mesh.mVertices[0]);
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v)
+      for (int i = 0; i < 3; ++i) {
+        const double c = mesh.mVertices[v][i];
+        data.finite = data.finite && std::isfinite(c);
+        data.low[i] = std::min(data.low[i], c);
+        data.high[i] = std::max(data.high[i], c);
+      }
+    return data;
+  }
+
+  static void AddPoints(const aiMesh& mesh, const MeshData& data, const Affine& place,
+                        Totals& totals) {
     auto add = [&](const Vec3& p) {
       for (int i = 0; i < 3; ++i) {
         totals.low[i] = totals.points ? std::min(totals.low[i], p[i]) : p[i];
@@ -461,37 +342,35 @@ class GeometryProperties::Measurer {
       for (unsigned v = 0; v < mesh.mNumVertices; ++v) add(place(Point(mesh.mVertices[v])));
       return;
     }
-    if (!data.bounded) {
-      data.low = data.high = Point(mesh.mVertices[0]);
-      for (unsigned v = 1; v < mesh.mNumVertices; ++v)
-        for (int i = 0; i < 3; ++i) {
-          data.low[i] = std::min(data.low[i], static_cast<double>(mesh.mVertices[v][i]));
-          data.high[i] = std::max(data.high[i], static_cast<double>(mesh.mVertices[v][i]));
-        }
-      data.bounded = true;
-    }
     // The box's two opposite corners stay opposite corners.
     add(place(data.low));
     add(place(data.high));
   }
 
-  const std::vector<Vec3>& AreaVectors(const aiMesh& mesh, MeshData& data) {
-    if (data.faced) return data.areaVectors;
-    data.faced = true;
-    if (mesh.mFaces == nullptr) return data.areaVectors;
+  // Twice each polygon's area as a vector along its normal, in the mesh's own axes.
+  template <class Visit>
+  static void ForPolygons(const aiMesh& mesh, Visit visit) {
+    if (mesh.mFaces == nullptr) return;
     for (unsigned f = 0; f < mesh.mNumFaces; ++f)
       if (mesh.mFaces[f].mNumIndices >= 3 && FaceInMesh(mesh, mesh.mFaces[f]))
-        data.areaVectors.push_back(AreaVector(mesh, mesh.mFaces[f]));
-    return data.areaVectors;
+        visit(AreaVector(mesh, mesh.mFaces[f]));
+  }
+
+  static double OwnArea(const aiMesh& mesh, MeshData& data) {
+    if (data.faced) return data.area;
+    data.faced = true;
+    ForPolygons(mesh, [&](const Vec3& v) { data.area += std::sqrt(Dot(v, v)) / 2; });
+    return data.area;
   }
 
   const aiScene& scene_;
   std::vector<MeshData> meshes_;
-  // Each node's axis scales in the whole scene, and where the next look-up starts.
-  std::vector<std::pair<const aiNode*, Vec3>> scales_;
+  // Each node's stretch in the whole scene, and where the next look-up starts.
+  std::vector<std::pair<const aiNode*, Linear>> stretches_;
   std::size_t next_ = 0;
   std::vector<std::pair<const aiNode*, Affine>> pending_;
-  std::unordered_map<const aiNode*, Surface> surfaces_;
+  // By the list of meshes that a node shows, so that its copies find it.
+  std::map<std::vector<unsigned>, Surface> surfaces_;
 };
 
 GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions& options)
@@ -507,14 +386,20 @@ GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions
   if (listing_)
     for (const ComputedProperty& p : kComputed) needs_ |= p.needs;
   if (needs_ == 0) return;
-  const double unit = ModelMillimetres(scene, options.fileUnits) / MillimetresPer(options.units);
-  measurer_ = std::make_unique<Measurer>(scene, unit);
+  const ModelUnit model = UnitOf(scene, options.fileUnits);
+  unitNote_ = model.note;
+  measurer_ = std::make_unique<Measurer>(scene, model.millimetres / MillimetresPer(options.units),
+                                         model.rootScaleDropped);
 }
 
 GeometryProperties::~GeometryProperties() = default;
 
 void GeometryProperties::Measure(const aiNode& node) {
-  if (measurer_ != nullptr) measurer_->current = measurer_->Measure(node, needs_);
+  if (measurer_ != nullptr) measurer_->Measure(node, needs_);
+}
+
+std::string_view GeometryProperties::Unmeasured() const {
+  return measurer_ == nullptr ? std::string_view() : measurer_->unmeasured;
 }
 
 std::optional<std::string> GeometryProperties::Text(std::size_t attribute) const {

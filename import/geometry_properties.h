@@ -3,7 +3,9 @@
 // The properties that the import computes from each node's geometry, beside the file's
 // own: its size in its own axes (`length` >= `width` >= `thickness`, and `size` as
 // "800 x 300 x 18"), its surface `area` and the `volume` that it encloses, in the units
-// that the options name.
+// that the options name. A node is measured in its own axes as the scene stretches them,
+// with the rotation of its placing taken out (affine.h, Stretch), so that a sheared part
+// keeps its true area and volume and agrees with the assembly that holds it.
 
 #include <memory>
 #include <optional>
@@ -19,17 +21,8 @@ struct aiScene;
 
 namespace minihost {
 
-// A measure as its text: rounded to six significant digits, in plain decimals without
-// trailing zeros ("800", "0.018", "1155600"); none for a value that is not finite.
-std::optional<std::string> MeasureText(double value);
-
 // Whether `name` is one of the properties computed from the geometry, compared without case.
 bool IsComputedProperty(std::string_view name);
-
-// How many millimetres one of the model's own units is: what its format says (glTF is in
-// metres, FBX says so in its scene, the Collada reader has already scaled to metres), else
-// `fileUnits`.
-double ModelMillimetres(const aiScene& scene, LengthUnit fileUnits);
 
 class GeometryProperties {
  public:
@@ -41,8 +34,15 @@ class GeometryProperties {
   GeometryProperties& operator=(const GeometryProperties&) = delete;
 
   // Measures the node for the calls below, until the next node. A node without geometry
-  // has none of the properties.
+  // has none of the properties, nor has one with a coordinate or a transformation that is
+  // not finite, or sizes beyond a double.
   void Measure(const aiNode& node);
+  // Why the measured node has none of the properties though it has geometry, in words for
+  // the user; empty where it has them or has no geometry.
+  std::string_view Unmeasured() const;
+  // Why the unit that the file names was not taken, and which was, in words for the user;
+  // empty where it was taken or nothing is measured.
+  const std::string& UnitNote() const { return unitNote_; }
   // The measured node's text for `options.attributes[attribute]`, where that attribute
   // names a computed property and the node has it.
   std::optional<std::string> Text(std::size_t attribute) const;
@@ -55,6 +55,7 @@ class GeometryProperties {
   bool listing_;
   std::vector<int> byAttribute_;  // each attribute's index in the computed properties, or -1
   unsigned needs_ = 0;
+  std::string unitNote_;
 };
 
 }  // namespace minihost

@@ -239,6 +239,9 @@ ImportOptions WithNameBy(const ImportOptions& options) {
   return lookups;
 }
 
+// Of the lines of one kind that tell of nodes, those shown before their count.
+constexpr std::size_t kShown = 3;
+
 }  // namespace
 
 NodePropertyTexts::NodePropertyTexts(const aiScene& scene, const ImportOptions& options,
@@ -261,6 +264,9 @@ bool NodePropertyTexts::Wanted() const {
 void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
   const std::vector<NodeProperty> properties = NodeProperties(scene_, from, material_);
   geometry_.Measure(from);
+  if (!geometry_.Unmeasured().empty() && ++unmeasured_ <= kShown)
+    unmeasuredLines_.push_back(path_ + ": node \"" + HostTextToUtf8(node.Name()) +
+                               "\": no sizes: " + std::string(geometry_.Unmeasured()));
   meshes_.Find(from);
   namedBy_.reset();
   if (options_.listProperties) {
@@ -280,7 +286,6 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
   std::vector<std::string> names;
   names.reserve(properties.size());
   for (const NodeProperty& p : properties) names.push_back(HostName(p.name));
-  constexpr std::size_t kShown = 3;
   texts_.clear();
   for (std::size_t a = 0; a < lookups_.attributes.size(); ++a) {
     const AttribDef& def = lookups_.attributes[a];
@@ -316,7 +321,13 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
 }
 
 std::vector<std::string> NodePropertyTexts::Warnings() const {
-  std::vector<std::string> lines = cutLines_;
+  std::vector<std::string> lines;
+  if (!geometry_.UnitNote().empty()) lines.push_back(path_ + ": " + geometry_.UnitNote());
+  lines.insert(lines.end(), unmeasuredLines_.begin(), unmeasuredLines_.end());
+  if (unmeasured_ > unmeasuredLines_.size())
+    lines.push_back(path_ + ": " + std::to_string(unmeasured_ - unmeasuredLines_.size()) +
+                    " more nodes have no sizes");
+  lines.insert(lines.end(), cutLines_.begin(), cutLines_.end());
   if (cut_ > cutLines_.size())
     lines.push_back(path_ + ": " + std::to_string(cut_ - cutLines_.size()) +
                     " more property texts were cut to " + std::to_string(kAttribTextChars) +

@@ -46,8 +46,10 @@ class NodePropertyTexts {
   // The host's text of the last filled node's property that `options.nameBy` names; none
   // where it has no such property or an empty one.
   const std::optional<std::string>& NamedBy() const { return namedBy_; }
-  // One line for each of the first few texts that were cut, naming the file, the node and
-  // the property, then how many more.
+  // What the user should know, one line each, naming the file: a unit of the file that was
+  // not taken; the first few nodes that have no sizes though they have geometry, and why,
+  // then how many more; the first few texts that were cut, naming the node and the
+  // property, then how many more.
   std::vector<std::string> Warnings() const;
 
  private:
@@ -63,6 +65,8 @@ class NodePropertyTexts {
   std::vector<std::pair<std::int32_t, std::string>> texts_;  // one node's, kept for its room
   std::vector<std::string> cutLines_;
   std::size_t cut_ = 0;
+  std::vector<std::string> unmeasuredLines_;
+  std::size_t unmeasured_ = 0;
 };
 
 }  // namespace minihost

@@ -19,6 +19,11 @@ long WriteWorkshopScene(const std::string& path, long nodes);
 // it holds at least `nodes` nodes. Returns the node count.
 long WriteWorkshopGltf(const std::string& path, long nodes);
 
+// Writes a glTF 2.0 file, its buffer beside it as PATH.bin, of one closed UV sphere of
+// about `triangles` triangles, which `instances` nodes show, each turned its own way.
+// Returns the sphere's number of triangles.
+long WriteSphereGltf(const std::string& path, long triangles, long instances);
+
 // Every regular file below `folder`, sorted.
 std::vector<std::string> FilesBelow(const std::string& folder);
 

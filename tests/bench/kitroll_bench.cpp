@@ -12,7 +12,9 @@
 // 5. kitroll merge of the test models' census of each file in JSON, back into the same
 //    census, against the census that made it, on one job as the merge has.
 // 6. the cost of sizes: the census of the test models' folder and of the 100k-node glTF
-//    with --columns length,width,thickness against the same census without.
+//    with --columns length,width,thickness against the same census without; and on a
+//    closed sphere of a million triangles and on 100k turned copies of a small one, each
+//    with length, width, thickness and area, and with volume, in time and in memory.
 // usage: kitroll_bench [--repetitions N] [--host-files N] [--jobs N]
 // Exits 0 when every target holds. The old path needs the win32 tree's MiniHost and module.
 
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -259,6 +262,25 @@ bool MergeTargets(const Settings& settings, const std::string& work) {
   return holds;
 }
 
+// The census of a model with sizes against without: length, width, thickness and area
+// within 1.3, volume within 1.6, and the memory of all its processes within 1.5.
+bool MeshSizeTargets(const Settings& settings, const std::string& model) {
+  const Command census = {kKitroll, "census", model};
+  bool holds = true;
+  for (const auto& [columns, bound] :
+       {std::pair<std::string, double>{"length,width,thickness,area", 1.3}, {"volume", 1.6}}) {
+    std::printf("   --columns %s\n", columns.c_str());
+    const Comparison c =
+        bench::Compare(Join(census, {"--columns", columns}), census, settings.repetitions);
+    holds &= Report("with sizes", "without", c, bound);
+    const double memory = static_cast<double>(c.command.treePeakKb) / c.floor.treePeakKb;
+    std::printf("   memory of all its processes at once: ratio %.2f, target at most 1.5: %s\n\n",
+                memory, memory <= 1.5 ? "holds" : "DOES NOT HOLD");
+    holds &= memory <= 1.5;
+  }
+  return holds;
+}
+
 // Sizes are measured in the model reader only when a column names them; what they cost
 // then is the census with them against the same census without.
 bool SizeTargets(const Settings& settings, const std::string& work) {
@@ -278,6 +300,21 @@ bool SizeTargets(const Settings& settings, const std::string& work) {
   holds &= Report("with sizes", "without",
                   bench::Compare(Join(census, sizes), census, settings.repetitions), 1.3);
   std::remove(model.c_str());
+  // A real mesh, where welding and closedness cost what the mesh holds, and many copies of
+  // one, where they are worked out once.
+  const std::string sphere = work + "/sphere.gltf";
+  const long triangles = bench::WriteSphereGltf(sphere, 1000000, 1);
+  std::printf("6c. the census of a closed sphere of %ld triangles, with sizes against without\n",
+              triangles);
+  holds &= MeshSizeTargets(settings, sphere);
+  const long small = bench::WriteSphereGltf(sphere, 200, 100000);
+  std::printf(
+      "6d. the census of 100000 turned copies of a closed sphere of %ld triangles, with sizes\n"
+      "    against without\n",
+      small);
+  holds &= MeshSizeTargets(settings, sphere);
+  std::remove(sphere.c_str());
+  std::remove((sphere + ".bin").c_str());
   return holds;
 }
 

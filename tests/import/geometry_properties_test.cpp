@@ -16,6 +16,7 @@
 #include "attrib/attrib_store.h"
 #include "box_models.h"
 #include "import/geometry_properties.h"
+#include "import/measure_text.h"
 #include "import/model_import.h"
 #include "import/property_list.h"
 #include "property_models.h"
@@ -42,15 +43,17 @@ std::string Write(const std::string& name, const std::string& bytes) {
 const std::vector<std::string> kColumns = {"Length", "Width", "Thickness",
                                            "Size",   "Area",  "Volume"};
 
-// Each node's texts for kColumns, by node name.
-std::map<std::string, Texts> Measured(const std::string& file, ImportOptions options = {}) {
+// Each node's texts for kColumns, by node name; what the import tells the user goes to
+// `warnings` where it is given.
+std::map<std::string, Texts> Measured(const std::string& file, ImportOptions options = {},
+                                      std::vector<std::string>* warnings = nullptr) {
   for (const std::string& column : kColumns)
     options.attributes.push_back(
         {column, static_cast<std::int32_t>(options.attributes.size() + 1)});
   Scene scene;
   std::string error;
   std::map<std::string, Texts> texts;
-  EXPECT_TRUE(minihost::ImportModel(file, options, scene, error)) << error;
+  EXPECT_TRUE(minihost::ImportModel(file, options, scene, error, warnings)) << error;
   scene.ForEach([&](SceneNode& node, int) {
     Texts& row = texts[node.Name()];
     for (std::size_t i = 0; i < kColumns.size(); ++i)
@@ -246,15 +249,16 @@ TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
        LengthUnit::kFoot,
        LengthUnit::kInch,
        {"31.4961", "11.811", "0.708661", "31.4961 x 11.811 x 0.708661", "805.382", "263.623"}},
-      // The Collada reader has scaled the scene to metres itself.
+      // The Collada reader has scaled the scene to metres itself: the file units, which
+      // would give sizes a thousand times too small, are not taken.
       {"board.dae",
        kColladaInches,
-       LengthUnit::kMetre,
+       LengthUnit::kMillimetre,
        LengthUnit::kMillimetre,
        {"254", "101.6", "25.4", "254 x 101.6 x 25.4", "69677.3", "655483"}},
       {"board.dae",
        kColladaInches,
-       LengthUnit::kMetre,
+       LengthUnit::kFoot,
        LengthUnit::kInch,
        {"10", "4", "1", "10 x 4 x 1", "108", "40"}},
       {"board-mm.obj",
@@ -274,7 +278,146 @@ TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
   }
 }
 
-TEST(GeometryProperties, MeasuresAreWrittenInSixDigitsWithoutExponents) {
+TEST(GeometryProperties, AUnitOfTheFileThatIsNoLengthFallsBackToTheFormatsOwnAndIsSaid) {
+  const std::string meter = "meter=\"0.0254\"";
+  auto collada = [&](const std::string& unit) {
+    std::string text = kColladaInches;
+    return text.replace(text.find(meter), meter.size(), "meter=\"" + unit + "\"");
+  };
+  Model board;
+  board.boxes = {{"Board", {10, 4, 1}, "", false}};
+  board.nodes = {{"Board01", -1, 0, {0, 0, 0}, 'z', 0, {1, 1, 1}}};
+  const Texts metres = {"10", "4", "1", "10 x 4 x 1", "108", "40"};
+  const Texts centimetres = {"0.1", "0.04", "0.01", "0.1 x 0.04 x 0.01", "0.0108", "0.00004"};
+  const std::string colladaNote =
+      ": its unit (<unit meter>) is no positive length: its sizes are taken in metres, "
+      "Collada's own unit";
+  const struct {
+    const char* file;
+    std::string bytes;
+    Texts texts;
+    std::string note;  // after the file's path
+  } cases[] = {
+      {"zero.dae", collada("0"), metres, colladaNote},
+      {"negative.dae", collada("-0.0254"), metres, colladaNote},
+      {"nan.dae", collada("nan"), metres, colladaNote},
+      {"inf.dae", collada("inf"), metres, colladaNote},
+      {"negative.fbx", box_models::Fbx(board, -1), centimetres,
+       ": its UnitScaleFactor is no positive length: its sizes are taken in centimetres, "
+       "FBX's own unit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ImportOptions options;
+    options.units = LengthUnit::kMetre;
+    std::vector<std::string> warnings;
+    const std::string file = Write(c.file, c.bytes);
+    EXPECT_EQ(Measured(file, options, &warnings),
+              (std::map<std::string, Texts>{{"Board01", c.texts}}));
+    EXPECT_EQ(warnings, std::vector<std::string>{file + c.note});
+  }
+}
+
+TEST(GeometryProperties, AShearedPartIsMeasuredWithTheRotationOfItsPlacingTakenOut) {
+  Model m;
+  m.boxes = {{"Cube", {1, 1, 1}, "", false}};
+  Node tall;
+  tall.name = "Tall01";
+  tall.scale = {1, 2, 1};
+  Node turned;
+  turned.name = "Turned01";
+  turned.parent = 0;
+  turned.box = 0;
+  turned.degrees = 45;
+  // x' = x + y.
+  Node sheared;
+  sheared.name = "Sheared01";
+  sheared.box = 0;
+  sheared.matrix = {1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Node mirrored;
+  mirrored.name = "Mirrored01";
+  mirrored.box = 0;
+  mirrored.scale = {1, -2, 1};
+  m.nodes = {tall, turned, sheared, mirrored};
+  ImportOptions options;
+  options.units = LengthUnit::kMetre;
+  // Worked by hand. The turned cube in the tall group is a prism on a rhombus of diagonals
+  // √2 and 2√2 (area 2, sides √2.5): area 2 * 2 + 4 * √2.5, volume 2, part and assembly
+  // alike. The part's stretch is S = R(-45°) diag(1, 2, 1) R(45°), which takes the cube's
+  // corners (±½, ±½) to (±½, ∓½) and (±1, ±1): 2 x 2 x 1; the assembly's own axes are the
+  // group's, along the rhombus's diagonals. The sheared cube: faces 1, 1 and √2 twice each;
+  // its stretch is sqrt(MᵀM) = [[2, 1], [1, 3]] / √5 in x and y, which takes (½, ½) to
+  // (3, 4) / (2√5) and (½, -½) to (1, -2) / (2√5): 4/√5 x 3/√5 x 1.
+  EXPECT_EQ(Measured(Write("sheared.gltf", box_models::Gltf(m)), options),
+            (std::map<std::string, Texts>{
+                {"Tall01", {"2.82843", "1.41421", "1", "2.82843 x 1.41421 x 1", "10.3246", "2"}},
+                {"Turned01", {"2", "2", "1", "2 x 2 x 1", "10.3246", "2"}},
+                {"Sheared01", {"1.78885", "1.34164", "1", "1.78885 x 1.34164 x 1", "6.82843", "1"}},
+                {"Mirrored01", {"2", "1", "1", "2 x 1 x 1", "10", "2"}},
+            }));
+}
+
+// OBJ objects of a cube of 1 metre, each corner's coordinates replaced where `corners`
+// names it ("inf", "nan" as the OBJ reader takes them).
+std::string ObjCubes(const std::vector<std::pair<std::string, std::map<int, std::string>>>& cubes) {
+  std::string out;
+  int base = 1;
+  for (const auto& [name, corners] : cubes) {
+    out += "o " + name + "\n";
+    for (int i = 0; i < 8; ++i) {
+      const auto replaced = corners.find(i);
+      out += "v " +
+             (replaced != corners.end() ? replaced->second
+                                        : std::string(i & 1 ? "1" : "0") + " " +
+                                              (i & 2 ? "1" : "0") + " " + (i & 4 ? "1" : "0")) +
+             "\n";
+    }
+    for (const auto& face : box_models::Faces(Box{}))
+      out += "f " + std::to_string(base + face[0]) + " " + std::to_string(base + face[1]) + " " +
+             std::to_string(base + face[2]) + " " + std::to_string(base + face[3]) + "\n";
+    base += 8;
+  }
+  return out;
+}
+
+TEST(GeometryProperties, ANodeWithACoordinateThatIsNotFiniteHasNoSizesInAnyOrder) {
+  const std::string file = Write("unfinite.obj", ObjCubes({{"Fine01", {}},
+                                                           {"InfFirst01", {{0, "inf 0 0"}}},
+                                                           {"NanLast01", {{7, "1 1 nan"}}},
+                                                           {"InfMiddle01", {{3, "1 -inf 0"}}}}));
+  ImportOptions options;
+  options.fileUnits = LengthUnit::kMetre;
+  options.units = LengthUnit::kMetre;
+  std::vector<std::string> warnings;
+  const Texts none(kColumns.size());
+  EXPECT_EQ(Measured(file, options, &warnings),
+            (std::map<std::string, Texts>{{"Fine01", {"1", "1", "1", "1 x 1 x 1", "6", "1"}},
+                                          {"InfFirst01", none},
+                                          {"NanLast01", none},
+                                          {"InfMiddle01", none}}));
+  const std::string why =
+      "\": no sizes: a point of its geometry has a coordinate that is not a finite number";
+  EXPECT_EQ(warnings, (std::vector<std::string>{file + ": node \"InfFirst01" + why,
+                                                file + ": node \"NanLast01" + why,
+                                                file + ": node \"InfMiddle01" + why}));
+}
+
+TEST(GeometryProperties, AModelSplitByMaterialKeepsItsVolume) {
+  // One cube, three faces of oak and three of pine: the reader makes two meshes of it, each
+  // an open shell, whose corners weld only across the two.
+  std::string split = ObjCubes({{"Split01", {}}});
+  const std::size_t faces = split.find("f ");
+  split.insert(split.find("f ", split.find("f ", split.find("f ", faces) + 1) + 1),
+               "usemtl pine\n");
+  split.insert(faces, "usemtl oak\n");
+  ImportOptions options;
+  options.fileUnits = LengthUnit::kMetre;
+  options.units = LengthUnit::kMetre;
+  EXPECT_EQ(Measured(Write("split.obj", split), options),
+            (std::map<std::string, Texts>{{"Split01", {"1", "1", "1", "1 x 1 x 1", "6", "1"}}}));
+}
+
+TEST(GeometryProperties, MeasuresAreWrittenInSixDigitsAndExponentsOnlyBeyondPlainOnes) {
   const struct {
     double value;
     std::optional<std::string> text;
@@ -288,7 +431,14 @@ TEST(GeometryProperties, MeasuresAreWrittenInSixDigitsWithoutExponents) {
       {999999.7, "1000000"},
       {763.99999857, "764"},
       {0.000012345678, "0.0000123457"},
-      {3e20, "300000000000000000000"},
+      {123456789012345, "123457000000000"},
+      {999999999999999, "1e+15"},
+      {3e20, "3e+20"},
+      {-4.5e300, "-4.5e+300"},
+      {std::numeric_limits<double>::max(), "1.79769e+308"},
+      {0.000000001, "0.000000001"},
+      {-1.5e-10, "-1.5e-10"},
+      {std::numeric_limits<double>::denorm_min(), "4.94066e-324"},
       {0, "0"},
       {-0.0, "0"},
       {-2.5, "-2.5"},

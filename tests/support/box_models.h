@@ -32,6 +32,8 @@ struct Node {
   char axis = 'z';  // one rotation about an axis of the parent's, in degrees
   double degrees = 0;
   Vec3 scale{1, 1, 1};
+  // glTF only: the 16 numbers of a matrix, column by column, in place of the above.
+  std::vector<double> matrix{};
 };
 
 struct Model {
@@ -158,6 +160,10 @@ inline std::string Gltf(const Model& model) {
     nodes += std::string(n == 0 ? "" : ",\n") + "{\"name\":\"" + node.name + "\"";
     if (node.box >= 0) nodes += ",\"mesh\":" + std::to_string(node.box);
     if (!children[n].empty()) nodes += ",\"children\":[" + children[n] + "]";
+    if (!node.matrix.empty()) {
+      nodes += ",\"matrix\":[" + Numbers(node.matrix) + "]}";
+      continue;
+    }
     nodes += ",\"translation\":[" + Numbers(node.translation) + "]";
     const double half = Radians(node.degrees) / 2;
     Vec3 axis{};

@@ -132,4 +132,22 @@ TEST(KitrollSizes, FileUnitsAreForTheFormatsThatNameNone) {
   }
 }
 
+// A board of huge coordinates writes its size with exponents, whole; a board with a corner
+// that is not a number has no size, and the reader says so on stderr.
+TEST(KitrollSizes, SizesBeyondPlainNumbersAreWrittenWholeAndNoneAreSaid) {
+  TempFolder dir;
+  const std::string model = dir.Write("far.obj",
+                                      "o Huge01\nv -3e38 0 0\nv 3e38 0 0\nv 3e38 1 0\nv -3e38 1 1\n"
+                                      "f 1 2 3\nf 1 3 4\n"
+                                      "o Broken01\nv 0 0 0\nv 1 0 0\nv 1 nan 0\nf 5 6 7\n");
+  const RunResult r = RunKitroll({"census", model, "--columns", "size", "--split"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Huge\t1\t6e+38 x 1 x 1\r\n"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.err.find(model + ": node \"Broken01\": no sizes: a point of its geometry has a coordinate "
+                         "that is not a finite number\n"),
+      std::string::npos)
+      << r.err;
+}
+
 }  // namespace
