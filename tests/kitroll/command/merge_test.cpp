@@ -51,7 +51,21 @@ std::string Piece(const TempFolder& dir, const std::string& name, const Args& in
   return path;
 }
 
-// kitroll merge of each set of pieces gives, in every form, what one census of `inputs` gives.
+// What a census says on stderr but the lines of what its folders' walks skipped, which stay
+// with the censuses that walked them: the merge of its pieces says the rest.
+std::string WithoutSkipped(const std::string& err) {
+  std::string kept;
+  for (std::size_t at = 0; at < err.size();) {
+    const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+    const std::string line = err.substr(at, end - at);
+    if (line.find(" skipped: no model format") == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
+// kitroll merge of each set of pieces gives, in every form, what one census of `inputs` gives:
+// its output, what it could not count as it says it, and its exit code.
 // The forms run side by side, as each run waits mostly on its own reading.
 void ExpectOneRun(const Args& inputs, const Args& options, const std::vector<Args>& pieceSets,
                   const std::string& label, int censusExit = 0) {
@@ -72,9 +86,9 @@ void ExpectOneRun(const Args& inputs, const Args& options, const std::vector<Arg
     const std::string shown = label + Shown(kForms[f]);
     EXPECT_EQ(runs.one.exitCode, censusExit) << shown << ": " << runs.one.err;
     for (std::size_t p = 0; p < runs.merged.size(); ++p) {
-      EXPECT_EQ(runs.merged[p].exitCode, 0)
+      EXPECT_EQ(runs.merged[p].exitCode, censusExit)
           << shown << ", pieces " << p << ": " << runs.merged[p].err;
-      EXPECT_EQ(runs.merged[p].err, "") << shown << ", pieces " << p;
+      EXPECT_EQ(runs.merged[p].err, WithoutSkipped(runs.one.err)) << shown << ", pieces " << p;
       EXPECT_EQ(runs.merged[p].out, runs.one.out) << shown << ", pieces " << p;
     }
   }
