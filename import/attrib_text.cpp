@@ -8,8 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "scene/file_error.h"
 #include "scene/host_text.h"
+#include "scene/read_file.h"
 
 namespace minihost {
 
@@ -22,22 +22,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // At most this many lines of AttribLineNotes name a line; the rest are counted.
 constexpr std::size_t kNotedLines = 10;
-
-bool ReadAll(const std::string& path, std::string& bytes, std::string& error) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = path + ": " + FileError(path, errno);
-    return false;
-  }
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) != 0) bytes.append(buffer, n);
-  if (std::ferror(file.get())) {
-    error = path + ": " + FileError(path, errno);
-    return false;
-  }
-  return true;
-}
 
 bool IsSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -133,7 +117,7 @@ std::vector<std::string> AttribLineNotes(const std::string& path, const std::str
 bool ReadCheckedAttribFile(const std::string& path, AttribTable& table,
                            std::vector<std::string>& notes, std::string& error) {
   std::string bytes;
-  if (!ReadAll(path, bytes, error)) return false;
+  if (!ReadWholeFile(path, bytes, error, kMaxAttribFileBytes)) return false;
   std::string text = WindowsTextMode(bytes);
   AttribTable read;
   // An empty stream holds no definition, and fmemopen need not take a size of 0.

@@ -16,10 +16,15 @@ namespace minihost {
 // kept, and nothing from the first Ctrl-Z (0x1A) on.
 std::string WindowsTextMode(const std::string& bytes);
 
+// The largest attribute file that is read: a line for every id that the module reads (five
+// characters: -9999 to 99999), each as long as the longest line it takes, fits with room.
+constexpr std::size_t kMaxAttribFileBytes = std::size_t{8} << 20;
+
 // Reads the attribute file at `path` into `table` as the module reads it, and adds to
 // `notes` what AttribLineNotes says of its lines. False with `error` naming the file and
-// the reason when it cannot be read or gives no attribute at all, where the module would
-// show no column without a word.
+// the reason when it cannot be read (ReadWholeFile: not a file, larger than
+// kMaxAttribFileBytes, ...) or gives no attribute at all, where the module would show no
+// column without a word.
 bool ReadCheckedAttribFile(const std::string& path, AttribTable& table,
                            std::vector<std::string>& notes, std::string& error);
 

@@ -18,6 +18,8 @@ std::string JsonFaultAt(const std::string& text, std::size_t offset, const std::
 }
 
 std::string JsonSyntaxMessage(const std::string& message) {
+  // A number that no double holds, such as 1e400, is the library's "out of range" fault.
+  if (message.find("number overflow") != std::string::npos) return "number out of range";
   const std::size_t colon = message.find(": ", message.find(", column "));
   if (message.find("parse error at line ") == std::string::npos || colon == std::string::npos)
     return "syntax error";

@@ -13,7 +13,8 @@ std::string JsonFaultAt(const std::string& text, std::size_t offset, const std::
 
 // The JSON library's syntax message without its prefix and position, which the caller
 // gives, and without the token it last read: it collects that from the start of the
-// previous token, which misleads more than it helps.
+// previous token, which misleads more than it helps. A number beyond a double's range is
+// "number out of range".
 std::string JsonSyntaxMessage(const std::string& message);
 
 }  // namespace minihost

@@ -75,11 +75,6 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
   return options;
 }
 
-CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
-          args.flat,          args.looseNames,    args.nameBy,           attribs};
-}
-
 // Each loaded input's selection under its path, in input order.
 std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
                                      const std::vector<LoadedInput>& loaded) {
@@ -155,6 +150,11 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 }
 
 }  // namespace
+
+CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
+  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
+          args.flat,          args.looseNames,    args.nameBy,           attribs};
+}
 
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
                                           const std::vector<Input>& inputs) {

@@ -7,6 +7,7 @@
 #include "command_steps.h"
 #include "inputs.h"
 #include "load_inputs.h"
+#include "output/census_record.h"
 #include "output/output_rows.h"
 
 namespace kitroll {
@@ -27,6 +28,9 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
 // with `args`.
 OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
                        const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded);
+
+// What a census counted with `args` and the table is made with, as its record holds it.
+CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs);
 
 // The inputs and the attribute file, which the output must not replace.
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,

@@ -9,6 +9,7 @@
 #include "census_command.h"
 #include "model_formats.h"
 #include "output/census_diff.h"
+#include "output/census_record.h"
 #include "output/saved_census.h"
 #include "scene/exit_codes.h"
 #include "scene/host_text.h"
@@ -29,6 +30,9 @@ struct Side {
   std::string bytes;        // a saved census's
   ExpandedInputs expanded;  // what is counted
   bool unnamed = false;     // a TSV census with columns that no attribute names
+  // What its census was made with, where that is known: a JSON census's record, or the
+  // options that count it.
+  std::optional<CensusSettings> settings;
 };
 
 Side Classify(const std::string& path) {
@@ -58,7 +62,7 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
     for (const AttribDef& def : attribs) names.push_back(minihost::HostTextToUtf8(def.name));
     const bool read =
         (!side.bytes.empty() || minihost::ReadWholeFile(side.path, side.bytes, error)) &&
-        ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error);
+        ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error, &side.settings);
     if (!read) Say(error);
     side.unnamed = *side.saved == SavedForm::kTsv && table.columns.size() > names.size();
     return read;
@@ -67,7 +71,22 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
   const std::vector<LoadedInput> loaded = LoadCounted(args, attribs, side.expanded, report);
   if (!report.all) return false;
   table = LoadedRows(args, attribs, side.expanded.inputs, loaded);
+  side.settings = SettingsOf(args, attribs);
   return true;
+}
+
+// Says how the censuses were made otherwise, where both sides say how: rows counted
+// otherwise differ whatever changed. Their attributes may differ, as their columns are
+// compared by name.
+bool MadeAlike(const Side& before, const Side& after) {
+  if (!before.settings || !after.settings) return true;
+  CensusSettings old = *before.settings, now = *after.settings;
+  old.attribs.clear();
+  now.attribs.clear();
+  const std::string differs = SettingsDifference(now, old, before.path);
+  if (!differs.empty())
+    Say(after.path + ": cannot be compared with " + before.path + ": " + differs);
+  return differs.empty();
 }
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -89,7 +108,8 @@ int RunDiff(const CensusArguments& args) {
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
   OutputTable before, after;
-  if (!Rows(args, attribs, sides[0], before) || !Rows(args, attribs, sides[1], after))
+  if (!Rows(args, attribs, sides[0], before) || !Rows(args, attribs, sides[1], after) ||
+      !MadeAlike(sides[0], sides[1]))
     return minihost::kExitUnreadable;
 
   const CensusDiff diff = DiffCensuses(before, after);

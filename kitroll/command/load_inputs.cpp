@@ -8,30 +8,15 @@
 #include <thread>
 #include <utility>
 
-#include <sys/stat.h>
-
+#include "scene/read_file.h"
 #include "scene/scene_file.h"
 
 namespace kitroll {
 
 namespace {
 
-// Why `path` is refused before it is opened, or empty: a FIFO or a device would hold the
-// reader until something wrote to it, or for ever. A folder is left to the readers, which
-// say so.
-std::string NotAFile(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
-  const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
-                     : S_ISCHR(st.st_mode)  ? "a character device"
-                     : S_ISBLK(st.st_mode)  ? "a block device"
-                     : S_ISSOCK(st.st_mode) ? "a socket"
-                                            : "a special file";
-  return path + ": is " + kind + ", not a file";
-}
-
 void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedInput& out) {
-  out.error = NotAFile(input.path);
+  out.error = minihost::NotAFile(input.path);
   if (!out.error.empty()) return;
   if (input.sceneFile) {
     out.loaded = minihost::LoadSceneFile(input.path, out.scene, out.error);

@@ -1,9 +1,17 @@
 #include "merge_command.h"
 
+#include <cstring>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "attrib/attrib_store.h"
+
 #include "census_command.h"
+#include "inputs.h"
+#include "output/census_output.h"
 #include "output/census_record.h"
 #include "scene/exit_codes.h"
 #include "scene/read_file.h"
@@ -36,6 +44,24 @@ bool ReadRecords(const std::vector<std::string>& paths, std::vector<ReadRecord>&
   return true;
 }
 
+// A model's names and texts as the import makes them: control characters as '?'. A scene
+// file's keep their bytes, as the census of it keeps them.
+void AsImported(minihost::Scene& scene, const AttribTable& attribs) {
+  scene.ForEach([&attribs](minihost::SceneNode& node, int) {
+    node.SetName(TsvPath(node.Name()));
+    for (const AttribDef& def : attribs) {
+      const std::optional<std::string_view> text = ViewAttribText(&node, def.id);
+      if (!text) continue;
+      const std::string shown = TsvPath(std::string(*text));
+      if (shown == *text) continue;
+      auto* data = static_cast<char*>(HostMalloc(shown.size() + 1));
+      if (data == nullptr) throw std::bad_alloc();
+      std::memcpy(data, shown.c_str(), shown.size() + 1);
+      PutAttribText(&node, data, static_cast<std::uint32_t>(shown.size() + 1), def.id);
+    }
+  });
+}
+
 }  // namespace
 
 int RunMerge(const CensusArguments& args) {
@@ -57,11 +83,14 @@ int RunMerge(const CensusArguments& args) {
   counted.nameBy = settings.nameBy;
   std::vector<Input> inputs;
   std::vector<LoadedInput> loaded;
-  // What the censuses could not count, as one run over their inputs lists it.
+  // What the censuses could not count, as one run over their inputs says and lists it.
   std::vector<Refusal> refused;
   for (ReadRecord& record : records) {
+    for (const Refusal& refusal : record.refused)
+      Say(TsvPath(refusal.path + ": " + refusal.reason));
     refused.insert(refused.end(), record.refused.begin(), record.refused.end());
     for (ReadInput& input : record.inputs) {
+      if (!IsSceneFileName(input.path)) AsImported(input.scene, settings.attribs);
       inputs.push_back({input.path, true});
       loaded.emplace_back();
       loaded.back().scene = std::move(input.scene);
@@ -74,7 +103,7 @@ int RunMerge(const CensusArguments& args) {
     Say(error);
     return minihost::kExitFailedCommand;
   }
-  return minihost::kExitDone;
+  return refused.empty() ? minihost::kExitDone : minihost::kExitUnreadable;
 }
 
 }  // namespace kitroll

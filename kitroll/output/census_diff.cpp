@@ -22,18 +22,22 @@ struct ColumnPair {
 // The columns of `after` that match those of `before`, the n-th of a name the n-th.
 std::vector<ColumnPair> MatchColumns(const std::vector<std::string>& before,
                                      const std::vector<std::string>& after, CensusDiff& diff) {
+  // Each name's columns in `after`, in order, and how many of them are taken.
+  struct Named {
+    std::vector<std::size_t> columns;
+    std::size_t taken = 0;
+  };
+  std::unordered_map<std::string, Named> named;
+  for (std::size_t j = 0; j < after.size(); ++j) named[after[j]].columns.push_back(j);
   std::vector<ColumnPair> pairs;
   std::vector<bool> taken(after.size(), false);
-  std::unordered_map<std::string, std::size_t> seen;
   for (std::size_t i = 0; i < before.size(); ++i) {
-    std::size_t nth = seen[before[i]]++;
-    std::size_t match = kNone;
-    for (std::size_t j = 0; j < after.size() && match == kNone; ++j)
-      if (after[j] == before[i] && nth-- == 0) match = j;
-    if (match == kNone) {
+    const auto found = named.find(before[i]);
+    if (found == named.end() || found->second.taken == found->second.columns.size()) {
       diff.onlyBefore.push_back(before[i]);
       continue;
     }
+    const std::size_t match = found->second.columns[found->second.taken++];
     taken[match] = true;
     diff.shared.push_back(before[i]);
     pairs.push_back({i, match});
@@ -179,8 +183,10 @@ std::string RenderDiff(const CensusDiff& diff, Format format, bool all, bool gua
       AppendCsvRecord(out, Fields(row, ""), guard, numbers);
       continue;
     }
+    // Control characters as the census's TSV has them, so that no name or text breaks a
+    // line or a field.
     const std::vector<std::string> fields = Fields(row, " ");
-    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "\t" : "") + fields[i];
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "\t" : "") + TsvPath(fields[i]);
     out += '\n';
   }
   return out;

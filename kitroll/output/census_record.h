@@ -61,6 +61,11 @@ struct ReadRecord {
 bool ReadCensusRecord(const std::string& text, const std::string& name, ReadRecord& out,
                       std::string& error);
 
+// Reads only the settings of the JSON census `text`, as ReadCensusRecord reads them, with the
+// same faults of everything but the inputs and the refused inputs, which are not read.
+bool ReadCensusSettings(const std::string& text, const std::string& name, CensusSettings& out,
+                        std::string& error);
+
 // What differs between the settings of two censuses, as the options that make them, such as
 // "made with --no-explode, FIRST without"; empty when nothing does.
 std::string SettingsDifference(const CensusSettings& second, const CensusSettings& first,

@@ -59,6 +59,11 @@ std::string Breakable(std::string path) {
   return path;
 }
 
+// A path from the command line on the page, which is UTF-8: a byte that is none as U+FFFD.
+std::string Shown(const std::string& path) {
+  return EscapeHtml(ValidUtf8(path));
+}
+
 std::string Placeholder(const std::string& why) {
   return "<div class=\"nopic\">" + why + "</div>";
 }
@@ -85,13 +90,13 @@ class Page {
   // head a count column each before the total.
   void Table(const std::string* heading, const OutputTable& table,
              const std::vector<std::string>* paths) {
-    if (heading != nullptr) out_ += "<h2>" + EscapeHtml(*heading) + "</h2>\n";
+    if (heading != nullptr) out_ += "<h2>" + Shown(*heading) + "</h2>\n";
     out_ += "<table>\n<thead><tr><th class=\"pic\">Picture</th><th>Name</th>";
     if (paths == nullptr) {
       out_ += "<th class=\"count\">Count</th>";
     } else {
       for (const std::string& path : *paths)
-        out_ += "<th class=\"count\">" + Breakable(EscapeHtml(path)) + "</th>";
+        out_ += "<th class=\"count\">" + Breakable(Shown(path)) + "</th>";
       out_ += "<th class=\"count\">Total</th>";
     }
     for (const std::string& column : table.columns) out_ += "<th>" + EscapeHtml(column) + "</th>";
@@ -111,12 +116,12 @@ class Page {
     out_ += kPolicy;
     out_ +=
         "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-    out_ += "Parts list: " + EscapeHtml(Join(facts_.inputs, 3)) + " (" + date +
+    out_ += "Parts list: " + Shown(Join(facts_.inputs, 3)) + " (" + date +
             (facts_.units.empty() ? "" : ", " + EscapeHtml(facts_.units)) + ")";
     out_ += "</title>\n<style>";
     out_ += kStyle;
     out_ += "</style>\n</head>\n<body>\n<h1>Parts list</h1>\n<dl class=\"facts\">";
-    out_ += "<dt>Inputs</dt><dd>" + EscapeHtml(Join(facts_.inputs, facts_.inputs.size())) + "</dd>";
+    out_ += "<dt>Inputs</dt><dd>" + Shown(Join(facts_.inputs, facts_.inputs.size())) + "</dd>";
     out_ += "<dt>Date</dt><dd>" + date + "</dd>";
     out_ += "<dt>Units</dt><dd>" + EscapeHtml(facts_.units) + "</dd></dl>\n";
     out_ +=

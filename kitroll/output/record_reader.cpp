@@ -2,6 +2,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -108,7 +109,9 @@ bool Has(const Frame& frame, int member) {
 // or line:column for broken syntax.
 class RecordReader {
  public:
-  RecordReader(const std::string& text, ReadRecord& out) : text_(text), out_(out) {}
+  // With `settingsOnly`, the inputs and the refused inputs are skipped.
+  RecordReader(const std::string& text, ReadRecord& out, bool settingsOnly)
+      : text_(text), out_(out), settingsOnly_(settingsOnly) {}
 
   const std::string& Fault() const { return fault_; }
 
@@ -252,6 +255,7 @@ class RecordReader {
       return Fail(Path(false), "expected one text per attribute, " +
                                    std::to_string(out_.settings.attribs.size()));
     if (top.part == Part::Nodes) latest_.clear();
+    if (top.part == Part::Attributes) FirstOfEachId();
     frames_.pop_back();
     return true;
   }
@@ -345,12 +349,14 @@ class RecordReader {
     const Frame& top = frames_.back();
     switch (top.part) {
       case Part::Root:
-        return top.key == "version"   ? Slot::Version
-               : top.key == "census"  ? Slot::Object
-               : top.key == "refused" ? Slot::Array
-                                      : Slot::Skip;
+        return top.key == "version"                     ? Slot::Version
+               : top.key == "census"                    ? Slot::Object
+               : top.key == "refused" && !settingsOnly_ ? Slot::Array
+                                                        : Slot::Skip;
       case Part::Census:
-        return top.key == "options" ? Slot::Object : Slot::Array;
+        return top.key == "options"                   ? Slot::Object
+               : top.key == "inputs" && settingsOnly_ ? Slot::Skip
+                                                      : Slot::Array;
       case Part::Options:
         return top.key == kNameByOption ? Slot::TextOrNull : Slot::Flag;
       case Part::Attributes:
@@ -439,7 +445,13 @@ class RecordReader {
     minihost::SceneNode* node = out_.inputs.back().scene.AddNode(std::move(name_), parent);
     node->SetGroupHead(group_);
     for (std::size_t i = 0; i < texts_.size(); ++i) {
-      if (!texts_[i]) continue;
+      // A node holds one text of an id, which every column of that id shows.
+      if (texts_[i] != texts_[firstOfId_[i]])
+        return Fail(Path(false) + ".texts[" + std::to_string(i) + "]",
+                    "differs from texts[" + std::to_string(firstOfId_[i]) +
+                        "], of the same attribute id " +
+                        std::to_string(out_.settings.attribs[i].id));
+      if (!texts_[i] || firstOfId_[i] != i) continue;
       const std::string& text = *texts_[i];
       auto* data = static_cast<char*>(HostMalloc(text.size() + 1));
       if (data == nullptr) throw std::bad_alloc();
@@ -450,6 +462,13 @@ class RecordReader {
     latest_.resize(level);
     latest_.push_back(node);
     return true;
+  }
+
+  // For each attribute the first one of its id.
+  void FirstOfEachId() {
+    std::unordered_map<std::int32_t, std::size_t> first;
+    for (std::size_t i = 0; i < out_.settings.attribs.size(); ++i)
+      firstOfId_.push_back(first.emplace(out_.settings.attribs[i].id, i).first->second);
   }
 
   bool Fail(const std::string& where, const std::string& what) {
@@ -475,6 +494,7 @@ class RecordReader {
 
   const std::string& text_;
   ReadRecord& out_;
+  const bool settingsOnly_;
   std::vector<Frame> frames_;
   int skip_ = 0;  // the depth inside a value that is not kept
   bool done_ = false;
@@ -487,14 +507,17 @@ class RecordReader {
   // The attribute being read.
   std::int32_t id_ = 0;
   std::string attribName_;
+  std::vector<std::size_t> firstOfId_;  // of each attribute
   // The latest node of each level of the input being read: the heads of the next level's.
   std::vector<minihost::SceneNode*> latest_;
 };
 
 }  // namespace
 
-bool ReadCensusRecord(const std::string& text, const std::string& name, ReadRecord& out,
-                      std::string& error) {
+namespace {
+
+bool ReadRecordOf(const std::string& text, const std::string& name, bool settingsOnly,
+                  ReadRecord& out, std::string& error) {
   const void* nul = std::memchr(text.data(), '\0', text.size());
   if (nul != nullptr) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
@@ -503,7 +526,7 @@ bool ReadCensusRecord(const std::string& text, const std::string& name, ReadReco
   }
   try {
     ReadRecord read;
-    RecordReader reader(text, read);
+    RecordReader reader(text, read, settingsOnly);
     if (!Json::sax_parse(text, &reader, Json::input_format_t::json, true) || !reader.Finished()) {
       error = name + reader.Fault();
       return false;
@@ -514,6 +537,21 @@ bool ReadCensusRecord(const std::string& text, const std::string& name, ReadReco
     error = name + ": too large to read (out of memory)";
     return false;
   }
+}
+
+}  // namespace
+
+bool ReadCensusRecord(const std::string& text, const std::string& name, ReadRecord& out,
+                      std::string& error) {
+  return ReadRecordOf(text, name, false, out, error);
+}
+
+bool ReadCensusSettings(const std::string& text, const std::string& name, CensusSettings& out,
+                        std::string& error) {
+  ReadRecord read;
+  if (!ReadRecordOf(text, name, true, read, error)) return false;
+  out = std::move(read.settings);
+  return true;
 }
 
 }  // namespace kitroll

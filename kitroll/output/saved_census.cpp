@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "output/census_record.h"
 #include "output/csv_records.h"
 #include "output/row_match.h"
 #include "scene/host_text.h"
@@ -21,15 +22,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A count as the censuses write it: decimal digits, no sign.
-bool ParseCount(const std::string& text, std::int64_t& count) {
-  if (text.empty() || text.size() > 18) return false;
+// A count as the censuses write it, decimal digits with no sign: empty when `text` is one,
+// else why not.
+std::string CountFault(const std::string& text, std::int64_t& count) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    return "is no number";
   count = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    count = count * 10 + (c - '0');
-  }
-  return true;
+  for (char c : text)
+    if (__builtin_mul_overflow(count, 10, &count) || __builtin_add_overflow(count, c - '0', &count))
+      return "is more than " + std::to_string(INT64_MAX) + ", the most that a count holds";
+  return {};
 }
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -57,29 +59,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The rows of several censuses as one, matched by path: counts added up, the texts of the
-// first census that has the row.
-OutputTable Combined(const std::vector<OutputTable>& tables, std::vector<std::string> columns) {
-  RowMatcher matcher;
-  std::vector<OutputRow> rows;
-  for (const OutputTable& table : tables) {
-    matcher.StartCensus();
-    for (const OutputRow& row : table.rows) {
-      const RowMatcher::Match match = matcher.Next(row.level, row.name);
-      if (match.added) {
-        rows.push_back(row);
-        rows.back().level = matcher.Level(match.row);
-      } else {
-        rows[match.row].counts[0] += row.counts[0];
-      }
-    }
-  }
-  OutputTable out;
-  out.columns = std::move(columns);
-  for (std::size_t row : matcher.TreeOrder()) out.rows.push_back(std::move(rows[row]));
-  return out;
-}
-
+// A TSV census, of all inputs or of each file on its own: the rows of every file as one,
+// matched by path, counts added up, the texts of the first file that has the row.
 class TsvReader {
  public:
   TsvReader(const std::string& name, const std::vector<std::string>& names)
@@ -89,25 +70,24 @@ class TsvReader {
     const std::vector<std::string> lines = Lines(bytes);
     // Every census line has a tab; a line without one is the path over a file's census.
     const bool perFile = !lines.empty() && lines[0].find('\t') == std::string::npos;
-    std::vector<OutputTable> files(1);
+    matcher_.StartCensus();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       if (perFile && (i == 0 || lines[i - 1].empty())) {
-        if (i > 0) files.emplace_back();
+        if (i > 0) matcher_.StartCensus();
         continue;
       }
       if (perFile && line.empty()) continue;
-      if (!Row(line, i + 1, files.back(), error)) return false;
+      if (!Row(line, i + 1, error)) return false;
     }
-    std::vector<std::string> columns;
     for (std::size_t i = 0; i < (texts_ ? *texts_ : names_.size()); ++i)
-      columns.push_back(i < names_.size() ? names_[i] : "Text " + std::to_string(i + 1));
-    table = Combined(files, std::move(columns));
+      table.columns.push_back(i < names_.size() ? names_[i] : "Text " + std::to_string(i + 1));
+    for (std::size_t row : matcher_.TreeOrder()) table.rows.push_back(std::move(rows_[row]));
     return true;
   }
 
  private:
-  bool Row(const std::string& line, std::size_t number, OutputTable& table, std::string& error) {
+  bool Row(const std::string& line, std::size_t number, std::string& error) {
     std::vector<std::string> fields = SplitTabs(line);
     const std::string where = name_ + ":" + std::to_string(number) + ": ";
     if (fields.size() < 2) {
@@ -124,13 +104,23 @@ class TsvReader {
     const std::string& indented = fields[0];
     std::size_t spaces = 0;
     while (spaces + 2 < indented.size() && indented.compare(spaces, 2, "  ") == 0) spaces += 2;
-    row.level = static_cast<int>(spaces / 2);
     row.name = minihost::HostTextToUtf8(indented.substr(spaces));
     std::int64_t count = 0;
-    if (!ParseCount(fields[1], count)) {
-      error = where + "count \"" + fields[1] + "\" is no number";
+    if (const std::string fault = CountFault(fields[1], count); !fault.empty()) {
+      error = where + "count \"" + fields[1] + "\" " + fault;
       return false;
     }
+    const RowMatcher::Match match = matcher_.Next(static_cast<int>(spaces / 2), row.name);
+    if (!match.added) {
+      std::int64_t& total = rows_[match.row].counts[0];
+      if (__builtin_add_overflow(total, count, &total)) {
+        error = where + "count " + fields[1] + " takes the files' total of \"" + row.name +
+                "\" beyond " + std::to_string(INT64_MAX) + ", the most that a count holds";
+        return false;
+      }
+      return true;
+    }
+    row.level = matcher_.Level(match.row);
     row.counts = {count};
     for (std::size_t i = 2; i < fields.size(); ++i) {
       if (fields[i] == " ")
@@ -138,13 +128,15 @@ class TsvReader {
       else
         row.texts.emplace_back(minihost::HostTextToUtf8(fields[i]));
     }
-    table.rows.push_back(std::move(row));
+    rows_.push_back(std::move(row));
     return true;
   }
 
   const std::string& name_;
   const std::vector<std::string>& names_;
   std::optional<std::size_t> texts_;  // texts a line, from the first line
+  RowMatcher matcher_;
+  std::vector<OutputRow> rows_;  // in order of first appearance
 };
 
 // A CSV text field as it was before the writer's guard: a "'" that it put before a text that
@@ -183,8 +175,10 @@ class CsvReader {
     const std::vector<std::string>& head = records[header];
     for (std::size_t i = 2 + counts; i < head.size(); ++i)
       table.columns.push_back(Unguarded(head[i]));
-    for (std::size_t i = header + 1; i < records.size() && !records[i].empty(); ++i)
-      if (!Row(records[i], i + 1, head.size(), counts, table, error)) return false;
+    // A blank line ends no table: rows after it, as an editor may leave them, are rows too.
+    for (std::size_t i = header + 1; i < records.size(); ++i)
+      if (!records[i].empty() && !Row(records[i], i + 1, head.size(), counts, table, error))
+        return false;
     return true;
   }
 
@@ -199,13 +193,13 @@ class CsvReader {
     }
     std::int64_t level = 0;
     std::int64_t count = 0;
-    if (!ParseCount(record[0], level) || level > minihost::kMaxSceneDepth) {
+    if (!CountFault(record[0], level).empty() || level > minihost::kMaxSceneDepth) {
       error = where + "level \"" + record[0] + "\" is no level";
       return false;
     }
     // The last count is the row's total.
-    if (!ParseCount(record[1 + counts], count)) {
-      error = where + "count \"" + record[1 + counts] + "\" is no number";
+    if (const std::string fault = CountFault(record[1 + counts], count); !fault.empty()) {
+      error = where + "count \"" + record[1 + counts] + "\" " + fault;
       return false;
     }
     OutputRow row;
@@ -225,25 +219,67 @@ class CsvReader {
   const std::string& name_;
 };
 
+// The document as the library builds it, and where and why it stopped where it could not.
+class DomReader {
+ public:
+  explicit DomReader(Json& document) : dom_(document, false) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool value) { return dom_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return dom_.number_float(value, text);
+  }
+  bool string(Json::string_t& value) { return dom_.string(value); }
+  bool binary(Json::binary_t& value) { return dom_.binary(value); }
+  bool start_object(std::size_t size) { return dom_.start_object(size); }
+  bool key(Json::string_t& name) { return dom_.key(name); }
+  bool end_object() { return dom_.end_object(); }
+  bool start_array(std::size_t size) { return dom_.start_array(size); }
+  bool end_array() { return dom_.end_array(); }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& ex) {
+    position = at;
+    message = ex.what();
+    return false;
+  }
+
+  std::size_t position = 0;
+  std::string message;
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+};
+
 class JsonReader {
  public:
   explicit JsonReader(const std::string& name) : name_(name) {}
 
-  bool Read(const std::string& bytes, OutputTable& table, std::string& error) {
+  bool Read(const std::string& bytes, OutputTable& table, std::string& error,
+            std::optional<CensusSettings>* settings) {
     Json document;
-    try {
-      // The record is not needed to show the rows.
-      const Json::parser_callback_t skipRecord = [](int depth, Json::parse_event_t event,
-                                                    Json& parsed) {
-        return !(depth == 1 && event == Json::parse_event_t::key && parsed == "census");
-      };
-      document = Json::parse(bytes, skipRecord);
-    } catch (const Json::parse_error& e) {
+    // Parsed whole: a callback that drops the record makes the parser go over each
+    // object's parent again after it, which grows with the rows.
+    DomReader reader(document);
+    if (!Json::sax_parse(bytes, &reader)) {
       // The parser's position is one past the character it stopped at.
       error = name_ + ":" +
-              minihost::JsonFaultAt(bytes, e.byte > 0 ? e.byte - 1 : 0,
-                                    minihost::JsonSyntaxMessage(e.what()));
+              minihost::JsonFaultAt(bytes, reader.position > 0 ? reader.position - 1 : 0,
+                                    minihost::JsonSyntaxMessage(reader.message));
       return false;
+    }
+    if (document.is_object() && document.contains("version")) {
+      const Json& version = document["version"];
+      if (!version.is_number_integer() || version.get<std::int64_t>() != kJsonCensusVersion) {
+        error = name_ + ": version: " + version.dump() + ", where this kitroll reads version " +
+                std::to_string(kJsonCensusVersion);
+        return false;
+      }
+      if (settings != nullptr) {
+        CensusSettings made;
+        if (!ReadCensusSettings(bytes, name_, made, error)) return false;
+        *settings = std::move(made);
+      }
     }
     const bool perFile = document.is_object() && document.contains("combined");
     const Json* columns =
@@ -380,16 +416,22 @@ bool IsJsonCensus(const std::string& bytes) {
 
 bool ReadSavedCensus(const std::string& bytes, SavedForm form, const std::string& name,
                      const std::vector<std::string>& tsvNames, OutputTable& table,
-                     std::string& error) {
+                     std::string& error, std::optional<CensusSettings>* settings) {
   table = OutputTable{};
+  if (settings != nullptr) settings->reset();
+  // As Windows editors save a text file in UTF-8; JSON's parser passes it by itself.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = form != SavedForm::kJson && bytes.rfind(kByteOrderMark, 0) == 0;
+  const std::string unmarked = marked ? bytes.substr(kByteOrderMark.size()) : std::string();
+  const std::string& text = marked ? unmarked : bytes;
   try {
     switch (form) {
       case SavedForm::kTsv:
-        return TsvReader(name, tsvNames).Read(bytes, table, error);
+        return TsvReader(name, tsvNames).Read(text, table, error);
       case SavedForm::kCsv:
-        return CsvReader(name).Read(bytes, table, error);
+        return CsvReader(name).Read(text, table, error);
       case SavedForm::kJson:
-        return JsonReader(name).Read(bytes, table, error);
+        return JsonReader(name).Read(bytes, table, error, settings);
     }
   } catch (const std::bad_alloc&) {
     error = name + ": too large to read (out of memory)";

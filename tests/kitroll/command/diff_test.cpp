@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "census_files.h"
@@ -221,4 +223,51 @@ TEST(KitrollDiff, ExitCodesTellSameDifferentBadArgumentsAndUnreadableInputs) {
   EXPECT_EQ(written.exitCode, 1);
   EXPECT_EQ(written.out, "");
   EXPECT_EQ(ReadBytes(out), "changed\tBox\t2\t1\t-1\n");
+}
+
+// A census counted otherwise, of another version, or an input that is no file is refused at
+// once, named with why; an attribute file as large as no attribute file is, too.
+TEST(KitrollDiff, CensusesMadeOtherwiseAndFilesThatAreNoFilesAreRefused) {
+  TempFolder dir;
+  const std::string model = dir.Write("boxes.obj", ObjModel({"Box01", "Box02"}));
+  const std::string plain = dir.Path() + "/plain.json", unexploded = dir.Path() + "/ne.json";
+  ASSERT_EQ(RunKitroll({"census", model, "--format", "json", "-o", plain}).exitCode, 0);
+  ASSERT_EQ(
+      RunKitroll({"census", model, "--no-explode", "--format", "json", "-o", unexploded}).exitCode,
+      0);
+  std::string newer = ReadBytes(plain);
+  newer.replace(newer.find("\"version\": 2"), 12, "\"version\": 3");
+  const std::string v3 = dir.Write("v3.json", newer);
+  const std::string fifo = dir.Path() + "/fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = dir.Write("huge.txt", std::string((8 << 20) + 1, ' '));
+  struct Case {
+    Args args;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"diff", plain, unexploded},
+       unexploded + ": cannot be compared with " + plain + ": made with --no-explode, " + plain +
+           " without"},
+      {{"diff", unexploded, model},
+       model + ": cannot be compared with " + unexploded + ": made without --no-explode, " +
+           unexploded + " with"},
+      {{"diff", v3, plain}, v3 + ": version: 3, where this kitroll reads version 2"},
+      {{"diff", plain, fifo}, fifo + ": is a FIFO, not a file"},
+      {{"diff", plain, model, "--attributes", fifo}, fifo + ": is a FIFO, not a file"},
+      {{"census", model, "--attributes", fifo}, fifo + ": is a FIFO, not a file"},
+      {{"census", model, "--attributes", "/dev/zero"},
+       "/dev/zero: is a character device, not a file"},
+      {{"census", model, "--attributes", huge}, huge + ": larger than 8 MB, too large to read"},
+      {{"merge", plain, fifo}, fifo + ": is a FIFO, not a file"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args);
+    EXPECT_EQ(r.exitCode, 4) << c.err;
+    EXPECT_EQ(r.err, "kitroll: " + c.err + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  // Made alike, with other columns: compared.
+  const RunResult columns = RunKitroll({"diff", plain, model, "--columns", "Material"});
+  EXPECT_EQ(columns.exitCode, 1) << columns.err;
 }

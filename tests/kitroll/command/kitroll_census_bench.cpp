@@ -1,7 +1,8 @@
 // Speed of the kitroll command against its floor, measured in this same run: the census
-// of a 1M-node scene file against reading that file alone (target: at most 2x; exits 1
-// when it does not hold), and a folder of many small models imported by every core
-// against one (a figure).
+// of a 1M-node scene file against reading that file alone (target: at most 2x), kitroll
+// diff of two JSON censuses of 100,000 rows against the census that wrote one (target: at
+// most 2x), and a folder of many small models imported by every core against one (a
+// figure). Exits 1 when a target does not hold.
 //   kitroll_census_bench [NODES]
 
 #include <algorithm>
@@ -91,6 +92,25 @@ int main(int argc, char** argv) {
   std::printf("%ld-node scene file: read %.3f s, kitroll census %.3f s: %.2fx (target <= 2x: %s)\n",
               nodes, read, census, census / read, holds ? "met" : "MISSED");
 
+  // Rows of their own: names that keep no trailing digits.
+  std::string rows = "{ \"nodes\": [";
+  for (int i = 0; i < 100000; ++i)
+    rows += (i ? ",\n" : "\n") + std::string("{ \"name\": \"Part") + std::to_string(i) + "x\" }";
+  const std::string parts = dir.Write("parts.json", rows + "\n] }\n");
+  const std::string saved = dir.Path() + "/parts-census.json";
+  const double written = Best([&] {
+    Check(RunKitroll({"census", parts, "--format", "json", "-o", saved}).exitCode == 0,
+          "the census of 100,000 rows");
+  });
+  const double diffed = Best([&] {
+    Check(RunKitroll({"diff", saved, saved, "-o", "/dev/null"}).exitCode == 0, "the diff");
+  });
+  const bool diffHolds = diffed / written <= 2;
+  std::printf(
+      "100,000-row JSON census: kitroll census %.3f s, kitroll diff of two %.3f s: %.2fx "
+      "(target <= 2x: %s)\n",
+      written, diffed, diffed / written, diffHolds ? "met" : "MISSED");
+
   for (int i = 0; i < 200; ++i)
     dir.Write("models/m" + std::to_string(1000 + i) + ".obj",
               ObjModel({"Box01", "Box02", "Part" + std::to_string(i)}));
@@ -107,5 +127,5 @@ int main(int argc, char** argv) {
   });
   std::printf("200 models: --jobs 1 %.3f s, --jobs %u %.3f s: %.2fx faster (a figure)\n", one,
               cores, many, one / many);
-  return holds ? 0 : 1;
+  return holds && diffHolds ? 0 : 1;
 }

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "census_files.h"
 #include "run_kitroll.h"
 
 using kitroll_test::Join;
 using kitroll_test::NodeText;
+using kitroll_test::ObjModel;
 using kitroll_test::ReadBytes;
 using kitroll_test::RunKitroll;
 using kitroll_test::RunResult;
@@ -51,7 +54,21 @@ std::string Piece(const TempFolder& dir, const std::string& name, const Args& in
   return path;
 }
 
-// kitroll merge of each set of pieces gives, in every form, what one census of `inputs` gives.
+// What a census says on stderr but the lines of what its folders' walks skipped, which stay
+// with the censuses that walked them: the merge of its pieces says the rest.
+std::string WithoutSkipped(const std::string& err) {
+  std::string kept;
+  for (std::size_t at = 0; at < err.size();) {
+    const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+    const std::string line = err.substr(at, end - at);
+    if (line.find(" skipped: no model format") == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
+// kitroll merge of each set of pieces gives, in every form, what one census of `inputs` gives:
+// its output, what it could not count as it says it, and its exit code.
 // The forms run side by side, as each run waits mostly on its own reading.
 void ExpectOneRun(const Args& inputs, const Args& options, const std::vector<Args>& pieceSets,
                   const std::string& label, int censusExit = 0) {
@@ -72,9 +89,9 @@ void ExpectOneRun(const Args& inputs, const Args& options, const std::vector<Arg
     const std::string shown = label + Shown(kForms[f]);
     EXPECT_EQ(runs.one.exitCode, censusExit) << shown << ": " << runs.one.err;
     for (std::size_t p = 0; p < runs.merged.size(); ++p) {
-      EXPECT_EQ(runs.merged[p].exitCode, 0)
+      EXPECT_EQ(runs.merged[p].exitCode, censusExit)
           << shown << ", pieces " << p << ": " << runs.merged[p].err;
-      EXPECT_EQ(runs.merged[p].err, "") << shown << ", pieces " << p;
+      EXPECT_EQ(runs.merged[p].err, WithoutSkipped(runs.one.err)) << shown << ", pieces " << p;
       EXPECT_EQ(runs.merged[p].out, runs.one.out) << shown << ", pieces " << p;
     }
   }
@@ -194,6 +211,12 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
     EXPECT_NE(at, std::string::npos) << from;
     return text.replace(at, from.size(), to);
   };
+  std::string twoIds =
+      replaced("\"attributes\": []",
+               "\"attributes\": [{\"id\": 1, \"name\": \"A\"}, {\"id\": 1, \"name\": \"B\"}]");
+  twoIds.insert(twoIds.find("{\"name\": \"Box01\"}") + 16, ", \"texts\": [\"x\", \"y\"]");
+  const std::string fifo = dir.Path() + "/fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::string file;
     std::string message;  // what stderr says after "kitroll: FILE"
@@ -243,6 +266,10 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
            " without --name-by"},
       {write("nameless.json", replaced("\"nameBy\": null", "\"nameBy\": \"\"")),
        ": census.options.nameBy: must not be empty"},
+      {fifo, ": is a FIFO, not a file"},
+      // Two columns of one id show one text: a node cannot hold two.
+      {write("twoids.json", twoIds),
+       ": census.inputs[0].nodes[0].texts[1]: differs from texts[0], of the same attribute id 1"},
       {Piece(dir, "columns.json", {scene}, {"--columns", "Material", "--no-explode"}),
        ": cannot be merged with " + good + ": made with --no-explode, " + good +
            " without; attributes 1 Material, " + good + "'s none"},
@@ -268,4 +295,29 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
   const RunResult intoInput = RunKitroll({"merge", good, "-o", good});
   EXPECT_EQ(intoInput.exitCode, 2);
   EXPECT_EQ(ReadBytes(good), goodText);
+}
+
+// What the censuses could not count is said as the one census says it, and fails the merge
+// as it fails the census; a hand-made record's control characters do not reach the TSV.
+TEST(KitrollMerge, SaysTheCensusesRefusalsAndShowsControlCharactersAsTheCensusDoes) {
+  TempFolder dir;
+  const std::string model = dir.Write("boxes.obj", ObjModel({"Box01", "Box02"}));
+  const std::string broken = dir.Write("broken.obj", "garbage");
+  const std::string piece = dir.Path() + "/piece.json";
+  const RunResult census = RunKitroll({"census", model, broken, "--format", "json", "-o", piece});
+  ASSERT_EQ(census.exitCode, 4);
+  for (const Args& form : kForms) {
+    if (std::find(form.begin(), form.end(), "--per-file") != form.end()) continue;
+    const RunResult one = RunKitroll(Join({"census", model, broken}, form));
+    const RunResult merged = RunKitroll(Join({"merge", piece}, form));
+    EXPECT_EQ(merged.exitCode, 4) << Shown(form);
+    EXPECT_EQ(merged.err, one.err) << Shown(form);
+    EXPECT_EQ(merged.out, one.out) << Shown(form);
+  }
+  std::string text = ReadBytes(piece);
+  const std::size_t at = text.find("{\"name\": \"Box01\"}");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 17, "{\"name\": \"Ghost\\u0009\\u001b[2J\\n01\"}");
+  const RunResult raw = RunKitroll({"merge", dir.Write("raw.json", text)});
+  EXPECT_EQ(raw.out, "Ghost??[2J?\t1\r\nBox\t1\r\n");
 }

@@ -64,11 +64,25 @@ TEST(CensusDiff, ColumnsMatchByNameInTurnAndOnlyTheSharedOnesAreCompared) {
   EXPECT_EQ(Lines(diff),
             (std::vector<std::string>{"changed Box 1>1 Wood:ash>elm", "changed Lid 1>1 Wood:>-"}));
 
-  // The same rows under other columns still differ, since the censuses do.
+  // The same rows under other columns still differ, since the censuses do, whichever side
+  // has the column.
   const OutputTable renamed{{"Colour"}, {Row(0, "Box", 1, {"red"})}};
   const OutputTable plain{{}, {Row(0, "Box", 1)}};
   EXPECT_TRUE(kitroll::DiffCensuses(renamed, plain).Differs());
+  EXPECT_TRUE(kitroll::DiffCensuses(plain, renamed).Differs());
   EXPECT_FALSE(kitroll::DiffCensuses(plain, plain).Differs());
+}
+
+// A name or text that holds a line end, a tab or a terminal's escape cannot forge a line or a
+// field of the TSV, nor reach the terminal: its control characters are '?', as the census's.
+TEST(CensusDiff, TsvShowsControlCharactersAsTheCensusDoes) {
+  const OutputTable before{{"No\tte"}, {Row(0, "Box", 1, {"x\nadded\tGhost\t0\t5\t+5"})}};
+  const OutputTable after{{"No\tte"},
+                          {Row(0, "Box", 1, {"y"}), Row(0, "\x1b]0;x\x07\x1b[2J", 2, {{}})}};
+  const CensusDiff diff = kitroll::DiffCensuses(before, after);
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kTsv, false, true),
+            "changed\tBox\t1\t1\t0\tNo?te\tx?added?Ghost?0?5?+5\ty\n"
+            "added\t?]0;x??[2J\t0\t2\t+2\n");
 }
 
 TEST(CensusDiff, CsvGuardsTextsButLeavesTheSignedDifferencesNumbers) {

@@ -68,6 +68,26 @@ TEST(HtmlOutput, TheTitleNamesTheInputsTheDateAndTheUnits) {
   EXPECT_NE(html.find("<div class=\"nopic\">no geometry</div>"), std::string::npos);
 }
 
+// The page is UTF-8, a path from the command line need not be: wherever the page names an
+// input, a byte that starts no UTF-8 character is U+FFFD.
+TEST(HtmlOutput, PathsThatAreNoUtf8ShowReplacementCharacters) {
+  Scene scene;
+  scene.AddNode("Box01");
+  const CensusTable table = outputtest::CensusOfAll(scene);
+  const std::string path = "caf\xe9/a\xff.obj", shown = "caf\xef\xbf\xbd/a\xef\xbf\xbd.obj";
+  const PageFacts page{{path, "b.obj"}, "2026-11-02", "mm"};
+  OutputOptions options{Format::kHtml};
+  options.page = &page;
+  const std::string html =
+      kitroll::RenderPerFile({FileCensus{path, &table}, {"b.obj", &table}}, {}, options);
+  EXPECT_EQ(html.find(path), std::string::npos);
+  EXPECT_NE(html.find("<title>Parts list: " + shown), std::string::npos) << html;
+  EXPECT_NE(html.find("<dd>" + shown + ", b.obj</dd>"), std::string::npos);
+  EXPECT_NE(html.find("<h2>" + shown + "</h2>"), std::string::npos);
+  const std::string breakable = "caf\xef\xbf\xbd/<wbr>a\xef\xbf\xbd.obj";
+  EXPECT_NE(html.find("<th class=\"count\">" + breakable + "</th>"), std::string::npos);
+}
+
 TEST(HtmlOutput, APageDrawsItsBoundOfPicturesAndShowsThemAgainByReference) {
   // More parts than a page draws, each a box, counted in two files that show the same
   // objects: the second file's rows and the combined rows show the first's pictures again.

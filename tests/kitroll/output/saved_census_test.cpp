@@ -116,8 +116,31 @@ TEST(SavedCensus, FaultsAreNamedWithWhereTheyAre) {
     std::string bytes;
     std::string error;
   };
+  // Ten files' censuses of one row each, together one more than a count holds.
+  std::string tenFiles;
+  for (int i = 0; i < 10; ++i)
+    tenFiles += "f" + std::to_string(i) + ".obj\r\nBox\t" +
+                (i == 9 ? "223372036854775808" : "1000000000000000000") + "\r\n\r\n";
+  const std::string rowOf =
+      "\"rows\": [{\"name\": \"Box\", \"texts\": [], \"rows\": [], \"count\": ";
   const std::vector<Case> cases{
       {SavedForm::kTsv, "Box\t2\t \r\nPeg\t1\r\n", "saved:2: 2 fields, where the first line has 3"},
+      {SavedForm::kTsv, "Box\t9223372036854775808\r\n",
+       "saved:1: count \"9223372036854775808\" is more than 9223372036854775807, the most that a "
+       "count holds"},
+      {SavedForm::kTsv, tenFiles,
+       "saved:29: count 223372036854775808 takes the files' total of \"Box\" beyond "
+       "9223372036854775807"},
+      {SavedForm::kCsv, "Level,Name,Count\r\n0,Box,99999999999999999999\r\n",
+       "saved: record 2: count \"99999999999999999999\" is more than 9223372036854775807"},
+      {SavedForm::kJson, "{\"columns\": [], " + rowOf + "1e400}]}",
+       "saved:1:80: number out of range"},
+      {SavedForm::kJson, "{\"columns\": [], " + rowOf + "9223372036854775808}]}",
+       "saved: rows[0].count: expected a count"},
+      {SavedForm::kJson, "{\"version\": 3, \"columns\": [], \"rows\": []}",
+       "saved: version: 3, where this kitroll reads version 2"},
+      {SavedForm::kJson, "{\"version\": \"2\", \"columns\": [], \"rows\": []}",
+       "saved: version: \"2\", where this kitroll reads version 2"},
       {SavedForm::kTsv, "Box\tmany\r\n", "saved:1: count \"many\" is no number"},
       {SavedForm::kTsv, "Box\t2\r\nwhat\r\n",
        "saved:2: expected a name and a count, tab-separated"},
@@ -149,6 +172,33 @@ TEST(SavedCensus, FaultsAreNamedWithWhereTheyAre) {
     EXPECT_FALSE(kitroll::ReadSavedCensus(c.bytes, c.form, "saved", {}, table, error)) << c.bytes;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+// What a text editor or a spreadsheet leaves in a census: a byte-order mark before it, blank
+// lines between its rows. Neither ends the table or becomes part of a name.
+TEST(SavedCensus, ByteOrderMarksAndBlankLinesAreNoPartOfTheTable) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::vector<std::string> rows{"", "0 Box 2", "1 Peg 1", "0 Lamp 1"};
+  struct Case {
+    SavedForm form;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {SavedForm::kTsv, mark + "Box\t2\r\n  Peg\t1\r\nLamp\t1\r\n"},
+      {SavedForm::kCsv, mark + "Level,Name,Count\r\n0,Box,2\r\n1,Peg,1\r\n0,Lamp,1\r\n"},
+      {SavedForm::kCsv, "Level,Name,Count\r\n0,Box,2\r\n\r\n1,Peg,1\r\n\r\n\r\n0,Lamp,1\r\n\r\n"},
+      {SavedForm::kJson,
+       mark + "{\"columns\": [], \"rows\": [{\"name\": \"Box\", \"count\": 2, \"texts\": [], "
+              "\"rows\": [{\"name\": \"Peg\", \"count\": 1, \"texts\": [], \"rows\": []}]}, "
+              "{\"name\": \"Lamp\", \"count\": 1, \"texts\": [], \"rows\": []}]}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(Read(c.bytes, c.form)), rows) << c.bytes;
+  // A per-file CSV's blank lines still part its files.
+  const std::string perFile =
+      "File,a.obj\r\nLevel,Name,Count\r\n0,Box,1\r\n\r\nAll files\r\n"
+      "Level,Name,a.obj,Total\r\n0,Box,1,1\r\n\r\n0,Peg,1,1\r\n";
+  EXPECT_EQ(Lines(Read(perFile, SavedForm::kCsv)),
+            (std::vector<std::string>{"", "0 Box 1", "0 Peg 1"}));
 }
 
 TEST(SavedCensus, FormsComeFromTheNameAndAJsonCensusFromItsFirstMember) {
