@@ -16,6 +16,7 @@
 #include "node_names.h"
 #include "node_properties.h"
 #include "node_shapes.h"
+#include "opened_files.h"
 #include "scene/file_error.h"
 #include "scene/host_text.h"
 
@@ -169,7 +170,8 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
 }
 
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
-               std::string& error, std::vector<std::string>* warnings, bool* unrecognised) {
+               std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
+               const OpenedFile& opened) {
   if (unrecognised != nullptr) *unrecognised = false;
   const std::string unreadable = Unreadable(path);
   if (!unreadable.empty()) {
@@ -177,6 +179,8 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
     return false;
   }
   Assimp::Importer importer;
+  // The importer owns it.
+  importer.SetIOHandler(new OpenedFilesIO(opened));
   // The FBX reader's pivot chains and the Collada reader's skeleton stand-in mesh are
   // the library's own helpers, not objects of the file.
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);

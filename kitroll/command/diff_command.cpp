@@ -50,8 +50,10 @@ Side Classify(const std::string& path) {
 }
 
 // The side's rows; false after naming what could not be read. A side counted in part is no
-// side to compare, so any input that cannot be read fails it.
-bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, OutputTable& table) {
+// side to compare, so any input that cannot be read fails it. The files that its models were
+// read from are added to `read`.
+bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, OutputTable& table,
+          std::vector<minihost::KeptFile>& read) {
   std::string error;
   if (side.saved) {
     std::vector<std::string> names;
@@ -65,6 +67,8 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
   }
   LoadingReport report;
   const std::vector<LoadedInput> loaded = LoadCounted(args, attribs, side.expanded, report);
+  const std::vector<minihost::KeptFile> files = ReadForInputs(side.expanded.inputs, loaded);
+  read.insert(read.end(), files.begin(), files.end());
   if (!report.all) return false;
   table = LoadedRows(args, attribs, side.expanded.inputs, loaded);
   return true;
@@ -89,8 +93,10 @@ int RunDiff(const CensusArguments& args) {
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
   OutputTable before, after;
-  if (!Rows(args, attribs, sides[0], before) || !Rows(args, attribs, sides[1], after))
+  std::vector<minihost::KeptFile> read;
+  if (!Rows(args, attribs, sides[0], before, read) || !Rows(args, attribs, sides[1], after, read))
     return minihost::kExitUnreadable;
+  if (TargetRefused(args.output, read)) return minihost::kExitBadArguments;
 
   const CensusDiff diff = DiffCensuses(before, after);
   if (!diff.onlyBefore.empty())

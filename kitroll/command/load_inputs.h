@@ -31,6 +31,9 @@ struct LoadedInput {
   bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
+  // The files that the model reader opened for it, loaded or not: the model and what it is
+  // made of.
+  std::vector<std::string> opened;
 };
 
 // Each input loaded on its own into its own scene (a scene file read, a model imported),

@@ -140,6 +140,72 @@ TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {
   }
 }
 
+namespace {
+
+// A glTF of one triangle whose geometry is in the file `bin` beside it.
+std::string GltfWithBuffer(const std::string& bin) {
+  return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+"nodes":[{"name":"Tri","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
+"min":[0,0,0],"max":[1,1,0]}],"bufferViews":[{"buffer":0,"byteLength":36}],
+"buffers":[{"uri":")" +
+         bin + R"(","byteLength":36}]})";
+}
+
+}  // namespace
+
+// The files that a model is made of are known only once it is read; none of them is replaced.
+TEST(KitrollOutput, RefusesTheFilesThatTheModelIsMadeOf) {
+  TempFolder dir;
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::string geometry(reinterpret_cast<const char*>(corners), sizeof corners);
+  const std::string bin = dir.Write("tri.bin", geometry);
+  const std::string gltf = dir.Write("tri.gltf", GltfWithBuffer("tri.bin"));
+  const std::string mtlText = "newmtl Red\nKd 1 0 0\n";
+  const std::string mtl = dir.Write("m.mtl", mtlText);
+  const std::string obj = dir.Write("m.obj",
+                                    "mtllib m.mtl\no Box\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                    "usemtl Red\nf 1 2 3\n");
+  const std::string hardBin = dir.Path() + "/hard.bin";
+  fs::create_hard_link(bin, hardBin);
+  const std::string other = dir.Write("other.obj", ObjModel({"Crate01"}));
+
+  struct Case {
+    std::vector<std::string> argv;
+    std::string err;
+  };
+  const std::string k = KIT_KITROLL, s = KIT_SCENE_IMPORT;
+  const std::string gltfBin = bin + ": is part of the input " + gltf + " (" + bin + ")\n";
+  const std::string objMtl = mtl + ": is part of the input " + obj + " (" + mtl + ")\n";
+  const std::vector<Case> cases{
+      {{k, "census", gltf, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "census", other, gltf, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "census", dir.Path(), "-o", bin},
+       "kitroll: " + dir.Path() + ": 3 files skipped: no model format\nkitroll: " + gltfBin},
+      {{k, "census", gltf, "-o", hardBin},
+       "kitroll: " + hardBin + ": is part of the input " + gltf + " (" + bin + ")\n"},
+      {{k, "census", obj, "-o", mtl}, "kitroll: " + objMtl},
+      {{k, "properties", gltf, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "diff", gltf, other, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "diff", other, obj, "-o", mtl}, "kitroll: " + objMtl},
+      {{s, gltf, "-o", bin}, "scene-import: " + bin + ": is part of the model (" + bin + ")\n"},
+      {{s, obj, "-o", mtl}, "scene-import: " + mtl + ": is part of the model (" + mtl + ")\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunProgram(c.argv);
+    const std::string line = c.argv[1] + " " + c.argv.back();
+    EXPECT_EQ(r.exitCode, 2) << line << ": " << r.err;
+    EXPECT_EQ(r.out, "") << line;
+    EXPECT_EQ(r.err, c.err) << line;
+    EXPECT_EQ(ReadBytes(bin), geometry) << line;
+    EXPECT_EQ(ReadBytes(mtl), mtlText) << line;
+  }
+  // Files beside the model that it does not name are written as any other.
+  const std::string beside = dir.Write("beside.bin", "old");
+  EXPECT_EQ(RunKitroll({"census", gltf, obj, "-o", beside}).exitCode, 0);
+  EXPECT_EQ(ReadBytes(beside), "Tri\t1\r\nBox\t1\r\n");
+}
+
 TEST(KitrollOutput, FailedWriteKeepsTheOldFileAndExitsOne) {
   TempFolder dir;
   std::vector<std::string> names;
