@@ -51,7 +51,8 @@ using OpenedFile = std::function<void(const std::string& path)>;
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
 // What the user should know of a model that did import (one line each, naming the file)
 // is added to `warnings` when it is given. `unrecognised`, when given, tells of a file that
-// failed whether no reader recognises it by its content (a file that is no model at all).
+// failed whether it is no model at all: its extension is not one format's alone (as .gltf
+// is glTF's, but .xml is shared) and no reader recognises it by its content.
 // `opened`, when given, gets every file that the reader opened for the model, whether it
 // imported or not, also when the reader failed half way: files that no output may replace.
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,

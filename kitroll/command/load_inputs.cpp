@@ -17,11 +17,16 @@ namespace kitroll {
 namespace {
 
 // Why `path` is refused before it is opened, or empty: a FIFO or a device would hold the
-// reader until something wrote to it, or for ever. A folder is left to the readers, which
-// say so.
+// reader until something wrote to it, or for ever; a link to nothing is named as such. A
+// folder and a missing file are left to the readers, which say so.
 std::string NotAFile(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
+  if (::stat(path.c_str(), &st) != 0) {
+    struct stat link;
+    const bool dangling = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    return dangling ? path + ": is a link to a missing file" : std::string();
+  }
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
   const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
                      : S_ISCHR(st.st_mode)  ? "a character device"
                      : S_ISBLK(st.st_mode)  ? "a block device"

@@ -27,7 +27,8 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes);
 struct LoadedInput {
   minihost::Scene scene;
   bool loaded = false;
-  // Not loaded, and no model: a file of a folder walk that no reader recognises.
+  // Not loaded, and no model: a file of a folder walk whose extension several formats
+  // share and that no reader recognises by its content.
   bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
