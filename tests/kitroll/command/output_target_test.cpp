@@ -296,28 +296,48 @@ TEST(KitrollOutput, RefusesDescriptorsThatCannotTakeTheCensus) {
 }
 
 // strace delivers each signal as the new file is flushed to disk, the last step before it
-// replaces the old one.
+// replaces the old one: the old file stays and the exit code says that the run was cut
+// short. A signal as the new file is renamed into place comes too late to cut anything
+// short: the run ends with its own exit code, so that a script takes the new file for new.
 TEST(KitrollOutput, SignalWhileWritingKeepsTheOldFileAndLeavesNoTemporary) {
   const char* strace = "/usr/bin/strace";
   if (RunProgram({strace, "-o", "/dev/null", "/bin/true"}).exitCode != 0)
     GTEST_SKIP() << "strace cannot trace here (scripts/install-deps installs it; ptrace must be "
                     "allowed)";
+  const std::string kFlush = "fsync", kRename = "rename,renameat,renameat2";
   struct Case {
-    std::string command;
+    std::vector<std::string> command;  // before the model
+    std::string calls;
     int signal;
+    int exitCode;
   };
+  const std::string importer = KIT_SCENE_IMPORT;
   const std::vector<Case> cases{
-      {"census", SIGINT}, {"census", SIGTERM}, {"census", SIGHUP}, {"properties", SIGTERM}};
+      {{KIT_KITROLL, "census"}, kFlush, SIGINT, 128 + SIGINT},
+      {{KIT_KITROLL, "census"}, kFlush, SIGTERM, 128 + SIGTERM},
+      {{KIT_KITROLL, "census"}, kFlush, SIGHUP, 128 + SIGHUP},
+      {{KIT_KITROLL, "properties"}, kFlush, SIGTERM, 128 + SIGTERM},
+      {{KIT_KITROLL, "census"}, kRename, SIGINT, 0},
+      {{KIT_KITROLL, "census"}, kRename, SIGTERM, 0},
+      {{KIT_KITROLL, "properties"}, kRename, SIGHUP, 0},
+      {{importer}, kRename, SIGTERM, 0},
+  };
   for (const Case& c : cases) {
     TempFolder dir;
     const std::string model = dir.Write("m.obj", ObjModel({"Box01"}));
     const std::string out = dir.Write("out.txt", "old census");
-    const std::string inject = "inject=fsync:signal=" + std::to_string(c.signal);
-    const RunResult r = RunProgram(
-        {strace, "-o", "/dev/null", "-e", inject, KIT_KITROLL, c.command, model, "-o", out});
-    EXPECT_EQ(r.exitCode, 128 + c.signal) << c.command << " " << strsignal(c.signal) << r.err;
-    EXPECT_EQ(ReadBytes(out), "old census");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"m.obj", "out.txt"}));
+    const std::string inject = "inject=" + c.calls + ":signal=" + std::to_string(c.signal);
+    std::vector<std::string> argv{strace, "-o", "/dev/null", "-e", inject};
+    argv.insert(argv.end(), c.command.begin(), c.command.end());
+    const RunResult r = RunProgram(kitroll_test::Join(argv, {model, "-o", out}));
+    const std::string shown = c.command.back() + " " + strsignal(c.signal) + " at " + c.calls;
+    EXPECT_EQ(r.exitCode, c.exitCode) << shown << ": " << r.err;
+    if (c.exitCode == 0) {
+      EXPECT_NE(ReadBytes(out), "old census") << shown;
+    } else {
+      EXPECT_EQ(ReadBytes(out), "old census") << shown;
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"m.obj", "out.txt"})) << shown;
   }
 }
 
