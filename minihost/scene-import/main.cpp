@@ -14,6 +14,7 @@
 // arguments, 4 the model or the attribute file could not be read (no file written or
 // changed).
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,9 @@ int Parse(int argc, char** argv, Arguments& a) {
 
 int main(int argc, char** argv) {
   minihost::EndOnSignals();
+  // The model reader is waited for: a SIGCHLD that the starter left ignored would have it
+  // reaped unseen, its end unknown.
+  std::signal(SIGCHLD, SIG_DFL);
   Arguments a;
   const int parsed = Parse(argc, argv, a);
   if (parsed >= 0) return parsed;
