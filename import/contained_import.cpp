@@ -6,9 +6,10 @@
 namespace minihost {
 
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
-                 std::string& error, std::vector<std::string>* warnings, bool* unrecognised) {
+                 std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
+                 std::vector<std::string>* opened) {
   thread_local ModelReader reader;
-  return reader.Import(path, options, scene, error, warnings, unrecognised);
+  return reader.Import(path, options, scene, error, warnings, unrecognised, opened);
 }
 
 }  // namespace minihost

@@ -1,8 +1,10 @@
 #include "model_import.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "node_names.h"
 #include "node_properties.h"
 #include "node_shapes.h"
+#include "opened_files.h"
 #include "scene/file_error.h"
 #include "scene/host_text.h"
 
@@ -36,10 +39,44 @@ std::string Unreadable(const std::string& path) {
   return failed ? FileError(path, cause) : std::string();
 }
 
-// Whether one of the library's readers knows the file by its content: its own check of
-// the file's first bytes, which the library skips when the file's extension names one
-// reader alone.
+bool EndsWithExtension(const std::string& path, const std::string& extension) {
+  if (path.size() <= extension.size() || path[path.size() - extension.size() - 1] != '.')
+    return false;
+  for (std::size_t i = 0; i < extension.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(extension[i])))
+      return false;
+  return true;
+}
+
+// Whether the file's name ends in an extension of one format alone: every reader that
+// claims it claims the same extensions (glTF's two versions both take .gltf and .glb).
+// Such a file is that format's, whatever it holds; an extension that several formats share
+// (.xml: Collada, Irrlicht's meshes and scenes) is other files' too.
+bool OneFormatsExtension(const Assimp::Importer& importer, const std::string& path) {
+  const std::set<std::string>* claim = nullptr;
+  std::vector<std::set<std::string>> lists(importer.GetImporterCount());
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    // The library's own list is not const, though it only reads.
+    Assimp::BaseImporter* reader = importer.GetImporter(i);
+    if (reader == nullptr) continue;
+    reader->GetExtensionList(lists[i]);
+    const bool claims = std::any_of(lists[i].begin(), lists[i].end(), [&](const std::string& e) {
+      return EndsWithExtension(path, e);
+    });
+    if (!claims) continue;
+    if (claim != nullptr && *claim != lists[i]) return false;
+    claim = &lists[i];
+  }
+  return claim != nullptr;
+}
+
+// Whether the file is a model of a format that the library reads, though maybe a broken
+// one: its extension is one format's, or one of the readers knows it by its content (its
+// own check of the file's first bytes, which the library skips when the file's extension
+// names one reader alone).
 bool Recognised(const Assimp::Importer& importer, const std::string& path) {
+  if (OneFormatsExtension(importer, path)) return true;
   for (std::size_t i = 0; i < importer.GetImporterCount(); ++i) {
     const Assimp::BaseImporter* reader = importer.GetImporter(i);
     if (reader != nullptr && reader->CanRead(path, importer.GetIOHandler(), true)) return true;
@@ -169,7 +206,8 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
 }
 
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
-               std::string& error, std::vector<std::string>* warnings, bool* unrecognised) {
+               std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
+               const OpenedFile& opened) {
   if (unrecognised != nullptr) *unrecognised = false;
   const std::string unreadable = Unreadable(path);
   if (!unreadable.empty()) {
@@ -177,6 +215,8 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
     return false;
   }
   Assimp::Importer importer;
+  // The importer owns it.
+  importer.SetIOHandler(new OpenedFilesIO(opened));
   // The FBX reader's pivot chains and the Collada reader's skeleton stand-in mesh are
   // the library's own helpers, not objects of the file.
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);

@@ -4,6 +4,7 @@
 // "Models from other formats").
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,23 +42,31 @@ struct ImportOptions {
   std::string nameBy{};
 };
 
+// Told of each file that the reader opens for a model, the model itself included, once
+// each, as the library named it (a glTF's buffer by the model's folder and its URI).
+using OpenedFile = std::function<void(const std::string& path)>;
+
 // Replaces `scene` with the model's nodes; on failure leaves `scene` unchanged and sets
 // `error` to one message that names the file and the reason (the library's where it has
 // one). An unreadable file, an unknown or broken format and a model without objects fail.
 // What the user should know of a model that did import (one line each, naming the file)
 // is added to `warnings` when it is given. `unrecognised`, when given, tells of a file that
-// failed whether no reader recognises it by its content (a file that is no model at all).
+// failed whether it is no model at all: its extension is not one format's alone (as .gltf
+// is glTF's, but .xml is shared) and no reader recognises it by its content.
+// `opened`, when given, gets every file that the reader opened for the model, whether it
+// imported or not, also when the reader failed half way: files that no output may replace.
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr,
-                 bool* unrecognised = nullptr);
+                 bool* unrecognised = nullptr, std::vector<std::string>* opened = nullptr);
 
 // ImportModel reads the model in a reader process of the calling thread's own, within
 // `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
 // in time costs that one file. It is safe to call from several threads at once.
-// ReadModel is what that process runs: the same, inside this process and without limits.
+// ReadModel is what that process runs: the same, inside this process and without limits,
+// telling `opened` of each file as it is opened.
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr,
-               bool* unrecognised = nullptr);
+               bool* unrecognised = nullptr, const OpenedFile& opened = {});
 
 class NodeNames;
 class NodePropertyTexts;

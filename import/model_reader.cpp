@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <new>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -212,15 +214,19 @@ int ModelReader::Stop(bool kill) {
   return status;
 }
 
-bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::string& why) {
+bool ModelReader::Await(const ImportLimits& limits, std::string& payload,
+                        std::vector<std::string>& opened, std::string& why) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limits.seconds);
   ReaderEnd end;
   bool ended = false;
   for (;;) {
+    std::string file;
     switch (TakeFrame(received_, payload)) {
       case FrameState::kComplete:
-        return true;
+        if (!DecodeOpened(payload, file)) return true;
+        opened.push_back(std::move(file));
+        continue;
       case FrameState::kBroken:
         why = "the reader's answer is broken";
         Stop(true);
@@ -255,10 +261,12 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload, std::s
 }
 
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
-                         std::string& error, std::vector<std::string>* warnings,
-                         bool* unrecognised) {
+                         std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
+                         std::vector<std::string>* opened) {
   const std::string refused = path + ": cannot be imported: ";
   if (unrecognised != nullptr) *unrecognised = false;
+  std::vector<std::string> openedHere;
+  std::vector<std::string>& files = opened != nullptr ? *opened : openedHere;
   if (pid_ >= 0 && megabytes_ != options.limits.megabytes) Retire();
   std::string why;
   if (pid_ < 0 && !Start(options.limits, why)) {
@@ -270,11 +278,11 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
   ReadReply reply;
   if (!SendAll(channel_, Frame(EncodeRequest({path, options})))) {
     // It ended while idle; the reason is what it left.
-    Await(options.limits, payload, why);
+    Await(options.limits, payload, files, why);
     error = refused + why;
     return false;
   }
-  if (!Await(options.limits, payload, why)) {
+  if (!Await(options.limits, payload, files, why)) {
     error = refused + why;
     return false;
   }

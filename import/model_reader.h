@@ -25,7 +25,8 @@ class ModelReader {
 
   // As ImportModel.
   bool Import(const std::string& path, const ImportOptions& options, Scene& scene,
-              std::string& error, std::vector<std::string>* warnings, bool* unrecognised);
+              std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
+              std::vector<std::string>* opened);
 
  private:
   bool Start(const ImportLimits& limits, std::string& why);
@@ -33,9 +34,10 @@ class ModelReader {
   void Retire();
   // Ends the process: politely when it is idle, else by SIGKILL. Returns its wait status.
   int Stop(bool kill);
-  // Waits for the reply within the limit; false when the process ended or was killed,
-  // with `why` the reason.
-  bool Await(const ImportLimits& limits, std::string& payload, std::string& why);
+  // Waits for the reply within the limit, adding the files that the reader notes it opened
+  // to `opened`; false when the process ended or was killed, with `why` the reason.
+  bool Await(const ImportLimits& limits, std::string& payload, std::vector<std::string>& opened,
+             std::string& why);
 
   pid_t pid_ = -1;
   int channel_ = -1;      // requests and replies

@@ -97,8 +97,12 @@ minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& 
   bool imported = false;
   bool unrecognised = false;
   try {
+    // Told as each file opens: a reader that crashes later still leaves them told.
+    const minihost::OpenedFile tell = [](const std::string& path) {
+      WriteMessage(minihost::EncodeOpened(path));
+    };
     imported = minihost::ReadModel(request.path, request.options, scene, reply.text,
-                                   &reply.warnings, &unrecognised);
+                                   &reply.warnings, &unrecognised, tell);
     if (unrecognised) reply.status = minihost::ReadStatus::kUnrecognised;
     if (imported && Deepest(scene) > minihost::kMaxSceneDepth) {
       imported = false;

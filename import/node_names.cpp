@@ -14,7 +14,11 @@
 namespace minihost {
 
 // The names that one of Assimp 5.2's readers makes up for nodes and meshes that its file
-// leaves unnamed; '#' stands for one or more digits.
+// leaves unnamed; '#' stands for a number as the readers write their counters and indices
+// (no sign, no leading zero), so that a name of the file that only looks like one ("nodes[07]")
+// stays a name. A file that names a node exactly as its reader would name it unnamed
+// ("nodes[7]", glTF's name for its eighth node) cannot be told from one that leaves it
+// unnamed: the reader keeps no trace of which it was.
 struct MadeUpNames {
   std::string_view reader;  // the reader's name, which the library keeps in the scene's metadata
   std::vector<std::string_view> nodes;
@@ -56,7 +60,7 @@ bool Digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Whether `name` is `pattern` with each '#' one or more digits.
+// Whether `name` is `pattern` with each '#' a number: "0", or digits that start with another.
 bool Matches(std::string_view name, std::string_view pattern) {
   std::size_t at = 0;
   for (const char p : pattern) {
@@ -67,7 +71,7 @@ bool Matches(std::string_view name, std::string_view pattern) {
     }
     const std::size_t start = at;
     while (at < name.size() && Digit(name[at])) ++at;
-    if (at == start) return false;
+    if (at == start || (name[start] == '0' && at - start > 1)) return false;
   }
   return at == name.size();
 }

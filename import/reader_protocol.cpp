@@ -70,6 +70,23 @@ const char* StatusName(ReadStatus status) {
 
 }  // namespace
 
+// The first field of a note, which no reply's status is.
+constexpr char kOpened[] = "opened";
+
+std::string EncodeOpened(const std::string& path) {
+  std::string out;
+  AppendNetstring(out, kOpened);
+  AppendNetstring(out, path);
+  return out;
+}
+
+bool DecodeOpened(const std::string& payload, std::string& path) {
+  std::vector<std::string> fields;
+  if (!Fields(payload, fields) || fields.size() != 2 || fields[0] != kOpened) return false;
+  path = std::move(fields[1]);
+  return true;
+}
+
 std::string EncodeRequest(const ReadRequest& request) {
   std::string out;
   AppendNetstring(out, request.path);

@@ -26,6 +26,12 @@ struct ReadReply {
   std::vector<std::string> warnings;
 };
 
+// Before its reply, the reader sends a note of each file that it opens for the model as it
+// opens it, so that its parent knows them even of a reader that then crashes.
+std::string EncodeOpened(const std::string& path);
+// False for a payload that is no such note (a reply).
+bool DecodeOpened(const std::string& payload, std::string& path);
+
 std::string EncodeRequest(const ReadRequest& request);
 bool DecodeRequest(const std::string& payload, ReadRequest& request);
 std::string EncodeReply(const ReadReply& reply);

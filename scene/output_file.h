@@ -25,7 +25,9 @@ std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>
 // the failed step and the reason. A name of one of this process's descriptors
 // (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written through that descriptor, where it
 // stands or at the end where it appends; a regular file is replaced whole, the file a link
-// names in its place; a character device or FIFO is opened and written to.
+// names in its place, and once it is, a signal no longer ends the process (signal_end.h:
+// the process ends with its own exit code); a character device or FIFO is opened and
+// written to.
 bool WriteOutput(const std::string& target, const std::string& bytes, std::string& error);
 
 }  // namespace minihost

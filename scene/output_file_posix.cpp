@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "replace_file.h"
+#include "signal_end.h"
 #include "write_all.h"
 
 namespace minihost {
@@ -141,7 +142,8 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::strin
     path = resolved.string();
   }
   std::string why;
-  if (!ReplaceFileWith(path, bytes, why)) {
+  // Once it is in place, a signal would only make the new census look like none.
+  if (!ReplaceFileWith(path, bytes, why, WorkDone)) {
     error = target + ": " + why;
     return false;
   }

@@ -29,11 +29,24 @@ bool IsSocket([[maybe_unused]] unsigned mode) {
 #endif
 }
 
+// Whether `path` is a symbolic link (whose target is then missing); Windows has none that
+// stat follows here.
+bool IsLink([[maybe_unused]] const std::string& path) {
+#ifdef S_ISLNK
+  struct stat link;
+  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 std::string NotAFile(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
+  if (::stat(path.c_str(), &st) != 0)
+    return IsLink(path) ? path + ": is a link to a missing file" : std::string();
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
   const char* kind = S_ISFIFO(st.st_mode)   ? "a FIFO"
                      : S_ISCHR(st.st_mode)  ? "a character device"
                      : S_ISBLK(st.st_mode)  ? "a block device"

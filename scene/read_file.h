@@ -7,8 +7,9 @@
 namespace minihost {
 
 // Why `path` is refused before it is opened, "PATH: is a FIFO, not a file", or empty: a FIFO
-// or a device would hold its reader until something wrote to it, or for ever. A folder, and
-// a path that cannot be looked at, are left to the opening, which says why.
+// or a device would hold its reader until something wrote to it, or for ever; a link to
+// nothing is named as such. A folder, and a path that cannot be looked at, are left to the
+// opening, which says why.
 std::string NotAFile(const std::string& path);
 
 // Reads the whole file at `path` into `bytes`; false with `error` naming the file and why it

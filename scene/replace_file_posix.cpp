@@ -64,7 +64,8 @@ bool KeepOwnerAndMode(int fd, const struct stat& old, std::string& why) {
 
 }  // namespace
 
-bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why) {
+bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why,
+                     const std::function<void()>& replaced) {
   struct stat old;
   const bool exists = ::lstat(path.c_str(), &old) == 0;
   // Renaming over a device, FIFO or socket would put a file in its place, /dev/null too.
@@ -101,6 +102,7 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::str
     return false;
   }
   removeTemporary.Disarm();
+  if (replaced) replaced();
   return true;
 }
 

@@ -49,7 +49,8 @@ bool WriteAndClose(HANDLE file, const std::string& bytes, std::string& why) {
 
 }  // namespace
 
-bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why) {
+bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why,
+                     const std::function<void()>& replaced) {
   std::string temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int i = 0; i < kNameTries && file == INVALID_HANDLE_VALUE; ++i) {
@@ -73,6 +74,7 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::str
     DeleteFileA(temporary.c_str());
     return false;
   }
+  if (replaced) replaced();
   return true;
 }
 

@@ -42,6 +42,11 @@ class SignalCleanup {
   bool armed_ = false;
 };
 
+// The process's work is done, its output in place: from now on a signal no longer ends it,
+// so that it ends with the exit code of what it did, not one that says it was cut short.
+// Called under a hold, in one step with what put the output in place.
+void WorkDone();
+
 // In a child between fork and exec: the system's handling back for these signals, so that
 // a signal there never reaches this process's cleanups.
 void DefaultSignalsInChild();

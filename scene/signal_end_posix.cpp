@@ -27,6 +27,7 @@ std::list<std::function<void()>>& Armed() {
 }
 
 std::atomic<int> arrived{0};
+std::atomic<bool> done{false};
 int wake[2] = {-1, -1};
 // How many holds the thread has; only its outermost one parks it.
 thread_local int holds = 0;
@@ -40,6 +41,10 @@ void OnSignal(int signal) {
   errno = saved;
 }
 
+[[noreturn]] void Park() {
+  for (;;) ::pause();
+}
+
 // Waits for the first signal, then ends the process through the cleanups, holding the
 // lock so that no thread passes a step that its cleanup would undo.
 [[noreturn]] void EndWhenSignalled() {
@@ -47,6 +52,11 @@ void OnSignal(int signal) {
   while (::read(wake[0], &byte, 1) != 1) {
   }
   Lock().lock();
+  // Too late to cut the work short: the process ends as it would have.
+  if (done.load()) {
+    Lock().unlock();
+    Park();
+  }
   for (auto it = Armed().rbegin(); it != Armed().rend(); ++it) {
     try {
       (*it)();
@@ -54,10 +64,6 @@ void OnSignal(int signal) {
     }
   }
   ::_exit(128 + arrived.load());
-}
-
-[[noreturn]] void Park() {
-  for (;;) ::pause();
 }
 
 }  // namespace
@@ -78,7 +84,7 @@ void EndOnSignals() {
 
 SignalEndHold::SignalEndHold() {
   Lock().lock();
-  if (holds++ == 0 && arrived.load() != 0) {
+  if (holds++ == 0 && arrived.load() != 0 && !done.load()) {
     --holds;
     Lock().unlock();
     Park();
@@ -102,6 +108,11 @@ void SignalCleanup::Disarm() {
   const SignalEndHold hold;
   Armed().erase(at_);
   armed_ = false;
+}
+
+void WorkDone() {
+  const SignalEndHold hold;
+  done = true;
 }
 
 void DefaultSignalsInChild() {

@@ -229,6 +229,8 @@ int RunCensus(const CensusArguments& args) {
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
   LoadingReport report;
   std::vector<LoadedInput> loaded = LoadCounted(args, attribs, expanded, report);
+  if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
+    return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;
 
   ShapeIndex shapes;

@@ -17,6 +17,15 @@ std::vector<minihost::KeptFile> KeptInputs(const std::vector<Input>& inputs) {
   return kept;
 }
 
+std::vector<minihost::KeptFile> ReadForInputs(const std::vector<Input>& inputs,
+                                              const std::vector<LoadedInput>& loaded) {
+  std::vector<minihost::KeptFile> kept;
+  for (std::size_t i = 0; i < loaded.size(); ++i)
+    for (const std::string& file : loaded[i].opened)
+      kept.push_back({file, "part of the input " + inputs[i].path});
+  return kept;
+}
+
 bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFile>& kept) {
   if (output.empty()) return false;
   const std::string refused = minihost::RefusedTarget(output, kept);

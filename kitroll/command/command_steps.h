@@ -18,6 +18,11 @@ void Say(const std::string& line);
 // The inputs as files that the output must not replace.
 std::vector<minihost::KeptFile> KeptInputs(const std::vector<Input>& inputs);
 
+// The files that the model reader opened for the inputs (a glTF's buffers, an OBJ's
+// materials), known once they are loaded, as files that the output must not replace.
+std::vector<minihost::KeptFile> ReadForInputs(const std::vector<Input>& inputs,
+                                              const std::vector<LoadedInput>& loaded);
+
 // Says why `output` may not be written, if it may not; true then.
 bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFile>& kept);
 

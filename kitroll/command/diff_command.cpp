@@ -54,21 +54,25 @@ Side Classify(const std::string& path) {
 }
 
 // The side's rows; false after naming what could not be read. A side counted in part is no
-// side to compare, so any input that cannot be read fails it.
-bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, OutputTable& table) {
+// side to compare, so any input that cannot be read fails it. The files that its models were
+// read from are added to `read`.
+bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, OutputTable& table,
+          std::vector<minihost::KeptFile>& read) {
   std::string error;
   if (side.saved) {
     std::vector<std::string> names;
     for (const AttribDef& def : attribs) names.push_back(minihost::HostTextToUtf8(def.name));
-    const bool read =
+    const bool ok =
         (!side.bytes.empty() || minihost::ReadWholeFile(side.path, side.bytes, error)) &&
         ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error, &side.settings);
-    if (!read) Say(error);
+    if (!ok) Say(error);
     side.unnamed = *side.saved == SavedForm::kTsv && table.columns.size() > names.size();
-    return read;
+    return ok;
   }
   LoadingReport report;
   const std::vector<LoadedInput> loaded = LoadCounted(args, attribs, side.expanded, report);
+  const std::vector<minihost::KeptFile> files = ReadForInputs(side.expanded.inputs, loaded);
+  read.insert(read.end(), files.begin(), files.end());
   if (!report.all) return false;
   table = LoadedRows(args, attribs, side.expanded.inputs, loaded);
   side.settings = SettingsOf(args, attribs);
@@ -108,9 +112,11 @@ int RunDiff(const CensusArguments& args) {
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
   OutputTable before, after;
-  if (!Rows(args, attribs, sides[0], before) || !Rows(args, attribs, sides[1], after) ||
+  std::vector<minihost::KeptFile> read;
+  if (!Rows(args, attribs, sides[0], before, read) || !Rows(args, attribs, sides[1], after, read) ||
       !MadeAlike(sides[0], sides[1]))
     return minihost::kExitUnreadable;
+  if (TargetRefused(args.output, read)) return minihost::kExitBadArguments;
 
   const CensusDiff diff = DiffCensuses(before, after);
   if (!diff.onlyBefore.empty())

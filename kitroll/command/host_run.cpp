@@ -26,7 +26,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kRunner[] = KIT_SOURCE_DIR "/scripts/minihost-census";
+// Where `make install` put it beside the model reader (KIT_INSTALLED_RUNNER, relative to
+// the program's folder), for the installed program; else this source tree's, for the
+// program in the build tree.
+const std::string& RunnerPath() {
+  static const std::string path = [] {
+    std::error_code failed;
+    const fs::path self = fs::read_symlink("/proc/self/exe", failed);
+    const fs::path installed = self.parent_path() / KIT_INSTALLED_RUNNER / "minihost-census";
+    if (!failed && ::access(installed.c_str(), X_OK) == 0)
+      return installed.lexically_normal().string();
+    return std::string(KIT_SOURCE_DIR "/scripts/minihost-census");
+  }();
+  return path;
+}
 
 void RemoveAll(const std::string& path) {
   std::error_code ec;
@@ -43,7 +56,10 @@ class WorkFolder {
     std::string pattern = std::string(set ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
     where_ = set ? std::string(tmp) + " (TMPDIR)" : "/tmp";
     const minihost::SignalEndHold hold;
-    if (::mkdtemp(pattern.data()) == nullptr) return;
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error_ = errno;
+      return;
+    }
     path_ = pattern;
     removal_.Arm([path = path_] { RemoveAll(path); });
   }
@@ -57,9 +73,12 @@ class WorkFolder {
   const std::string& Path() const { return path_; }
   // Where it is made, for messages.
   const std::string& Where() const { return where_; }
+  // Why it could not be made.
+  int Error() const { return error_; }
 
  private:
   std::string where_;
+  int error_ = 0;
   std::string path_;
   minihost::SignalCleanup removal_;
 };
@@ -124,7 +143,7 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 }
 
 std::vector<std::string> RunnerArguments(const HostOptions& options) {
-  std::vector<std::string> args{kRunner, "scene.json"};
+  std::vector<std::string> args{RunnerPath(), "scene.json"};
   if (!options.attributes.empty() || !options.columns.empty()) {
     args.push_back("--attributes");
     args.push_back("attributes.att");
@@ -139,14 +158,68 @@ std::vector<std::string> RunnerArguments(const HostOptions& options) {
   return args;
 }
 
+// The steps that the child takes before the runner runs.
+enum ChildStep { kNullInput, kOutputFile, kFolder, kInput, kOutput, kStart };
+
+// The step as the message names it when it fails.
+std::string StepText(int step, const std::string& runner, const std::string& folder,
+                     const std::string& outPath) {
+  switch (step) {
+    case kNullInput:
+      return "cannot open /dev/null";
+    case kOutputFile:
+      return "cannot create " + outPath;
+    case kFolder:
+      return "cannot enter " + folder;
+    case kInput:
+      return "cannot read from /dev/null";
+    case kOutput:
+      return "cannot write to " + outPath;
+  }
+  return "cannot run " + runner;
+}
+
+// What the child tells its parent over a close-on-exec pipe when a step fails: the step and
+// its errno. A runner that started closed the pipe with nothing told.
+struct ChildFailure {
+  int step;
+  int error;
+};
+
+[[noreturn]] void ChildFails(int tell, ChildStep step) {
+  const ChildFailure failure{step, errno};
+  [[maybe_unused]] const ssize_t n = ::write(tell, &failure, sizeof failure);
+  _exit(127);
+}
+
+// What the child told before it ran the runner, read until the pipe closes; false when it
+// told nothing, that is when the runner started.
+bool ReadChildFailure(int fd, ChildFailure& failure) {
+  std::size_t got = 0;
+  auto* bytes = reinterpret_cast<char*>(&failure);
+  while (got < sizeof failure) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof failure - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == sizeof failure && failure.step >= 0 && failure.step <= kStart;
+}
+
 // Runs the runner in `folder` with stdout into `outPath`; its exit code, or -1 with
-// `error` set when it could not be started or did not end normally. The runner is a
-// process group of its own, which a signal that ends kitroll ends as well.
+// `error` set when it could not be started (naming the step that failed) or did not end
+// normally. The runner is a process group of its own, which a signal that ends kitroll
+// ends as well.
 int Run(const std::string& folder, const std::vector<std::string>& args, const std::string& outPath,
         std::string& error) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  int told[2];
+  if (::pipe2(told, O_CLOEXEC) != 0) {
+    error = std::string("cannot start the host run: ") + std::strerror(errno);
+    return -1;
+  }
   minihost::SignalCleanup ending;
   pid_t pid;
   {
@@ -154,6 +227,8 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
     pid = ::fork();
     if (pid < 0) {
       error = std::string("cannot start the host run: ") + std::strerror(errno);
+      ::close(told[0]);
+      ::close(told[1]);
       return -1;
     }
     if (pid == 0) {
@@ -161,19 +236,35 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
       ::setpgid(0, 0);
       // A group of its own must not read the terminal: that would stop it.
       const int in = ::open("/dev/null", O_RDONLY);
+      if (in < 0) ChildFails(told[1], kNullInput);
       const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (::chdir(folder.c_str()) != 0 || in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
-          ::dup2(out, STDOUT_FILENO) < 0)
-        _exit(127);
+      if (out < 0) ChildFails(told[1], kOutputFile);
+      if (::chdir(folder.c_str()) != 0) ChildFails(told[1], kFolder);
+      if (::dup2(in, STDIN_FILENO) < 0) ChildFails(told[1], kInput);
+      if (::dup2(out, STDOUT_FILENO) < 0) ChildFails(told[1], kOutput);
       ::execv(argv[0], argv.data());
-      _exit(127);
+      ChildFails(told[1], kStart);
     }
     // Set on both sides, so that the group exists before either goes on.
     ::setpgid(pid, pid);
     ending.Arm([pid] { EndGroup(pid); });
   }
+  ::close(told[1]);
+  ChildFailure failure{};
+  const bool failed = ReadChildFailure(told[0], failure);
+  ::close(told[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited < 0) {
+    error = std::string("the host run cannot be waited for: ") + std::strerror(errno);
+    return -1;
+  }
+  if (failed) {
+    error = "the host run did not start: " + StepText(failure.step, args[0], folder, outPath) +
+            ": " + std::strerror(failure.error);
+    return -1;
   }
   if (!WIFEXITED(status)) {
     error = "the host run ended by signal " + std::to_string(WTERMSIG(status));
@@ -188,7 +279,8 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
                 std::string& error) {
   WorkFolder work;
   if (work.Path().empty()) {
-    error = "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(errno);
+    error =
+        "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(work.Error());
     return false;
   }
   if (!minihost::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;
@@ -206,6 +298,9 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
       return false;
     }
   }
+  // The win32 tree that this program was built beside, unless the user names another: an
+  // installed runner has no tree around it.
+  ::setenv("KIT_BUILD", KIT_SOURCE_DIR "/build/win32", 0);
   AbsoluteInEnvironment("KIT_BUILD");
   AbsoluteInEnvironment("KIT_PREFIX");
   const std::string outPath = work.Path() + "/census.out";

@@ -41,7 +41,8 @@ void ExpandFolder(const std::string& folder, const ModelExtensionTest& isModelEx
         pending.push_back(relative);
         continue;
       }
-      if (!it->is_regular_file(typeError)) continue;
+      // Whatever else it is (a FIFO, a device, a link to nothing or to a folder), a file of
+      // a model's name is an input, refused as the same named on the command line is.
       const std::string extension = relative.extension().string();
       if (!extension.empty() && Lower(extension) != ".json" && isModelExtension(extension)) {
         models.push_back(relative.generic_string());

@@ -38,7 +38,9 @@ using ModelExtensionTest = std::function<bool(const std::string& extension)>;
 
 // Each path in order; a folder gives the files in it and below it whose extension is a
 // model format's, in byte order of their paths relative to it, and counts every other
-// file there as skipped. A subfolder that cannot be read costs only itself.
+// file there as skipped. Any entry but a subfolder is a file here: a FIFO, a device or a
+// link of a model's name is an input, to be refused as on the command line. Links to
+// folders are not followed. A subfolder that cannot be read costs only itself.
 ExpandedInputs ExpandInputs(const std::vector<std::string>& paths,
                             const ModelExtensionTest& isModelExtension);
 

@@ -27,10 +27,14 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes);
 struct LoadedInput {
   minihost::Scene scene;
   bool loaded = false;
-  // Not loaded, and no model: a file of a folder walk that no reader recognises.
+  // Not loaded, and no model: a file of a folder walk whose extension several formats
+  // share and that no reader recognises by its content.
   bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
+  // The files that the model reader opened for it, loaded or not: the model and what it is
+  // made of.
+  std::vector<std::string> opened;
 };
 
 // Each input loaded on its own into its own scene (a scene file read, a model imported),

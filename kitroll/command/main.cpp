@@ -4,6 +4,8 @@
 // censuses. kitroll merge CENSUS.json...: censuses made apart as one. `kitroll --help` lists
 // the options and the exit codes.
 
+#include <csignal>
+
 #include "arguments.h"
 #include "census_command.h"
 #include "diff_command.h"
@@ -14,6 +16,9 @@
 int main(int argc, char** argv) {
   // Ctrl-C or a kill while -o is written or MiniHost runs leaves nothing behind.
   minihost::EndOnSignals();
+  // The model readers and the host run are waited for: a SIGCHLD that the starter left
+  // ignored would have them reaped unseen, their ends unknown.
+  std::signal(SIGCHLD, SIG_DFL);
   kitroll::CensusArguments args;
   const int code = kitroll::ParseArguments(argc, argv, args);
   if (code >= 0) return code;

@@ -125,6 +125,8 @@ int RunProperties(const CensusArguments& args) {
   const std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
   const LoadingReport report = ReportLoading(expanded, loaded);
+  if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
+    return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;
   std::vector<std::string> unfit;
   const std::vector<PropertyRow> rows = PropertyRows(loaded, unfit);

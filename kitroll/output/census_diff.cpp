@@ -51,9 +51,17 @@ std::string Signed(std::int64_t value) {
   return (value > 0 ? "+" : "") + std::to_string(value);
 }
 
+// The names joined by "/", each "/" and "\\" in a name escaped by a "\\", so that a member B
+// of A ("A/B") and a part named A/B ("A\\/B") never read alike.
 std::string JoinedPath(const std::vector<std::string>& path) {
   std::string text;
-  for (const std::string& name : path) text += (text.empty() ? "" : "/") + name;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (i != 0) text += '/';
+    for (const char c : path[i]) {
+      if (c == '/' || c == '\\') text += '\\';
+      text += c;
+    }
+  }
   return text;
 }
 

@@ -42,9 +42,9 @@ struct CensusDiff {
 CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after);
 
 // One line per row that differs (with `all` per row), UTF-8:
-// - TSV: status, path (names joined by "/"), old count, new count, difference (+2, -1, 0),
-//   then for each text: column, old text, new text (" " for none); lines end in LF, and
-//   control characters are '?' (TsvPath).
+// - TSV: status, path (names joined by "/", a "/" or "\\" in a name after a "\\"), old count,
+//   new count, difference (+2, -1, 0), then for each text: column, old text, new text (" " for
+//   none); lines end in LF, and control characters are '?' (TsvPath).
 // - CSV: the same records after a header, CR LF, an empty field for no text; with `guard`,
 //   the texts (not the counts and differences) guarded against formulas as a census's are.
 // - JSON: {"columns": {"shared", "onlyOld", "onlyNew"}, "rows": [{"status", "path": [names],

@@ -14,6 +14,7 @@
 // arguments, 4 the model or the attribute file could not be read (no file written or
 // changed).
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +89,9 @@ int Parse(int argc, char** argv, Arguments& a) {
 
 int main(int argc, char** argv) {
   minihost::EndOnSignals();
+  // The model reader is waited for: a SIGCHLD that the starter left ignored would have it
+  // reaped unseen, its end unknown.
+  std::signal(SIGCHLD, SIG_DFL);
   Arguments a;
   const int parsed = Parse(argc, argv, a);
   if (parsed >= 0) return parsed;
@@ -117,13 +121,20 @@ int main(int argc, char** argv) {
     }
   }
   minihost::Scene scene;
-  std::vector<std::string> warnings;
-  if (!minihost::ImportModel(a.model, a.options, scene, error, &warnings)) {
+  std::vector<std::string> warnings, opened;
+  if (!minihost::ImportModel(a.model, a.options, scene, error, &warnings, nullptr, &opened)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());
     return minihost::kExitUnreadable;
   }
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
+  // Nor any file that the model is made of, known once it is read.
+  kept.clear();
+  for (const std::string& file : opened) kept.push_back({file, "part of the model"});
+  if (const std::string refused = minihost::RefusedTarget(target, kept); !refused.empty()) {
+    std::fprintf(stderr, "scene-import: %s\n", refused.c_str());
+    return minihost::kExitBadArguments;
+  }
   if (a.looseNames) minihost::LoosenNames(scene);
   // Through the process's own descriptor where the target names one (/dev/stdout), so that
   // neither the file behind it nor the link is replaced.

@@ -43,4 +43,15 @@ TEST(NodeNames, AnUnnamedNodeIsNamedByItsMeshElseAsTheHostNamesIt) {
   EXPECT_EQ(Imported("unnamed.fbx", box_models::Fbx(model, 1)), outline);
 }
 
+// Only what the reader can make up is taken for no name: glTF's nodes[N] has N as written
+// without sign or leading zero, so names of the file that only look like it stay names.
+TEST(NodeNames, NamesThatOnlyLookMadeUpAreTheFilesOwn) {
+  Model model;
+  model.boxes = {Box{"Leg", {1, 1, 1}, ""}};
+  model.nodes = {{"nodes[07]", -1, 0}, {"nodes[00]", -1, 0}, {"nodes[+1]", -1, 0},
+                 {"nodes[0]", -1, 0},  {"nodes[10]", -1, 0}, {"Nodes[1]", -1, 0}};
+  EXPECT_EQ(Imported("lookalike.gltf", box_models::Gltf(model)),
+            "nodes[07]\nnodes[00]\nnodes[+1]\nLeg\nLeg\nNodes[1]\n");
+}
+
 }  // namespace

@@ -85,6 +85,21 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 
+// A note of an opened file is never taken for a reply, nor a reply for a note.
+TEST(ReaderProtocol, OpenedFileNotesStandApartFromReplies) {
+  const std::string path = std::string("a/b \xf6,1:", 9) + std::string(1, '\0') + ".bin";
+  std::string back;
+  ASSERT_TRUE(minihost::DecodeOpened(minihost::EncodeOpened(path), back));
+  EXPECT_EQ(back, path);
+  ReadReply reply;
+  EXPECT_FALSE(minihost::DecodeReply(minihost::EncodeOpened(path), reply));
+  for (const ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused,
+                                  ReadStatus::kUnrecognised, ReadStatus::kOutOfMemory})
+    EXPECT_FALSE(minihost::DecodeOpened(minihost::EncodeReply({status, "opened", {}}), back));
+  for (const char* broken : {"", "6:opened,", "6:opened,1:a,1:b,", "6:opened,1:a"})
+    EXPECT_FALSE(minihost::DecodeOpened(broken, back)) << broken;
+}
+
 TEST(ReaderProtocol, FramesArriveInPieces) {
   const std::string stream = minihost::Frame("first") + minihost::Frame("") + "9:secon";
   std::string buffer, payload;

@@ -19,6 +19,7 @@
 
 #include "run_kitroll.h"
 
+using kitroll_test::Join;
 using kitroll_test::ObjModel;
 using kitroll_test::ReadBytes;
 using kitroll_test::RunKitroll;
@@ -151,9 +152,11 @@ TEST(KitrollCensus, FolderGivesItsModelsInPathOrderAndCountsTheSkipped) {
   EXPECT_EQ(merged.out, "Ant\t2\r\nEmu\t1\r\nYak\t1\r\nZed\t1\r\n");
 }
 
-// A folder walk takes a file by its extension, but only what a reader recognises by its
-// content is a model: the rest are skipped files. What a reader takes up and fails on is
-// refused, and so is any file the user names.
+// A folder walk takes a file by its extension, but where several formats share it (.xml),
+// only what a reader recognises by its content is a model: the rest are skipped files. A
+// file of one format's extension (.obj, .gltf) is that format's, and refused, named, when it
+// cannot be read; so is what a reader takes up by its content and fails on, and any file
+// the user names.
 TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
   TempFolder dir;
   const std::string folder = dir.Path() + "/aircraft";
@@ -161,25 +164,42 @@ TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
   const std::string xml = dir.Write("aircraft/plane.xml",
                                     "<?xml version=\"1.0\"?>\n<PropertyList><path>plane.obj</path>"
                                     "</PropertyList>\n");
-  dir.Write("aircraft/notes.obj", "this is no model\n");
   dir.Write("aircraft/cockpit/panel.xml", "<?xml version=\"1.0\"?>\n<PropertyList/>\n");
   dir.Write("aircraft/README", "no extension");
-  const std::string skipped = "kitroll: " + folder + ": 4 files skipped: no model format\n";
+  const std::string skipped = "kitroll: " + folder + ": 3 files skipped: no model format\n";
 
   const RunResult walk = RunKitroll({"census", folder});
   EXPECT_EQ(walk.exitCode, 0) << walk.err;
   EXPECT_EQ(walk.out, "Wing\t2\r\n");
   EXPECT_EQ(walk.err, skipped);
 
-  // A 3DS file by its first bytes, broken after them.
-  const std::string broken = dir.Write("aircraft/broken.3ds", std::string("MM\xff\xff\xff\x7f", 6));
-  const RunResult refused = RunKitroll({"census", folder});
-  EXPECT_EQ(refused.exitCode, 4);
-  EXPECT_EQ(refused.out, "Wing\t2\r\n");
-  EXPECT_EQ(refused.err.substr(0, skipped.size()), skipped);
-  EXPECT_EQ(refused.err.find("kitroll: " + broken + ": cannot be imported: ", skipped.size()),
-            skipped.size())
-      << refused.err;
+  const std::string gltf =
+      "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+      "\"nodes\":[{\"name\":\"Tail\"}]}";
+  ASSERT_EQ(RunKitroll({"census", dir.Write("whole.gltf", gltf)}).out, "Tail\t1\r\n");
+  struct Broken {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Broken> brokens{
+      // A 3DS file by its first bytes, broken after them.
+      {"broken.3ds", std::string("MM\xff\xff\xff\x7f", 6)},
+      {"cut.gltf", gltf.substr(0, gltf.size() / 2)},
+      {"cut.glb", "glTF"},
+      {"notes.obj", "this is no model\n"},
+      {"empty.ply", ""},
+  };
+  for (const Broken& b : brokens) {
+    const std::string broken = dir.Write("aircraft/" + b.name, b.bytes);
+    const RunResult refused = RunKitroll({"census", folder});
+    EXPECT_EQ(refused.exitCode, 4) << b.name;
+    EXPECT_EQ(refused.out, "Wing\t2\r\n");
+    EXPECT_EQ(refused.err.substr(0, skipped.size()), skipped) << refused.err;
+    EXPECT_EQ(refused.err.find("kitroll: " + broken + ": cannot be imported: ", skipped.size()),
+              skipped.size())
+        << refused.err;
+    fs::remove(broken);
+  }
 
   const RunResult named = RunKitroll({"census", xml});
   EXPECT_EQ(named.exitCode, 4);
@@ -435,6 +455,34 @@ TEST(KitrollCensus, InputsThatAreNoFilesAreRefusedAtOnce) {
   ::close(sock);
 }
 
+// A folder walk meets what is no regular file as the command line does: one of a model's
+// name is refused with its name and reason, any other is a skipped file.
+TEST(KitrollCensus, FolderWalkRefusesWhatIsNoFileAsTheCommandLineDoes) {
+  TempFolder dir;
+  const std::string w = dir.Path() + "/w";
+  dir.Write("w/good.obj", ObjModel({"Box01", "Box02"}));
+  for (const char* fifo : {"/pipe.obj", "/pipe.txt"})
+    ASSERT_EQ(::mkfifo((w + fifo).c_str(), 0600), 0);
+  fs::create_symlink(w + "/gone.obj", w + "/dangling.obj");
+  fs::create_symlink(dir.Path(), w + "/folder-link");
+  const std::string refusals = "kitroll: " + w + "/dangling.obj: is a link to a missing file\n" +
+                               "kitroll: " + w + "/pipe.obj: is a FIFO, not a file\n";
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{w}, "kitroll: " + w + ": 2 files skipped: no model format\n" + refusals},
+      {{w + "/dangling.obj", w + "/good.obj", w + "/pipe.obj"}, refusals},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(Join(Join({"census"}, c.inputs), {"--time-limit", "20"}));
+    EXPECT_EQ(r.exitCode, 4) << c.inputs[0];
+    EXPECT_EQ(r.err, c.err) << c.inputs[0];
+    EXPECT_EQ(r.out, "Box\t2\r\n") << c.inputs[0];
+  }
+}
+
 // A subfolder that cannot be read is named, and the rest of the folder is still counted.
 // Root reads every folder, so a root test runs kitroll as "nobody".
 TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
@@ -467,8 +515,9 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
     GTEST_SKIP() << (probe == 0 ? "a folder of mode 000 can be read here"
                                 : "kitroll cannot be run as nobody here");
   }
-  // Beside it, a file that no reader recognises: the folder's skipped files come first.
-  dir.Write("w/notes.obj", "this is no model\n");
+  // Beside it, a file of a shared extension that no reader recognises: the folder's skipped
+  // files come first.
+  dir.Write("w/notes.xml", "this is no model\n");
   const std::string unreadable = "kitroll: " + secret + ": cannot be read: Permission denied\n";
   const std::string census = "Box\t2\r\nCrate\t1\r\n";
   const RunResult properties = RunKitroll({"properties", w + "/good", w + "/z.obj"});

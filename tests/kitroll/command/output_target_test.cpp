@@ -140,6 +140,72 @@ TEST(KitrollOutput, RefusesInputsFoldersAndMissingFoldersBeforeAnyWork) {
   }
 }
 
+namespace {
+
+// A glTF of one triangle whose geometry is in the file `bin` beside it.
+std::string GltfWithBuffer(const std::string& bin) {
+  return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+"nodes":[{"name":"Tri","mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",
+"min":[0,0,0],"max":[1,1,0]}],"bufferViews":[{"buffer":0,"byteLength":36}],
+"buffers":[{"uri":")" +
+         bin + R"(","byteLength":36}]})";
+}
+
+}  // namespace
+
+// The files that a model is made of are known only once it is read; none of them is replaced.
+TEST(KitrollOutput, RefusesTheFilesThatTheModelIsMadeOf) {
+  TempFolder dir;
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const std::string geometry(reinterpret_cast<const char*>(corners), sizeof corners);
+  const std::string bin = dir.Write("tri.bin", geometry);
+  const std::string gltf = dir.Write("tri.gltf", GltfWithBuffer("tri.bin"));
+  const std::string mtlText = "newmtl Red\nKd 1 0 0\n";
+  const std::string mtl = dir.Write("m.mtl", mtlText);
+  const std::string obj = dir.Write("m.obj",
+                                    "mtllib m.mtl\no Box\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                    "usemtl Red\nf 1 2 3\n");
+  const std::string hardBin = dir.Path() + "/hard.bin";
+  fs::create_hard_link(bin, hardBin);
+  const std::string other = dir.Write("other.obj", ObjModel({"Crate01"}));
+
+  struct Case {
+    std::vector<std::string> argv;
+    std::string err;
+  };
+  const std::string k = KIT_KITROLL, s = KIT_SCENE_IMPORT;
+  const std::string gltfBin = bin + ": is part of the input " + gltf + " (" + bin + ")\n";
+  const std::string objMtl = mtl + ": is part of the input " + obj + " (" + mtl + ")\n";
+  const std::vector<Case> cases{
+      {{k, "census", gltf, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "census", other, gltf, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "census", dir.Path(), "-o", bin},
+       "kitroll: " + dir.Path() + ": 3 files skipped: no model format\nkitroll: " + gltfBin},
+      {{k, "census", gltf, "-o", hardBin},
+       "kitroll: " + hardBin + ": is part of the input " + gltf + " (" + bin + ")\n"},
+      {{k, "census", obj, "-o", mtl}, "kitroll: " + objMtl},
+      {{k, "properties", gltf, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "diff", gltf, other, "-o", bin}, "kitroll: " + gltfBin},
+      {{k, "diff", other, obj, "-o", mtl}, "kitroll: " + objMtl},
+      {{s, gltf, "-o", bin}, "scene-import: " + bin + ": is part of the model (" + bin + ")\n"},
+      {{s, obj, "-o", mtl}, "scene-import: " + mtl + ": is part of the model (" + mtl + ")\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunProgram(c.argv);
+    const std::string line = c.argv[1] + " " + c.argv.back();
+    EXPECT_EQ(r.exitCode, 2) << line << ": " << r.err;
+    EXPECT_EQ(r.out, "") << line;
+    EXPECT_EQ(r.err, c.err) << line;
+    EXPECT_EQ(ReadBytes(bin), geometry) << line;
+    EXPECT_EQ(ReadBytes(mtl), mtlText) << line;
+  }
+  // Files beside the model that it does not name are written as any other.
+  const std::string beside = dir.Write("beside.bin", "old");
+  EXPECT_EQ(RunKitroll({"census", gltf, obj, "-o", beside}).exitCode, 0);
+  EXPECT_EQ(ReadBytes(beside), "Tri\t1\r\nBox\t1\r\n");
+}
+
 TEST(KitrollOutput, FailedWriteKeepsTheOldFileAndExitsOne) {
   TempFolder dir;
   std::vector<std::string> names;
@@ -230,28 +296,48 @@ TEST(KitrollOutput, RefusesDescriptorsThatCannotTakeTheCensus) {
 }
 
 // strace delivers each signal as the new file is flushed to disk, the last step before it
-// replaces the old one.
+// replaces the old one: the old file stays and the exit code says that the run was cut
+// short. A signal as the new file is renamed into place comes too late to cut anything
+// short: the run ends with its own exit code, so that a script takes the new file for new.
 TEST(KitrollOutput, SignalWhileWritingKeepsTheOldFileAndLeavesNoTemporary) {
   const char* strace = "/usr/bin/strace";
   if (RunProgram({strace, "-o", "/dev/null", "/bin/true"}).exitCode != 0)
     GTEST_SKIP() << "strace cannot trace here (scripts/install-deps installs it; ptrace must be "
                     "allowed)";
+  const std::string kFlush = "fsync", kRename = "rename,renameat,renameat2";
   struct Case {
-    std::string command;
+    std::vector<std::string> command;  // before the model
+    std::string calls;
     int signal;
+    int exitCode;
   };
+  const std::string importer = KIT_SCENE_IMPORT;
   const std::vector<Case> cases{
-      {"census", SIGINT}, {"census", SIGTERM}, {"census", SIGHUP}, {"properties", SIGTERM}};
+      {{KIT_KITROLL, "census"}, kFlush, SIGINT, 128 + SIGINT},
+      {{KIT_KITROLL, "census"}, kFlush, SIGTERM, 128 + SIGTERM},
+      {{KIT_KITROLL, "census"}, kFlush, SIGHUP, 128 + SIGHUP},
+      {{KIT_KITROLL, "properties"}, kFlush, SIGTERM, 128 + SIGTERM},
+      {{KIT_KITROLL, "census"}, kRename, SIGINT, 0},
+      {{KIT_KITROLL, "census"}, kRename, SIGTERM, 0},
+      {{KIT_KITROLL, "properties"}, kRename, SIGHUP, 0},
+      {{importer}, kRename, SIGTERM, 0},
+  };
   for (const Case& c : cases) {
     TempFolder dir;
     const std::string model = dir.Write("m.obj", ObjModel({"Box01"}));
     const std::string out = dir.Write("out.txt", "old census");
-    const std::string inject = "inject=fsync:signal=" + std::to_string(c.signal);
-    const RunResult r = RunProgram(
-        {strace, "-o", "/dev/null", "-e", inject, KIT_KITROLL, c.command, model, "-o", out});
-    EXPECT_EQ(r.exitCode, 128 + c.signal) << c.command << " " << strsignal(c.signal) << r.err;
-    EXPECT_EQ(ReadBytes(out), "old census");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"m.obj", "out.txt"}));
+    const std::string inject = "inject=" + c.calls + ":signal=" + std::to_string(c.signal);
+    std::vector<std::string> argv{strace, "-o", "/dev/null", "-e", inject};
+    argv.insert(argv.end(), c.command.begin(), c.command.end());
+    const RunResult r = RunProgram(kitroll_test::Join(argv, {model, "-o", out}));
+    const std::string shown = c.command.back() + " " + strsignal(c.signal) + " at " + c.calls;
+    EXPECT_EQ(r.exitCode, c.exitCode) << shown << ": " << r.err;
+    if (c.exitCode == 0) {
+      EXPECT_NE(ReadBytes(out), "old census") << shown;
+    } else {
+      EXPECT_EQ(ReadBytes(out), "old census") << shown;
+    }
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"m.obj", "out.txt"})) << shown;
   }
 }
 

@@ -85,6 +85,24 @@ TEST(CensusDiff, TsvShowsControlCharactersAsTheCensusDoes) {
             "added\t?]0;x??[2J\t0\t2\t+2\n");
 }
 
+// A member B of A and a part named A/B are other rows, and their paths read apart.
+TEST(CensusDiff, PathsTellNamesThatHoldTheSeparatorFromNesting) {
+  const OutputTable before{{}, {Row(0, "A", 1), Row(1, "B", 1), Row(0, "C\\", 1)}};
+  const OutputTable after{{}, {Row(0, "A/B", 1), Row(0, "C\\", 2), Row(0, "D\\/", 1)}};
+  const CensusDiff diff = kitroll::DiffCensuses(before, after);
+  const std::string tsv =
+      "removed\tA\t1\t0\t-1\n"
+      "removed\tA/B\t1\t0\t-1\n"
+      "changed\tC\\\\\t1\t2\t+1\n"
+      "added\tA\\/B\t0\t1\t+1\n"
+      "added\tD\\\\\\/\t0\t1\t+1\n";
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kTsv, false, true), tsv);
+  EXPECT_EQ(kitroll::RenderDiff(diff, kitroll::Format::kCsv, false, true),
+            "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+            "removed,A,1,0,-1\r\nremoved,A/B,1,0,-1\r\nchanged,C\\\\,1,2,+1\r\n"
+            "added,A\\/B,0,1,+1\r\nadded,D\\\\\\/,0,1,+1\r\n");
+}
+
 TEST(CensusDiff, CsvGuardsTextsButLeavesTheSignedDifferencesNumbers) {
   const OutputTable before{{"Note"}, {Row(0, "=Bolt", 1, {"@sum"})}};
   const OutputTable after{{"Note"}, {Row(0, "=Bolt", 3, {"-x"})}};
