@@ -154,27 +154,25 @@ Surface SurfaceOf(const aiScene& scene, const unsigned* meshes, std::size_t coun
       if (last) first = k + 1;
     }
   };
-  // The edges by the point that they leave: bounds[p] is where p's ends start, bounds[p + 1]
-  // where they end.
+  // Each edge by its lower end, as its other end and which way it runs: closed where each
+  // lower end's list holds every other end exactly twice, once each way. bounds[p] is where
+  // p's list starts, bounds[p + 1] where it ends.
   std::vector<std::uint32_t> bounds(welded + 1, 0);
-  forEachEdge([&](std::uint32_t from, std::uint32_t) { ++bounds[from]; });
+  forEachEdge([&](std::uint32_t from, std::uint32_t to) { ++bounds[std::min(from, to)]; });
   for (std::size_t p = 1; p <= welded; ++p) bounds[p] += bounds[p - 1];
   std::vector<std::uint32_t> ends(rings.size());
-  forEachEdge([&](std::uint32_t from, std::uint32_t to) { ends[--bounds[from]] = to; });
+  forEachEdge([&](std::uint32_t from, std::uint32_t to) {
+    ends[--bounds[std::min(from, to)]] = from < to ? to << 1 : (from << 1) | 1;
+  });
   rings = {};
   for (std::size_t p = 0; p < welded; ++p) {
     const auto first = ends.begin() + bounds[p], last = ends.begin() + bounds[p + 1];
+    if ((last - first) % 2 != 0) return open;
     std::sort(first, last);
-    // An edge that two polygons run along in one direction.
-    if (std::adjacent_find(first, last) != last) return open;
-  }
-  // Each edge has its way back.
-  for (std::size_t p = 0; p < welded; ++p)
-    for (std::uint32_t k = bounds[p]; k < bounds[p + 1]; ++k) {
-      const std::uint32_t q = ends[k];
-      if (!std::binary_search(ends.begin() + bounds[q], ends.begin() + bounds[q + 1], p))
+    for (auto e = first; e != last; e += 2)
+      if ((e[0] & 1) != 0 || e[1] != (e[0] | 1) || (e + 2 != last && (e[2] >> 1) == (e[0] >> 1)))
         return open;
-    }
+  }
   return {true, sixfold / 6};
 }
 
