@@ -12,22 +12,6 @@ namespace bench {
 
 namespace {
 
-FILE* Create(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    std::perror(path.c_str());
-    std::exit(2);
-  }
-  return file;
-}
-
-void Close(FILE* file, const std::string& path) {
-  if (std::ferror(file) != 0 || std::fclose(file) != 0) {
-    std::fprintf(stderr, "%s: not written\n", path.c_str());
-    std::exit(2);
-  }
-}
-
 // Names numbered per base name through the whole file, as a modelling tool gives them.
 class Names {
  public:
@@ -203,22 +187,38 @@ void WriteGltfBay(GltfWriter& model) {
 
 }  // namespace
 
+FILE* CreateFile(const std::string& path, const char* mode) {
+  FILE* file = std::fopen(path.c_str(), mode);
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(2);
+  }
+  return file;
+}
+
+void CloseFile(FILE* file, const std::string& path) {
+  if (std::ferror(file) != 0 || std::fclose(file) != 0) {
+    std::fprintf(stderr, "%s: not written\n", path.c_str());
+    std::exit(2);
+  }
+}
+
 long WriteWorkshopScene(const std::string& path, long nodes) {
-  FILE* out = Create(path);
+  FILE* out = CreateFile(path, "w");
   std::fputs("{\"nodes\":[\n", out);
   SceneWriter scene(out);
   while (scene.Count() < nodes) WriteBay(scene);
   std::fputs("]}\n", out);
-  Close(out, path);
+  CloseFile(out, path);
   return scene.Count();
 }
 
 long WriteWorkshopGltf(const std::string& path, long nodes) {
   GltfWriter model;
   while (model.Count() < nodes) WriteGltfBay(model);
-  FILE* out = Create(path);
+  FILE* out = CreateFile(path, "w");
   model.Write(out);
-  Close(out, path);
+  CloseFile(out, path);
   return model.Count();
 }
 

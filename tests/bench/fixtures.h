@@ -3,6 +3,7 @@
 // The inputs of the census command's benchmarks: generated scenes and models, and the
 // test models of assimp-testmodels.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ long WriteWorkshopGltf(const std::string& path, long nodes);
 // about `triangles` triangles, which `instances` nodes show, each turned its own way.
 // Returns the sphere's number of triangles.
 long WriteSphereGltf(const std::string& path, long triangles, long instances);
+
+// Opens `path` for writing in `mode`, or exits 2 naming why.
+FILE* CreateFile(const std::string& path, const char* mode);
+// Closes a file that CreateFile opened, or exits 2 when it was not written whole.
+void CloseFile(FILE* file, const std::string& path);
 
 // Every regular file below `folder`, sorted.
 std::vector<std::string> FilesBelow(const std::string& folder);

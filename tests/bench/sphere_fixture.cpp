@@ -51,34 +51,18 @@ Sphere UvSphere(int segments, int rings) {
   return sphere;
 }
 
-FILE* Open(const std::string& path, const char* mode) {
-  FILE* file = std::fopen(path.c_str(), mode);
-  if (file == nullptr) {
-    std::perror(path.c_str());
-    std::exit(2);
-  }
-  return file;
-}
-
-void Close(FILE* file, const std::string& path) {
-  if (std::ferror(file) != 0 || std::fclose(file) != 0) {
-    std::fprintf(stderr, "%s: not written\n", path.c_str());
-    std::exit(2);
-  }
-}
-
 }  // namespace
 
 long WriteSphereGltf(const std::string& path, long triangles, long instances) {
   const int rings = std::max(2, static_cast<int>(std::lround(std::sqrt(triangles / 4.0))));
   const Sphere sphere = UvSphere(2 * rings, rings);
   const std::string buffer = path + ".bin";
-  FILE* bin = Open(buffer, "wb");
+  FILE* bin = CreateFile(buffer, "wb");
   std::fwrite(sphere.positions.data(), sizeof(float), sphere.positions.size(), bin);
   std::fwrite(sphere.indices.data(), sizeof(std::uint32_t), sphere.indices.size(), bin);
-  Close(bin, buffer);
+  CloseFile(bin, buffer);
   const std::size_t points = sphere.positions.size() / 3, corners = sphere.indices.size();
-  FILE* out = Open(path, "w");
+  FILE* out = CreateFile(path, "w");
   std::fputs("{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[", out);
   for (long i = 0; i < instances; ++i) std::fprintf(out, "%s%ld", i == 0 ? "" : ",", i);
   std::fputs("]}],\n\"nodes\":[", out);
@@ -104,7 +88,7 @@ long WriteSphereGltf(const std::string& path, long triangles, long instances) {
       "%zu,\"byteLength\":%zu}],\n\"buffers\":[{\"byteLength\":%zu,\"uri\":\"%s\"}]}\n",
       points, corners, 12 * points, 12 * points, 4 * corners, 12 * points + 4 * corners,
       name.c_str());
-  Close(out, path);
+  CloseFile(out, path);
   return static_cast<long>(corners / 3);
 }
 
