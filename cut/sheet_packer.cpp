@@ -12,7 +12,9 @@ namespace {
 
 // How many of the newest sheets stay open to new items: enough that small items fill the
 // holes of the sheets before, few enough that the time grows with the items, not their square.
-constexpr std::size_t kOpenSheets = 24;
+constexpr std::size_t kOpenSheets = 100;
+// How many of the least filled sheets the last pass tries to empty, each time one empties.
+constexpr std::size_t kEmptyTries = 3;
 
 enum Split { kShorterLeftover, kLongerLeftover, kLargerPiece, kBalancedPieces, kSplits };
 enum Order { kArea, kLongerSide, kPerimeter, kAcrossSide, kAlongSide, kShorterSide, kOrders };
@@ -32,6 +34,18 @@ struct Run {
     if (sheets.size() != o.sheets.size()) return sheets.size() < o.sheets.size();
     return cuts != o.cuts ? cuts < o.cuts : cutLength < o.cutLength;
   }
+};
+
+// How a run places each item: into the free piece that it leaves the least area of, or the
+// shortest side, or the one nearest the sheet's edge and then its end (shelves of items, as
+// the saw likes them); among all open sheets, or on the first that has room; dividing the
+// piece by a split rule.
+enum Fit { kLeastArea, kShortestSide, kLowest };
+
+struct Rule {
+  Fit fit = kLeastArea;
+  bool firstSheet = false;
+  Split split = kShorterLeftover;
 };
 
 struct Choice {
@@ -90,24 +104,66 @@ class Packer {
     }
   }
 
-  Run Pack(const std::vector<int>& order, bool byArea, Split split) const {
+  Run Pack(const std::vector<int>& order, const Rule& rule) const {
     Run run;
     for (int item : order) {
       const std::size_t from =
           run.sheets.size() > kOpenSheets ? run.sheets.size() - kOpenSheets : 0;
       Choice best;
-      if (!Choose(run, from, item, byArea, best)) {
+      if (!Choose(run, from, item, rule, best)) {
         run.sheets.push_back(NewSheet());
-        Choose(run, run.sheets.size() - 1, item, byArea, best);
+        Choose(run, run.sheets.size() - 1, item, rule, best);
       }
-      Place(run, best, item, split);
+      Place(run, best, item, rule.split);
     }
     return run;
   }
 
+  // Empties the least filled sheets where the other sheets' free pieces take all of their items.
+  void Improve(Run& run, Split split) const {
+    for (bool emptied = true; emptied && run.sheets.size() > 1;) {
+      emptied = false;
+      std::vector<std::pair<Length, std::size_t>> fill;
+      for (std::size_t s = 0; s < run.sheets.size(); ++s) fill.emplace_back(Used(run.sheets[s]), s);
+      std::sort(fill.begin(), fill.end());
+      for (std::size_t k = 0; k < std::min(kEmptyTries, fill.size()) && !emptied; ++k) {
+        Run trial = run;
+        if (Absorb(trial, fill[k].second, split)) {
+          run = std::move(trial);
+          emptied = true;
+        }
+      }
+    }
+  }
+
  private:
+  static Length Used(const Sheet& sheet) {
+    Length used = 0;
+    for (const TreeNode& n : sheet.tree.nodes)
+      if (n.use == PieceUse::kPart) used += n.rect.length * n.rect.width;
+    return used;
+  }
+
+  // Moves every item of sheet `victim` into the free pieces of the others; false when one finds
+  // no room.
+  bool Absorb(Run& run, std::size_t victim, Split split) const {
+    std::vector<int> moved;
+    for (const TreeNode& n : run.sheets[victim].tree.nodes)
+      if (n.use == PieceUse::kPart) moved.push_back(n.item);
+    std::stable_sort(moved.begin(), moved.end(), [&](int a, int b) {
+      return items_[a].length * items_[a].width > items_[b].length * items_[b].width;
+    });
+    run.sheets.erase(run.sheets.begin() + static_cast<std::ptrdiff_t>(victim));
+    for (int item : moved) {
+      Choice best;
+      if (!Choose(run, 0, item, Rule{kLeastArea, false, split}, best)) return false;
+      Place(run, best, item, split);
+    }
+    return true;
+  }
+
   // The free piece of sheets `from` on that the item leaves least of, and whether there is one.
-  bool Choose(const Run& run, std::size_t from, int item, bool byArea, Choice& best) const {
+  bool Choose(const Run& run, std::size_t from, int item, const Rule& rule, Choice& best) const {
     bool found = false;
     const SheetItem& it = items_[item];
     for (std::size_t s = from; s < run.sheets.size(); ++s) {
@@ -120,13 +176,16 @@ class Packer {
           if (l > r.length || w > r.width) continue;
           const Length area = r.length * r.width - l * w;
           const Length side = std::min(r.length - l, r.width - w);
-          const Choice c{s, slot, turned, byArea ? area : side, byArea ? side : area};
+          Choice c{s, slot, turned, area, side};
+          if (rule.fit == kShortestSide) std::swap(c.first, c.second);
+          if (rule.fit == kLowest) c.first = r.y * 0x100000 + r.x;
           if (!found || c.first < best.first || (c.first == best.first && c.second < best.second)) {
             best = c;
             found = true;
           }
         }
       }
+      if (found && rule.firstSheet) break;
     }
     return found;
   }
@@ -193,14 +252,19 @@ bool Fits(const SheetSpec& sheet, const SheetItem& item) {
 std::vector<SheetLayout> PackSheets(const SheetSpec& sheet, const std::vector<SheetItem>& items) {
   const Packer packer(sheet, items);
   Run best;
+  Rule bestRule;
   bool first = true;
   for (int order = 0; order < kOrders; ++order) {
     const std::vector<int> sorted = Sorted(items, static_cast<Order>(order));
-    for (bool byArea : {true, false}) {
+    for (int fit = 0; fit < 6; ++fit) {
       for (int split = 0; split < kSplits; ++split) {
-        Run run = packer.Pack(sorted, byArea, static_cast<Split>(split));
+        const Rule rule{static_cast<Fit>(fit % 3), fit >= 3, static_cast<Split>(split)};
+        Run run = packer.Pack(sorted, rule);
+        // Emptying sheets is dear: only for a run that it could make the best.
+        if (first || run.sheets.size() <= best.sheets.size() + 1) packer.Improve(run, rule.split);
         if (first || run.Better(best)) {
           best = std::move(run);
+          bestRule = rule;
           first = false;
         }
       }
