@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 
 #include "cut/stock.h"
 
@@ -13,6 +14,8 @@ bool Fits(const BarSpec& bar, Length item) {
 }
 
 std::vector<BarLayout> PackBars(const BarSpec& bar, const std::vector<Length>& items) {
+  for (Length i : items)
+    if (!Fits(bar, i)) throw std::invalid_argument("PackBars: an item longer than the bar");
   const Length usable = Usable(bar.length, bar.trim, bar.kerf);
   const Length start = bar.trim > 0 ? bar.trim + bar.kerf : 0;
   std::vector<int> order(items.size());

@@ -27,7 +27,7 @@ struct BarLayout {
 
 bool Fits(const BarSpec& bar, Length item);
 
-// Every item must fit; the layouts' items index `items`.
+// Every item must fit (Fits), else std::invalid_argument; the layouts' items index `items`.
 std::vector<BarLayout> PackBars(const BarSpec& bar, const std::vector<Length>& items);
 
 }  // namespace cut

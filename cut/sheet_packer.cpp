@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <stdexcept>
 
 #include "cut/piece_tree.h"
 #include "cut/stock.h"
@@ -250,6 +251,8 @@ bool Fits(const SheetSpec& sheet, const SheetItem& item) {
 }
 
 std::vector<SheetLayout> PackSheets(const SheetSpec& sheet, const std::vector<SheetItem>& items) {
+  for (const SheetItem& i : items)
+    if (!Fits(sheet, i)) throw std::invalid_argument("PackSheets: an item larger than the sheet");
   const Packer packer(sheet, items);
   Run best;
   Rule bestRule;

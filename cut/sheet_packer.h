@@ -24,7 +24,7 @@ struct SheetItem {
 
 bool Fits(const SheetSpec& sheet, const SheetItem& item);
 
-// Every item must fit (Fits); the layouts' items index `items`.
+// Every item must fit (Fits), else std::invalid_argument; the layouts' items index `items`.
 std::vector<SheetLayout> PackSheets(const SheetSpec& sheet, const std::vector<SheetItem>& items);
 
 }  // namespace cut

@@ -48,7 +48,8 @@ struct MissCase {
 class Misses : public testing::TestWithParam<MissCase> {};
 
 TEST_P(Misses, AreNamedWithTheSizesAndFail) {
-  const std::string stock = kOak + "pine,bar,25,2400,50,3,4,0,,450\n";
+  const std::string stock =
+      kOak + "pine,bar,25,2400,50,3,4,0,,450\n" + "walnut,sheet,18,1220,2440,90,4,10,yes,\n";
   const auto p = Plan({GetParam().part}, stock);
   ASSERT_EQ(p.result.unplaced.size(), 1u);
   EXPECT_EQ(p.result.unplaced[0].reason, GetParam().reason);
@@ -66,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Top", "oak", 1300, 1200, 18, {}},
                  "1300 x 1200 x 18 mm fits on no sheet of oak 18 mm: the largest is 2440 x 1220 "
                  "mm, 2412 x 1192 mm trimmed, with its grain"},
+        // It would fit turned, but the grain runs the sheet's short way.
+        MissCase{"turned_against_the_grain",
+                 {"Top", "walnut", 1500, 1000, 18, {}},
+                 "1500 x 1000 x 18 mm fits on no sheet of walnut 18 mm: the largest is 1220 x "
+                 "2440 mm, 1192 x 2412 mm trimmed, with its grain"},
         MissCase{"thickness",
                  {"Top", "oak", 600, 400, 18.11, {}},
                  "no sheet of oak is 18.11 mm thick, nor any bar of it"},
