@@ -113,7 +113,8 @@ class Packer {
       Choice best;
       if (!Choose(run, from, item, rule, best)) {
         run.sheets.push_back(NewSheet());
-        Choose(run, run.sheets.size() - 1, item, rule, best);
+        if (!Choose(run, run.sheets.size() - 1, item, rule, best))
+          throw std::logic_error("PackSheets: a fitting item finds no room on a new sheet");
       }
       Place(run, best, item, rule.split);
     }

@@ -11,6 +11,7 @@ namespace {
 using cut::Part;
 
 struct Planned {
+  std::vector<Part> parts;
   std::vector<cut::StockItem> stock;
   cut::CutResult result;
 };
@@ -18,6 +19,7 @@ struct Planned {
 // The plan of `parts` on the stock of a CSV text, held to the independent check.
 Planned Plan(const std::vector<Part>& parts, const std::string& csv) {
   Planned p;
+  p.parts = parts;
   auto read = cut::ParseStock(csv, "stock.csv");
   EXPECT_TRUE(read.errors.empty()) << read.errors[0];
   p.stock = read.items;
@@ -143,17 +145,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.what); });
 
 TEST(Layouts, IdenticalOnesAreWrittenOnceWithTheirCount) {
+  // Four doors fill a sheet each; the back is as large but another part, so its sheet is
+  // written apart, as is the shelf's.
   std::vector<Part> parts(4, Part{"Door", "mdf", 1000, 1000, 18, {}});
   parts.push_back({"Shelf", "mdf", 1000, 400, 18, {}});
+  parts.push_back({"Back", "mdf", 1000, 1000, 18, {}});
   const auto p = Plan(parts, kHeader + "mdf,sheet,18,1000,1000,30,0,0,no,\n");
-  ASSERT_EQ(p.result.sheets.size(), 2u);
-  EXPECT_EQ(p.result.sheets[0].count, 4);
-  EXPECT_EQ(p.result.sheets[0].copies.size(), 4u);
-  EXPECT_EQ(p.result.sheets[1].count, 1);
+  ASSERT_EQ(p.result.sheets.size(), 3u);
+  int doors = 0, others = 0;
+  for (const cut::SheetResult& s : p.result.sheets)
+    (parts[s.layout.items.at(0).item].name == "Door" ? doors : others) += s.count;
+  EXPECT_EQ(doors, 4);
+  EXPECT_EQ(others, 2);
+  for (const cut::SheetResult& s : p.result.sheets)
+    EXPECT_EQ(s.copies.size(), static_cast<std::size_t>(s.count));
   ASSERT_EQ(p.result.buy.size(), 1u);
-  EXPECT_EQ(p.result.buy[0].count, 5);
-  EXPECT_EQ(p.result.buy[0].cost, 150);
-  EXPECT_EQ(p.result.totals.cost, 150);
+  EXPECT_EQ(p.result.buy[0].count, 6);
+  EXPECT_EQ(p.result.buy[0].cost, 180);
+  EXPECT_EQ(p.result.totals.cost, 180);
+}
+
+TEST(Layouts, IdenticalBarsAreWrittenOnceWithTheirCount) {
+  const auto p = Plan({{"Rail", "pine", 2400, 45, 20, {}},
+                       {"Stile", "pine", 2400, 45, 20, {}},
+                       {"Rail", "pine", 2400, 45, 20, {}}},
+                      kHeader + "pine,bar,25,2400,50,3,4,0,,450\n");
+  ASSERT_EQ(p.result.bars.size(), 2u);
+  EXPECT_EQ(p.result.bars[0].count + p.result.bars[1].count, 3);
+  for (const cut::BarResult& b : p.result.bars)
+    EXPECT_EQ(b.count, p.parts[b.layout.items.at(0).item].name == "Rail" ? 2 : 1);
 }
 
 TEST(Totals, CostWeightCutsAndCutLength) {

@@ -159,6 +159,16 @@ TEST(SheetCuts, TrimTheEdgesFirst) {
   EXPECT_EQ(l.items.at(0).y, 14 * kMm);
 }
 
+TEST(SheetPacking, FindsAPerfectTiling) {
+  // 1000 x 1000 cut along at 600; below, across at 350 and the 650 along at 250; above, across
+  // at 700, the 700 along at 150 and the 300 across at 120: seven parts that fill one sheet.
+  const std::vector<SheetItem> items = {
+      {350 * kMm, 600 * kMm, false}, {650 * kMm, 250 * kMm, false}, {650 * kMm, 350 * kMm, false},
+      {700 * kMm, 150 * kMm, false}, {700 * kMm, 250 * kMm, false}, {120 * kMm, 400 * kMm, false},
+      {180 * kMm, 400 * kMm, false}};
+  EXPECT_EQ(Packed({1000 * kMm, 1000 * kMm, 0, 0}, items).size(), 1u);
+}
+
 TEST(SheetPacking, IsTheSameEveryTime) {
   std::vector<SheetItem> items;
   for (int i = 0; i < 60; ++i)
