@@ -13,11 +13,9 @@ namespace {
 using cut::Part;
 
 struct Fixture {
-  std::vector<Part> parts{{"Side", "oak", 700, 400, 18, {}},
-                          {"Side", "oak", 700, 400, 18, {}},
-                          {"Shelf", "oak", 560, 300, 18, {}},
-                          {"Rail", "pine", 800, 45, 20, {}},
-                          {"Rail", "pine", 800, 45, 20, {}}};
+  std::vector<Part> parts{{"Side", "oak", 700, 400, 18, {}},  {"Side", "oak", 700, 400, 18, {}},
+                          {"Shelf", "oak", 560, 300, 18, {}}, {"Lid", "oak", 300, 300, 18, {}},
+                          {"Rail", "pine", 800, 45, 20, {}},  {"Rail", "pine", 800, 45, 20, {}}};
   std::vector<cut::StockItem> stock;
   cut::CutResult result;
 
@@ -74,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Spoil{"part_moved", [](Fixture& f) { Sheet(f).items[0].x += 1; }},
         Spoil{"part_turned_against_grain", [](Fixture& f) { Sheet(f).items[0].turned = true; }},
+        // A square turned keeps its place: only the grain tells.
+        Spoil{"square_turned_against_grain",
+              [](Fixture& f) {
+                for (cut::PlacedItem& i : Sheet(f).items)
+                  if (f.parts[i.item].name == "Lid") i.turned = true;
+              }},
         Spoil{"turned_in_place",
               [](Fixture& f) {
                 f.stock[0].grain = false;
