@@ -168,6 +168,9 @@ CutResult PlanCuts(const std::vector<Part>& parts, const std::vector<StockItem>&
     }
   }
   auto holds = [&](int s, int p) { return Holds(stock[s], sizes[p]); };
+  auto volume = [&](int p) { return Volume(parts[p]); };
+  auto sheetItems = [](const SheetLayout& l) { return ItemsOf(l); };
+  auto barItems = [](const BarLayout& l) { return ItemsOf(l); };
   std::map<std::string, std::size_t> seen;
   for (const auto& [group, members] : groups) {
     const std::vector<int> tried = Tried(group.family, stock, result.notes);
@@ -181,7 +184,8 @@ CutResult PlanCuts(const std::vector<Part>& parts, const std::vector<StockItem>&
           layouts.push_back(ToParts(std::move(l), sub));
         return layouts;
       };
-      for (auto& a : ChooseSizes<SheetLayout>(tried, members, stock, holds, pack))
+      for (auto& a :
+           ChooseSizes<SheetLayout>(tried, members, stock, holds, pack, sheetItems, volume))
         for (SheetLayout& l : a.layouts) {
           const std::string key = Key(a.stock, l, parts);
           Add(result.sheets, seen, key, a.stock, std::move(l));
@@ -195,7 +199,7 @@ CutResult PlanCuts(const std::vector<Part>& parts, const std::vector<StockItem>&
           layouts.push_back(ToParts(std::move(l), sub));
         return layouts;
       };
-      for (auto& a : ChooseSizes<BarLayout>(tried, members, stock, holds, pack))
+      for (auto& a : ChooseSizes<BarLayout>(tried, members, stock, holds, pack, barItems, volume))
         for (BarLayout& l : a.layouts) {
           const std::string key = "bar" + Key(a.stock, l, parts, sizes);
           Add(result.bars, seen, key, a.stock, std::move(l));

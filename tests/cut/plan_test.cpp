@@ -134,13 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Three squares of 900: three small sheets at 20 (60) against two large at 50 (100).
         SizeCase{"small_cheaper", "20", {900, 900, 900}, 0, 3},
-        // At 40 the small ones cost 120.
-        SizeCase{"large_cheaper", "40", {900, 900, 900}, 2, 0},
-        // No price for one: the least area, three squares metres against four.
-        SizeCase{"least_area", "", {900, 900, 900}, 0, 3},
+        // At 60 the small ones cost 180, and a large with a small one 110.
+        SizeCase{"large_cheaper", "60", {900, 900, 900}, 2, 0},
+        // No price for one: the least area, three square metres as three small sheets or as
+        // a large and a small one, against four as two large; of equal areas the fewer pieces.
+        SizeCase{"least_area", "", {900, 900, 900}, 1, 1},
         // A 1900 needs a large sheet; the squares then cost 2 x 20 on small ones (90 in all)
         // against a second large one (100).
         SizeCase{"mixed", "20", {1900, 900, 900}, 1, 2},
+        // At 30, two large (100) or three small (90) cost more than the large sheet with two
+        // squares and the third on a small one (80).
+        SizeCase{"last_sheet_smaller", "30", {900, 900, 900}, 1, 1},
         SizeCase{"mixed_large", "30", {1900, 900, 900}, 2, 0}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.what); });
 
