@@ -1,10 +1,14 @@
 // Which sizes of a material to buy when several are listed: each size is tried for all the
 // parts that it holds, and the parts that it cannot hold go the same way to the sizes that
-// hold them; of all these choices the cheapest total is kept (by price where every size has
-// one, else by the least stock bought), the first listed on a tie.
+// hold them; each time, the least filled piece is bought in a cheaper size where one piece of
+// it holds all that piece's parts. Of all these choices the cheapest total is kept (by price
+// where every size has one, else by the least stock bought), then the fewest pieces, then
+// the first listed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -24,17 +28,58 @@ inline double UnitCost(const StockItem& item, bool byPrice) {
   return ToMm(item.length) * ToMm(item.width) * ToMm(item.thickness);
 }
 
+// The least filled piece of `here` bought in the cheapest smaller size that holds all its parts
+// on one piece, where there is one; returns that piece's assignment and lowers `cost`.
+template <class Layout, class Holds, class Pack, class ItemsOf, class Volume>
+std::vector<Assignment<Layout>> TradeDown(Assignment<Layout>& here, const std::vector<int>& sizes,
+                                          const std::vector<StockItem>& stock, bool byPrice,
+                                          Holds holds, Pack pack, ItemsOf itemsOf, Volume volume,
+                                          double& cost) {
+  if (here.layouts.empty()) return {};
+  std::size_t least = 0;
+  double leastFill = 0;
+  for (std::size_t m = 0; m < here.layouts.size(); ++m) {
+    double fill = 0;
+    for (int p : itemsOf(here.layouts[m])) fill += volume(p);
+    if (m == 0 || fill <= leastFill) {
+      least = m;
+      leastFill = fill;
+    }
+  }
+  const std::vector<int> moved = itemsOf(here.layouts[least]);
+  const double unit = UnitCost(stock[here.stock], byPrice);
+  Assignment<Layout> best;
+  double bestUnit = unit;
+  for (int s : sizes) {
+    const double u = UnitCost(stock[s], byPrice);
+    if (u >= bestUnit) continue;
+    bool all = true;
+    for (int p : moved) all = all && holds(s, p);
+    if (!all) continue;
+    std::vector<Layout> one = pack(s, moved);
+    if (one.size() != 1) continue;
+    best = Assignment<Layout>{s, std::move(one)};
+    bestUnit = u;
+  }
+  if (bestUnit >= unit) return {};
+  here.layouts.erase(here.layouts.begin() + static_cast<std::ptrdiff_t>(least));
+  cost += bestUnit - unit;
+  return {std::move(best)};
+}
+
 // holds(stock, part): one piece holds the part; pack(stock, parts): the layouts of those parts
-// on that size, their items the parts. At most 16 sizes (the caller keeps fewer).
-template <class Layout, class Holds, class Pack>
+// on that size, their items the parts; itemsOf(layout): its parts; volume(part): how much of a
+// piece it fills. At most 16 sizes (the caller keeps fewer).
+template <class Layout, class Holds, class Pack, class ItemsOf, class Volume>
 std::vector<Assignment<Layout>> ChooseSizes(const std::vector<int>& sizes,
                                             const std::vector<int>& parts,
                                             const std::vector<StockItem>& stock, Holds holds,
-                                            Pack pack) {
+                                            Pack pack, ItemsOf itemsOf, Volume volume) {
   bool byPrice = true;
   for (int s : sizes) byPrice = byPrice && stock[s].price.has_value();
   struct Best {
     double cost = 0;
+    std::size_t pieces = 0;
     std::vector<Assignment<Layout>> plan;
   };
   std::map<std::uint32_t, Best> memo;
@@ -58,13 +103,18 @@ std::vector<Assignment<Layout>> ChooseSizes(const std::vector<int>& sizes,
         if (holds(sizes[j], p)) sub.push_back(p);
       if (sub.empty()) continue;
       Assignment<Layout> here{sizes[j], pack(sizes[j], sub)};
+      double cost = static_cast<double>(here.layouts.size()) * UnitCost(stock[sizes[j]], byPrice);
+      std::vector<Assignment<Layout>> traded =
+          TradeDown(here, sizes, stock, byPrice, holds, pack, itemsOf, volume, cost);
       const Best& after = self(self, used | 1u << j);
-      const double cost =
-          static_cast<double>(here.layouts.size()) * UnitCost(stock[sizes[j]], byPrice) +
-          after.cost;
-      if (!found || cost < chosen.cost) {
+      cost += after.cost;
+      const std::size_t pieces = here.layouts.size() + traded.size() + after.pieces;
+      if (!found || cost < chosen.cost || (cost == chosen.cost && pieces < chosen.pieces)) {
         chosen.cost = cost;
+        chosen.pieces = pieces;
         chosen.plan = after.plan;
+        chosen.plan.insert(chosen.plan.begin(), std::make_move_iterator(traded.begin()),
+                           std::make_move_iterator(traded.end()));
         chosen.plan.insert(chosen.plan.begin(), std::move(here));
         found = true;
       }
