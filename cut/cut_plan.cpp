@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cut/match.h"
+#include "cut/mm_text.h"
 #include "cut/sheet_packer.h"
 #include "cut/size_choice.h"
 
@@ -112,6 +113,21 @@ double Volume(const Part& part) {
   return part.length * part.width * part.thickness;
 }
 
+// What a stock line bought leaves out, as the totals and layouts take it.
+void Assumed(const StockItem& item, std::vector<std::string>& notes) {
+  const std::string what = "line " + std::to_string(item.line) + " (" + item.material + " " +
+                           MmText(item.thickness) + " mm, " + MmText(item.length) + " x " +
+                           MmText(item.width) + " mm)";
+  if (item.kerfAssumed)
+    notes.push_back(what + ": no kerf given, " + MmText(item.kerf) + " mm assumed");
+  if (item.trimAssumed)
+    notes.push_back(what + ": no trim given, " + MmText(item.trim) + " mm assumed");
+  if (item.grainAssumed && item.kind == StockKind::kSheet)
+    notes.push_back(what + ": no grain given, " + (item.grain ? "yes" : "no") + " assumed");
+  if (!item.price) notes.push_back(what + ": no price, left out of the cost");
+  if (!item.density) notes.push_back(what + ": no density, its parts left out of the weight");
+}
+
 void Count(CutResult& result, const std::vector<Part>& parts, const std::vector<StockItem>& stock) {
   std::map<int, int> bought;
   Totals& t = result.totals;
@@ -144,6 +160,7 @@ void Count(CutResult& result, const std::vector<Part>& parts, const std::vector<
     t.cost += line.cost;
     t.costComplete = t.costComplete && line.price.has_value();
     result.buy.push_back(line);
+    Assumed(stock[s], result.notes);
   }
 }
 

@@ -62,7 +62,9 @@ struct CutResult {
   std::vector<Unplaced> unplaced;
   std::vector<BuyLine> buy;
   Totals totals;
-  std::vector<std::string> notes;  // what the plan assumed or left untried
+  // What the plan assumed or left out: each stock line bought without a kerf, trim, grain,
+  // price or density, and sizes not tried.
+  std::vector<std::string> notes;
 
   bool FitsNowhere() const;  // a part that matched stock was not cut: the command exits 3
 };

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "cut/mm_text.h"
 #include "cut/sheet_packer.h"
 #include "cut/text_case.h"
 
 namespace cut {
 namespace {
 
-std::string Mm(Length length) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", ToMm(length));
-  return text;
-}
-
 std::string Box(const PartSize& s) {
-  return Mm(s.length) + " x " + Mm(s.width) + " x " + Mm(s.thickness) + " mm";
+  return MmText(s.length) + " x " + MmText(s.width) + " x " + MmText(s.thickness) + " mm";
 }
 
 bool SectionHolds(const StockItem& bar, const PartSize& s) {
@@ -41,10 +35,10 @@ const StockItem* Largest(const std::vector<const StockItem*>& items) {
 std::string SheetReason(const std::string& material, const PartSize& s,
                         const std::vector<const StockItem*>& sheets) {
   const StockItem& big = *Largest(sheets);
-  return Box(s) + " fits on no sheet of " + material + " " + Mm(s.thickness) +
-         " mm: the largest is " + Mm(big.length) + " x " + Mm(big.width) + " mm, " +
-         Mm(Usable(big.length, big.trim, big.kerf)) + " x " +
-         Mm(Usable(big.width, big.trim, big.kerf)) + " mm trimmed" +
+  return Box(s) + " fits on no sheet of " + material + " " + MmText(s.thickness) +
+         " mm: the largest is " + MmText(big.length) + " x " + MmText(big.width) + " mm, " +
+         MmText(Usable(big.length, big.trim, big.kerf)) + " x " +
+         MmText(Usable(big.width, big.trim, big.kerf)) + " mm trimmed" +
          (big.grain ? ", with its grain" : "");
 }
 
@@ -53,19 +47,22 @@ std::string BarReason(const std::string& material, const PartSize& s,
                       const std::vector<const StockItem*>& holding) {
   if (holding.empty()) {
     const StockItem& big = *bars.front();
-    return Box(s) + ": no bar of " + material + " has a section that holds " + Mm(s.width) + " x " +
-           Mm(s.thickness) + " mm (the first is " + Mm(big.width) + " x " + Mm(big.thickness) +
-           " mm)";
+    return Box(s) + ": no bar of " + material + " has a section that holds " + MmText(s.width) +
+           " x " + MmText(s.thickness) + " mm (the first is " + MmText(big.width) + " x " +
+           MmText(big.thickness) + " mm)";
   }
   const StockItem& big = *Largest(holding);
   return Box(s) + " fits on no bar of " + material + ": the longest whose section holds it is " +
-         Mm(big.length) + " mm, " + Mm(Usable(big.length, big.trim, big.kerf)) + " mm trimmed";
+         MmText(big.length) + " mm, " + MmText(Usable(big.length, big.trim, big.kerf)) +
+         " mm trimmed";
 }
 
 }  // namespace
 
 PartSize Ordered(const Part& part) {
   double d[3] = {part.length, part.width, part.thickness};
+  for (double& side : d)
+    if (!std::isfinite(side) || side <= 0 || side > kLargestMm) return PartSize{};
   std::sort(d, d + 3, [](double a, double b) { return a > b; });
   return PartSize{FromMm(d[0]), FromMm(d[1]), FromMm(d[2])};
 }
@@ -86,12 +83,10 @@ bool Holds(const StockItem& item, const PartSize& size) {
 
 Match MatchPart(const Part& part, const PartSize& size, const std::vector<StockItem>& stock) {
   Match match;
-  for (double d : {part.length, part.width, part.thickness}) {
-    if (!std::isfinite(d) || d <= 0 || d > kLargestMm || size.thickness <= 0) {
-      match.reason = "its size is not known or not above 0";
-      match.fitsNowhere = true;
-      return match;
-    }
+  if (size.thickness <= 0) {
+    match.reason = "its size is not known or not above 0";
+    match.fitsNowhere = true;
+    return match;
   }
   const std::string material = Lowered(part.material);
   std::vector<const StockItem*> sheets, bars, sectionBars, otherThickness;
@@ -134,7 +129,7 @@ Match MatchPart(const Part& part, const PartSize& size, const std::vector<StockI
   } else if (!bars.empty()) {
     match.reason = BarReason(part.material, size, bars, sectionBars);
   } else {
-    match.reason = "no sheet of " + part.material + " is " + Mm(size.thickness) +
+    match.reason = "no sheet of " + part.material + " is " + MmText(size.thickness) +
                    " mm thick, nor any bar of it";
   }
   return match;

@@ -27,11 +27,13 @@ struct Match {
   bool fitsNowhere = false;
 };
 
+// All zero where a side is not finite, not above 0 or above 100 m.
 PartSize Ordered(const Part& part);
 
 // Whether one piece of `item` holds the part, turned where the grain allows.
 bool Holds(const StockItem& item, const PartSize& size);
 
+// `size` is Ordered(part).
 Match MatchPart(const Part& part, const PartSize& size, const std::vector<StockItem>& stock);
 
 SheetSpec SpecOf(const StockItem& item);

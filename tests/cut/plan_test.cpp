@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,22 @@ TEST(Totals, SayWhatTheyLeaveOut) {
   EXPECT_EQ(p.result.totals.weight, 0);
   ASSERT_EQ(p.result.buy.size(), 1u);
   EXPECT_FALSE(p.result.buy[0].price.has_value());
+  EXPECT_EQ(p.result.notes,
+            (std::vector<std::string>{
+                "line 2 (mdf 18 mm, 2440 x 1220 mm): no price, left out of the cost",
+                "line 2 (mdf 18 mm, 2440 x 1220 mm): no density, its parts left out "
+                "of the weight"}));
+}
+
+TEST(Totals, NameTheAssumedKerfTrimAndGrain) {
+  const auto p =
+      Plan({{"A", "mdf", 1000, 500, 18, {}}},
+           "material,kind,thickness,length,width,price,density\nmdf,sheet,18,2440,1220,30,700\n");
+  EXPECT_EQ(p.result.notes,
+            (std::vector<std::string>{
+                "line 2 (mdf 18 mm, 2440 x 1220 mm): no kerf given, 3.2 mm assumed",
+                "line 2 (mdf 18 mm, 2440 x 1220 mm): no trim given, 0 mm assumed",
+                "line 2 (mdf 18 mm, 2440 x 1220 mm): no grain given, yes assumed"}));
 }
 
 TEST(Totals, BarsCountTheirCutsAcrossTheirWidth) {
