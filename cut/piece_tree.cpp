@@ -50,41 +50,40 @@ PieceTree TrimmedSheet(Length length, Length width, Length trim, Length kerf, in
   return tree;
 }
 
-namespace {
-
-void Visit(const PieceTree& tree, int node, int id, SheetLayout& out) {
-  const TreeNode& n = tree.nodes[node];
-  out.pieces[id].rect = n.rect;
-  out.pieces[id].use = n.use;
-  if (n.use == PieceUse::kPart) {
-    out.pieces[id].item = n.item;
-    out.items.push_back(PlacedItem{n.item, n.rect.x, n.rect.y, n.turned});
-  }
-  if (n.use != PieceUse::kDivided) return;
-  Cut cut;
-  cut.piece = id;
-  cut.direction = n.direction;
-  cut.distance = n.distance;
-  cut.length = n.direction == Direction::kAlong ? n.rect.length : n.rect.width;
-  cut.first = static_cast<int>(out.pieces.size());
-  out.pieces.emplace_back();
-  if (n.second >= 0) {
-    cut.second = static_cast<int>(out.pieces.size());
-    out.pieces.emplace_back();
-  }
-  out.pieces[id].cut = static_cast<int>(out.cuts.size());
-  out.cuts.push_back(cut);
-  out.cutLength += cut.length;
-  Visit(tree, n.first, cut.first, out);
-  if (n.second >= 0) Visit(tree, n.second, cut.second, out);
-}
-
-}  // namespace
-
 SheetLayout Sequence(const PieceTree& tree) {
   SheetLayout out;
   out.pieces.emplace_back();
-  Visit(tree, 0, 0, out);
+  // Each piece's first side before its second, as a stack of (node, piece number): a sheet
+  // of thousands of small parts divides deeper than a call stack should go.
+  std::vector<std::pair<int, int>> todo{{0, 0}};
+  while (!todo.empty()) {
+    const auto [node, id] = todo.back();
+    todo.pop_back();
+    const TreeNode& n = tree.nodes[node];
+    out.pieces[id].rect = n.rect;
+    out.pieces[id].use = n.use;
+    if (n.use == PieceUse::kPart) {
+      out.pieces[id].item = n.item;
+      out.items.push_back(PlacedItem{n.item, n.rect.x, n.rect.y, n.turned});
+    }
+    if (n.use != PieceUse::kDivided) continue;
+    Cut cut;
+    cut.piece = id;
+    cut.direction = n.direction;
+    cut.distance = n.distance;
+    cut.length = n.direction == Direction::kAlong ? n.rect.length : n.rect.width;
+    cut.first = static_cast<int>(out.pieces.size());
+    out.pieces.emplace_back();
+    if (n.second >= 0) {
+      cut.second = static_cast<int>(out.pieces.size());
+      out.pieces.emplace_back();
+      todo.emplace_back(n.second, cut.second);
+    }
+    todo.emplace_back(n.first, cut.first);
+    out.pieces[id].cut = static_cast<int>(out.cuts.size());
+    out.cuts.push_back(cut);
+    out.cutLength += cut.length;
+  }
   return out;
 }
 
