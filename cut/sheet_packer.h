@@ -1,8 +1,10 @@
-// Items on as few sheets of one size as it can, every layout guillotine: each of several
-// orders of the items is placed, item by item, into the free piece that it leaves least of
-// (by area, or by the shorter side left), the piece divided by one of several rules; the run
-// with the fewest sheets (then the fewest cuts) is kept. No random choice: the same items
-// give the same layouts.
+// Items on as few sheets of one size as it can, every layout guillotine. Each of six orders
+// of the items (by area, longer side, perimeter, either side, shorter side) is placed item by
+// item into a free piece by one of six rules (the piece it leaves least area of, or least
+// side, or the lowest, on any open sheet or the first with room), the piece divided by one of
+// four split rules; each run then empties its least filled sheets where the others' free
+// pieces take their items. The run with the fewest sheets, then cuts, then cut length is kept.
+// No random choice: the same items give the same layouts.
 #pragma once
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
+#include <algorithm>
 
 #include "cut/csv_records.h"
 #include "cut/text_case.h"
