@@ -1,9 +1,9 @@
 #include "cut/stock.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 
 #include "cut/csv_records.h"
 #include "cut/text_case.h"
