@@ -1,0 +1,3 @@
+#include "scene/scene.h"
+#include <assimp/scene.h>
+#include "cut/plan.h"
