@@ -121,6 +121,23 @@ TEST(CensusDiff, RowsPairByTheirTextsAndObjectsNotByTheirPlace) {
        {},
        {},
        {"renamed Lid (was Top) 1>1", "same Side 2>2"}},
+      {"two parts of one size gone, one come: which was renamed is not known",
+       {sized,
+        {Row(0, "Top", 1, {"oak", "800", "300", "18"}),
+         Row(0, "Shelf", 1, {"oak", "800", "300", "18"})}},
+       {sized, {Row(0, "Lid", 1, {"oak", "800", "300", "18"})}},
+       {},
+       {},
+       {"removed Top 1>0 Material:oak>- Length:800>- Width:300>- Thickness:18>-",
+        "removed Shelf 1>0 Material:oak>- Length:800>- Width:300>- Thickness:18>-",
+        "added Lid 0>1 Material:->oak Length:->800 Width:->300 Thickness:->18"}},
+      {"a size that is empty tells no part",
+       {sized, {Row(0, "Top", 1, {"oak", "800", "", "18"})}},
+       {sized, {Row(0, "Lid", 1, {"oak", "800", "", "18"})}},
+       {},
+       {},
+       {"removed Top 1>0 Material:oak>- Length:800>- Width:>- Thickness:18>-",
+        "added Lid 0>1 Material:->oak Length:->800 Width:-> Thickness:->18"}},
   };
   for (const Case& c : cases) {
     const CensusDiff diff =
