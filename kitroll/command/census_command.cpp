@@ -84,12 +84,13 @@ std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
   return counted;
 }
 
+// `merging`, a split that merges all that the census does, stands in for none.
 CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
-                  const std::vector<INode*>& selection) {
+                  const std::vector<INode*>& selection, const CensusSplit* merging = nullptr) {
   if (args.flat) return FlatCensus(selection.data(), selection.size(), args.explodeGroups);
   const AttribTextSplit split(attribs);
   return CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
-                        args.split ? &split : nullptr)
+                        args.split ? &split : merging)
       .table;
 }
 
@@ -178,8 +179,9 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
 }
 
 OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
-                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded) {
-  return CensusRows(Count(args, attribs, Joined(Selections(inputs, loaded))), attribs,
+                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                       const CensusSplit* merging) {
+  return CensusRows(Count(args, attribs, Joined(Selections(inputs, loaded)), merging), attribs,
                     RenderOptions(args));
 }
 

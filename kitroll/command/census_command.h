@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "census/census_collector.h"
 #include "command_steps.h"
 #include "inputs.h"
 #include "load_inputs.h"
@@ -25,9 +26,11 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Refusal>* refused = nullptr);
 
 // The rows of the census of all loaded inputs in one scene, as kitroll counts it natively
-// with `args`.
+// with `args`; without --split and --flat counted with `merging` where given, a split that
+// merges all that the census does (JoinedObjects).
 OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
-                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded);
+                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                       const CensusSplit* merging = nullptr);
 
 // What a census counted with `args` and the table is made with, as its record holds it.
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs);

@@ -8,6 +8,7 @@
 
 #include "census_command.h"
 #include "model_formats.h"
+#include "row_objects.h"
 #include "output/census_diff.h"
 #include "output/census_record.h"
 #include "output/saved_census.h"
@@ -33,6 +34,9 @@ struct Side {
   // What its census was made with, where that is known: a JSON census's record, or the
   // options that count it.
   std::optional<CensusSettings> settings;
+  // Each row's objects, where the side tells them: every object of a census with --split has
+  // its row's texts, and a census counted here notes which objects each row counts.
+  std::optional<TableObjects> objects;
 };
 
 Side Classify(const std::string& path) {
@@ -67,6 +71,7 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
         ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error, &side.settings);
     if (!ok) Say(error);
     side.unnamed = *side.saved == SavedForm::kTsv && table.columns.size() > names.size();
+    if (ok && side.settings && side.settings->split) side.objects = RowsAsObjects(table);
     return ok;
   }
   LoadingReport report;
@@ -74,7 +79,13 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
   const std::vector<minihost::KeptFile> files = ReadForInputs(side.expanded.inputs, loaded);
   read.insert(read.end(), files.begin(), files.end());
   if (!report.all) return false;
-  table = LoadedRows(args, attribs, side.expanded.inputs, loaded);
+  const JoinedObjects joined;
+  table = LoadedRows(args, attribs, side.expanded.inputs, loaded, &joined);
+  if (args.split) {
+    side.objects = RowsAsObjects(table);
+  } else if (!args.flat) {
+    side.objects = joined.Of(table, attribs);
+  }
   side.settings = SettingsOf(args, attribs);
   return true;
 }
@@ -118,7 +129,9 @@ int RunDiff(const CensusArguments& args) {
     return minihost::kExitUnreadable;
   if (TargetRefused(args.output, read)) return minihost::kExitBadArguments;
 
-  const CensusDiff diff = DiffCensuses(before, after);
+  const CensusDiff diff =
+      DiffCensuses(before, after, sides[0].objects ? &*sides[0].objects : nullptr,
+                   sides[1].objects ? &*sides[1].objects : nullptr);
   if (!diff.onlyBefore.empty())
     Say("columns only in " + sides[0].path + ": " + Listed(diff.onlyBefore));
   if (!diff.onlyAfter.empty())
@@ -126,6 +139,12 @@ int RunDiff(const CensusArguments& args) {
   if ((!diff.onlyBefore.empty() || !diff.onlyAfter.empty()) &&
       (sides[0].unnamed || sides[1].unnamed))
     Say("a census in TSV has no header: --attributes or --columns name its columns");
+  // Rows whose objects differ show the first's texts, and only those can be compared.
+  for (const Side& side : sides)
+    if (!side.objects && !diff.shared.empty())
+      Say(side.path +
+          ": a row shows only its first object's texts: its other objects are not compared "
+          "(--split compares every object)");
   std::string error;
   if (!minihost::WriteOutput(args.output, RenderDiff(diff, args.format, args.all, !args.rawCsv),
                              error)) {

@@ -6,18 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "output/csv_output.h"
-#include "output/row_match.h"
+#include "output/diff_match.h"
 
 namespace kitroll {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-struct ColumnPair {
-  std::size_t before, after;
-};
 
 // The columns of `after` that match those of `before`, the n-th of a name the n-th.
 std::vector<ColumnPair> MatchColumns(const std::vector<std::string>& before,
@@ -70,6 +65,8 @@ std::vector<std::string> Fields(const DiffRow& row, const std::string& none) {
   std::vector<std::string> fields{StatusName(row.status), JoinedPath(row.path),
                                   std::to_string(row.before), std::to_string(row.after),
                                   Signed(row.after - row.before)};
+  if (row.status == DiffStatus::kRenamed)
+    fields.insert(fields.end(), {"row name", row.oldPath.back(), row.path.back()});
   for (const TextChange& change : row.texts) {
     fields.push_back(change.column);
     fields.push_back(change.before.value_or(none));
@@ -93,15 +90,79 @@ std::string RenderJsonDiff(const CensusDiff& diff, bool all) {
     for (const TextChange& change : row.texts)
       texts.push_back(
           {{"column", change.column}, {"old", Text(change.before)}, {"new", Text(change.after)}});
-    rows.push_back({{"status", StatusName(row.status)},
-                    {"path", row.path},
-                    {"oldCount", row.before},
-                    {"newCount", row.after},
-                    {"difference", row.after - row.before},
-                    {"texts", std::move(texts)}});
+    Json out = {{"status", StatusName(row.status)}, {"path", row.path}};
+    if (row.status == DiffStatus::kRenamed) out["oldPath"] = row.oldPath;
+    out["oldCount"] = row.before;
+    out["newCount"] = row.after;
+    out["difference"] = row.after - row.before;
+    out["texts"] = std::move(texts);
+    rows.push_back(std::move(out));
   }
   document["rows"] = std::move(rows);
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+// The texts that changed between two rows' objects: those alike on both sides left out, the
+// others paired nearest first, each change once.
+std::vector<TextChange> ObjectChanges(const std::vector<RowObjects>& old,
+                                      const std::vector<RowObjects>& now,
+                                      const std::vector<ColumnPair>& columns,
+                                      const std::vector<std::string>& names) {
+  // The objects of either side by their texts in the shared columns, counts netted.
+  struct Kind {
+    const RowObjects* old = nullptr;
+    const RowObjects* now = nullptr;
+    std::int64_t balance = 0;  // how many more the new row has
+  };
+  std::vector<Kind> kinds;
+  std::unordered_map<std::string, std::size_t> places;
+  auto add = [&](const RowObjects& objects, bool after) {
+    std::string key;
+    for (const ColumnPair& pair : columns) {
+      const std::optional<std::string>& text = objects.texts[after ? pair.after : pair.before];
+      key += text ? std::to_string(text->size()) + ':' + *text + ';' : std::string("-;");
+    }
+    const auto [at, added] = places.try_emplace(std::move(key), kinds.size());
+    if (added) kinds.emplace_back();
+    Kind& kind = kinds[at->second];
+    (after ? kind.now : kind.old) = &objects;
+    kind.balance += after ? objects.count : -objects.count;
+  };
+  for (const RowObjects& objects : old) add(objects, false);
+  for (const RowObjects& objects : now) add(objects, true);
+  std::vector<const RowObjects*> gone, come;
+  std::vector<std::int64_t> goneCounts, comeCounts;
+  for (const Kind& kind : kinds) {
+    if (kind.balance < 0) {
+      gone.push_back(kind.old);
+      goneCounts.push_back(-kind.balance);
+    } else if (kind.balance > 0) {
+      come.push_back(kind.now);
+      comeCounts.push_back(kind.balance);
+    }
+  }
+  auto differs = [&](const ColumnPair& column, std::size_t i, std::size_t j) {
+    return gone[i]->texts[column.before] != come[j]->texts[column.after];
+  };
+  const std::vector<NearPair> pairs =
+      NearestPairs(goneCounts, comeCounts, [&](std::size_t i, std::size_t j) {
+        std::size_t differing = 0;
+        for (const ColumnPair& column : columns) differing += differs(column, i, j);
+        return differing;
+      });
+  std::vector<TextChange> changes;
+  for (const NearPair& pair : pairs) {
+    for (const ColumnPair& column : columns) {
+      if (!differs(column, pair.before, pair.after)) continue;
+      TextChange change{names[column.before], gone[pair.before]->texts[column.before],
+                        come[pair.after]->texts[column.after]};
+      const bool seen = std::any_of(changes.begin(), changes.end(), [&](const TextChange& c) {
+        return c.column == change.column && c.before == change.before && c.after == change.after;
+      });
+      if (!seen) changes.push_back(std::move(change));
+    }
+  }
+  return changes;
 }
 
 }  // namespace
@@ -114,6 +175,8 @@ const char* StatusName(DiffStatus status) {
       return "removed";
     case DiffStatus::kChanged:
       return "changed";
+    case DiffStatus::kRenamed:
+      return "renamed";
     case DiffStatus::kSame:
       break;
   }
@@ -126,50 +189,45 @@ bool CensusDiff::Differs() const {
                      [](const DiffRow& row) { return row.status != DiffStatus::kSame; });
 }
 
-CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after) {
+CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after,
+                        const TableObjects* beforeObjects, const TableObjects* afterObjects) {
   CensusDiff diff;
   const std::vector<ColumnPair> columns = MatchColumns(before.columns, after.columns, diff);
-  RowMatcher matcher;
-  // Each matched row's place in either census, kNone where it lacks the row.
-  std::vector<std::size_t> inBefore, inAfter;
-  const OutputTable* sides[] = {&before, &after};
-  std::vector<std::size_t>* places[] = {&inBefore, &inAfter};
-  for (int side = 0; side < 2; ++side) {
-    matcher.StartCensus();
-    for (std::size_t i = 0; i < sides[side]->rows.size(); ++i) {
-      const OutputRow& row = sides[side]->rows[i];
-      const RowMatcher::Match match = matcher.Next(row.level, row.name);
-      if (match.added) {
-        inBefore.push_back(kNone);
-        inAfter.push_back(kNone);
-      }
-      (*places[side])[match.row] = i;
-    }
-  }
-
-  // The names of every matched row, for the paths.
-  std::vector<const std::string*> names(matcher.Size());
-  for (std::size_t row = 0; row < matcher.Size(); ++row)
-    names[row] =
-        inBefore[row] != kNone ? &before.rows[inBefore[row]].name : &after.rows[inAfter[row]].name;
-  for (std::size_t row : matcher.TreeOrder()) {
+  const std::vector<MatchedRow> matched = MatchRows(before, after, columns);
+  // Each row's path in the old census, for the renamed rows below a renamed one.
+  std::vector<std::vector<std::string>> oldPaths;
+  oldPaths.reserve(matched.size());
+  diff.rows.reserve(matched.size());
+  for (const MatchedRow& match : matched) {
+    const OutputRow* old = match.before != kNoRow ? &before.rows[match.before] : nullptr;
+    const OutputRow* now = match.after != kNoRow ? &after.rows[match.after] : nullptr;
     DiffRow out;
-    for (std::size_t at = row; at != RowMatcher::kTop; at = matcher.Parent(at))
-      out.path.push_back(*names[at]);
-    std::reverse(out.path.begin(), out.path.end());
-    const OutputRow* old = inBefore[row] != kNone ? &before.rows[inBefore[row]] : nullptr;
-    const OutputRow* now = inAfter[row] != kNone ? &after.rows[inAfter[row]] : nullptr;
+    std::vector<std::string> oldPath;
+    if (match.parent != kNoRow) {
+      out.path = diff.rows[match.parent].path;
+      oldPath = oldPaths[match.parent];
+    }
+    out.path.push_back(now ? now->name : old->name);
+    oldPath.push_back(old ? old->name : now->name);
     out.before = old ? old->Total() : 0;
     out.after = now ? now->Total() : 0;
-    for (const ColumnPair& pair : columns) {
-      std::optional<std::string> a = old ? old->texts[pair.before] : std::nullopt;
-      std::optional<std::string> b = now ? now->texts[pair.after] : std::nullopt;
-      if (a != b) out.texts.push_back({before.columns[pair.before], std::move(a), std::move(b)});
+    if (old && now && beforeObjects && afterObjects) {
+      out.texts = ObjectChanges((*beforeObjects)[match.before], (*afterObjects)[match.after],
+                                columns, before.columns);
+    } else {
+      for (const ColumnPair& pair : columns) {
+        std::optional<std::string> a = old ? old->texts[pair.before] : std::nullopt;
+        std::optional<std::string> b = now ? now->texts[pair.after] : std::nullopt;
+        if (a != b) out.texts.push_back({before.columns[pair.before], std::move(a), std::move(b)});
+      }
     }
     out.status = !old                                            ? DiffStatus::kAdded
                  : !now                                          ? DiffStatus::kRemoved
+                 : match.renamed                                 ? DiffStatus::kRenamed
                  : out.before != out.after || !out.texts.empty() ? DiffStatus::kChanged
                                                                  : DiffStatus::kSame;
+    if (match.renamed) out.oldPath = oldPath;
+    oldPaths.push_back(std::move(oldPath));
     diff.rows.push_back(std::move(out));
   }
   return diff;

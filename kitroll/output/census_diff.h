@@ -1,6 +1,7 @@
 #pragma once
 
-// What changed between two censuses: rows matched by their path, whatever their place.
+// What changed between two censuses: rows matched by their names and texts, whatever their
+// place.
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace kitroll {
 
-enum class DiffStatus { kSame, kAdded, kRemoved, kChanged };
+enum class DiffStatus { kSame, kAdded, kRemoved, kChanged, kRenamed };
 
 struct TextChange {
   std::string column;
@@ -21,12 +22,23 @@ struct TextChange {
 
 struct DiffRow {
   DiffStatus status = DiffStatus::kSame;
-  std::vector<std::string> path;  // the row's name last, the names of the rows above it first
+  std::vector<std::string> path;     // the row's name last, the names of the rows above it first
+  std::vector<std::string> oldPath;  // a renamed row's path in the old census
   std::int64_t before = 0, after = 0;
-  // For a changed or same row the shared columns whose texts differ; for an added or removed
-  // row those where it has a text.
+  // For a changed, renamed or same row the shared columns whose texts differ (where both
+  // censuses tell each object's texts, those of the objects that changed); for an added or
+  // removed row those where it has a text.
   std::vector<TextChange> texts;
 };
+
+// The objects counted into one row that have one set of texts, one per column.
+struct RowObjects {
+  std::vector<std::optional<std::string>> texts;
+  std::int64_t count = 0;
+};
+
+// Each row's objects, by the row's place in its table.
+using TableObjects = std::vector<std::vector<RowObjects>>;
 
 struct CensusDiff {
   // Columns by name; where one census names two columns alike, the n-th of each match.
@@ -36,22 +48,28 @@ struct CensusDiff {
   bool Differs() const;
 };
 
-// The rows of `before` and `after` (one count each) matched by path, where one parent
-// holding several rows of one name matches the n-th of each, compared by count and by the
-// texts of the columns they share.
-CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after);
+// The rows of `before` and `after` (one count each) matched as MatchRows pairs them on the
+// columns they share, compared by count and by those columns' texts. Where both censuses'
+// objects are given, a row's objects are compared rather than its first one's texts: the
+// objects alike in both are no change, those left over pair nearest first (fewest texts
+// differing), each pair's differing texts a change, and the rest only counted.
+CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after,
+                        const TableObjects* beforeObjects = nullptr,
+                        const TableObjects* afterObjects = nullptr);
 
 // One line per row that differs (with `all` per row), UTF-8:
 // - TSV: status, path (names joined by "/", a "/" or "\\" in a name after a "\\"), old count,
 //   new count, difference (+2, -1, 0), then for each text: column, old text, new text (" " for
-//   none); lines end in LF, and control characters are '?' (TsvPath).
+//   none), a renamed row's old and new name first as the column "row name" (no attribute's name
+//   holds a space); lines end in LF, and control characters are '?' (TsvPath).
 // - CSV: the same records after a header, CR LF, an empty field for no text; with `guard`,
 //   the texts (not the counts and differences) guarded against formulas as a census's are.
 // - JSON: {"columns": {"shared", "onlyOld", "onlyNew"}, "rows": [{"status", "path": [names],
-//   "oldCount", "newCount", "difference", "texts": [{"column", "old", "new"}]}]}.
+//   "oldCount", "newCount", "difference", "texts": [{"column", "old", "new"}]}]}, a renamed
+//   row with its "oldPath" after its "path".
 std::string RenderDiff(const CensusDiff& diff, Format format, bool all, bool guard);
 
-// "added", "removed", "changed" or "same".
+// "added", "removed", "changed", "renamed" or "same".
 const char* StatusName(DiffStatus status);
 
 }  // namespace kitroll

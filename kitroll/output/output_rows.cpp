@@ -19,16 +19,20 @@ OutputRow MakeRow(const CensusEntry& entry, const AttribTable& attribs, bool ign
   row.name = minihost::HostTextToUtf8(entry.name);
   row.node = entry.node;
   row.counts.assign(censuses, 0);
-  if (!ignoreAttributes) {
-    for (const AttribDef& def : attribs) {
-      std::optional<std::string_view> text = ViewAttribText(entry.node, def.id);
-      row.texts.push_back(text ? std::optional(minihost::HostTextToUtf8(*text)) : std::nullopt);
-    }
-  }
+  if (!ignoreAttributes) row.texts = NodeTexts(entry.node, attribs);
   return row;
 }
 
 }  // namespace
+
+std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable& attribs) {
+  std::vector<std::optional<std::string>> texts;
+  for (const AttribDef& def : attribs) {
+    std::optional<std::string_view> text = ViewAttribText(node, def.id);
+    texts.push_back(text ? std::optional(minihost::HostTextToUtf8(*text)) : std::nullopt);
+  }
+  return texts;
+}
 
 std::int64_t OutputRow::Total() const {
   return std::accumulate(counts.begin(), counts.end(), std::int64_t{0});

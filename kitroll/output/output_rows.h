@@ -40,6 +40,9 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
 OutputTable CensusRows(const CensusTable& table, const AttribTable& attribs,
                        const OutputOptions& options);
 
+// The node's text of each attribute as a row shows it, UTF-8; none where it has none.
+std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable& attribs);
+
 // `text` with every byte that starts no well-formed UTF-8 sequence as U+FFFD, for paths
 // from the command line in UTF-8 output.
 std::string ValidUtf8(const std::string& text);

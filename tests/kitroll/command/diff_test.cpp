@@ -157,10 +157,16 @@ TEST(KitrollDiff, ColumnsThatOneSideLacksAreNamedAndTheSharedOnesCompared) {
   RunKitroll({"census", scene, "--columns", "Material,Supplier", "--format", "csv", "-o", now});
   RunKitroll({"census", scene, "--columns", "Material,Finish", "-o", bare});
 
+  // Neither saved census tells the texts of the Box row's second object, which has none.
+  auto firstOnly = [](const std::string& path) {
+    return "kitroll: " + path +
+           ": a row shows only its first object's texts: its other objects are not compared "
+           "(--split compares every object)\n";
+  };
   const RunResult r = RunKitroll({"diff", old, now, "--all", "--format", "json"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "kitroll: columns only in " + old + ": Finish\nkitroll: columns only in " + now +
-                       ": Supplier\n");
+                       ": Supplier\n" + firstOnly(old) + firstOnly(now));
   const nlohmann::json document = nlohmann::json::parse(r.out);
   EXPECT_EQ(document.at("columns"), nlohmann::json::parse(R"({"shared": ["Material"],
       "onlyOld": ["Finish"], "onlyNew": ["Supplier"]})"));
@@ -174,7 +180,7 @@ TEST(KitrollDiff, ColumnsThatOneSideLacksAreNamedAndTheSharedOnesCompared) {
   EXPECT_NE(unnamed.err.find("--attributes or --columns name its columns"), std::string::npos);
   const RunResult named = RunKitroll({"diff", bare, old, "--columns", "Material,Finish"});
   EXPECT_EQ(named.exitCode, 0) << named.err;
-  EXPECT_EQ(named.err, "");
+  EXPECT_EQ(named.err, firstOnly(bare) + firstOnly(old));
 }
 
 TEST(KitrollDiff, ExitCodesTellSameDifferentBadArgumentsAndUnreadableInputs) {
@@ -270,4 +276,77 @@ TEST(KitrollDiff, CensusesMadeOtherwiseAndFilesThatAreNoFilesAreRefused) {
   // Made alike, with other columns: compared.
   const RunResult columns = RunKitroll({"diff", plain, model, "--columns", "Material"});
   EXPECT_EQ(columns.exitCode, 1) << columns.err;
+}
+
+// The issue's revisions of a bookcase, counted from scene files: rows pair by what they hold,
+// a row's every object is compared, and a part renamed with its size kept is renamed.
+TEST(KitrollDiff, RowsPairByTheirContentAndEveryObjectIsCompared) {
+  TempFolder dir;
+  // Shelves of 764 mm and one of 760 mm; texts by column: 1 Material, 2 Length.
+  auto shelves = [](const std::vector<std::pair<std::string, std::string>>& lengths,
+                    const std::string& material = "oak") {
+    std::vector<NodeText> texts;
+    for (const auto& [node, length] : lengths) {
+      texts.push_back({node, 1, node == "Shelf03" && material != "oak" ? material : "oak"});
+      texts.push_back({node, 2, length});
+    }
+    return texts;
+  };
+  const std::vector<std::pair<std::string, std::string>> three{
+      {"Shelf01", "764"}, {"Shelf02", "764"}, {"Shelf03", "760"}};
+  std::vector<std::pair<std::string, std::string>> four = three;
+  four.push_back({"Shelf04", "760"});
+  const std::string before =
+      WriteSketch(dir, "before.json", "Case01[Shelf01 Shelf02 Shelf03]", shelves(three));
+  // A 760 mm shelf added before the others.
+  const std::string added =
+      WriteSketch(dir, "added.json", "Case01[Shelf04 Shelf01 Shelf02 Shelf03]", shelves(four));
+  const std::string reordered =
+      WriteSketch(dir, "reordered.json", "Case01[Shelf03 Shelf01 Shelf02]", shelves(three));
+  // The third shelf, which the row does not show, of pine.
+  const std::string pine =
+      WriteSketch(dir, "pine.json", "Case01[Shelf01 Shelf02 Shelf03]", shelves(three, "pine"));
+  const std::vector<NodeText> top{
+      {"Top01", 1, "oak"}, {"Top01", 2, "800"}, {"Top01", 3, "300"}, {"Top01", 4, "18"}};
+  std::vector<NodeText> lid = top;
+  for (NodeText& text : lid) text.node = "Lid01";
+  const std::string topped = WriteSketch(dir, "top.json", "Case01[Top01]", top);
+  const std::string lidded = WriteSketch(dir, "lid.json", "Case01[Lid01]", lid);
+  const Args columns{"--columns", "Material,Length"};
+  const Args sized{"--columns", "Material,Length,Width,Thickness"};
+
+  struct Case {
+    const char* what;
+    Args args;
+    int exitCode;
+    std::string out;
+  };
+  const std::vector<Case> cases{
+      {"added, --split", Join({"diff", before, added, "--split"}, columns), 1,
+       "changed\tCase/Shelf\t1\t2\t+1\n"},
+      {"added", Join({"diff", before, added}, columns), 1, "changed\tCase/Shelf\t3\t4\t+1\n"},
+      {"reordered, --split", Join({"diff", before, reordered, "--split"}, columns), 0, ""},
+      {"reordered", Join({"diff", before, reordered}, columns), 0, ""},
+      {"a material on the third", Join({"diff", before, pine}, columns), 1,
+       "changed\tCase/Shelf\t3\t3\t0\tMaterial\toak\tpine\n"},
+      {"renamed", Join({"diff", topped, lidded}, sized), 1,
+       "renamed\tCase/Lid\t1\t1\t0\trow name\tTop\tLid\n"},
+      {"renamed, CSV", Join({"diff", topped, lidded, "--format", "csv"}, sized), 1,
+       "Status,Path,Old,New,Difference,Column,Old text,New text\r\n"
+       "renamed,Case/Lid,1,1,0,row name,Top,Lid\r\n"},
+      // Without the whole size a part is not told by its geometry.
+      {"no whole size", Join({"diff", topped, lidded}, columns), 1,
+       "removed\tCase/Top\t1\t0\t-1\tMaterial\toak\t \tLength\t800\t \n"
+       "added\tCase/Lid\t0\t1\t+1\tMaterial\t \toak\tLength\t \t800\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+  }
+  const RunResult json = RunKitroll(Join({"diff", topped, lidded, "--format", "json"}, sized));
+  EXPECT_EQ(nlohmann::json::parse(json.out).at("rows")[0], nlohmann::json::parse(R"({
+      "status": "renamed", "path": ["Case", "Lid"], "oldPath": ["Case", "Top"],
+      "oldCount": 1, "newCount": 1, "difference": 0, "texts": []})"));
 }

@@ -1,5 +1,6 @@
-// The diff of two censuses' rows: matched by path with the n-th of a name matching the n-th,
-// columns matched by name, and what counts as a difference.
+// The diff of two censuses' rows: matched by name and texts under a matched parent, renamed
+// where their geometry tells them, objects compared where known, columns matched by name, and
+// what counts as a difference.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ std::vector<std::string> Lines(const CensusDiff& diff) {
   for (const kitroll::DiffRow& row : diff.rows) {
     std::string line = kitroll::StatusName(row.status);
     for (const std::string& name : row.path) line += " " + name;
+    if (!row.oldPath.empty()) line += " (was " + row.oldPath.back() + ")";
     line += " " + std::to_string(row.before) + ">" + std::to_string(row.after);
     for (const kitroll::TextChange& t : row.texts)
       line += " " + t.column + ":" + t.before.value_or("-") + ">" + t.after.value_or("-");
@@ -47,6 +49,102 @@ TEST(CensusDiff, RowsOfOneNameUnderOneParentMatchInTurn) {
                                                    "same Kit Peg 1>1", "changed Kit Peg Pin 1>3",
                                                    "added Kit Peg 0>1", "same Peg 4>4"}));
   EXPECT_TRUE(diff.Differs());
+}
+
+using kitroll::RowObjects;
+using kitroll::TableObjects;
+
+// One row's objects: each set of texts and how many objects have it.
+std::vector<RowObjects> Objects(std::vector<RowObjects> objects) {
+  return objects;
+}
+
+// The cases of a bookcase's shelves, 764 and 760 mm, as a workshop revises them: rows pair by
+// what they hold, not by their place, and a row's objects where both sides tell them.
+TEST(CensusDiff, RowsPairByTheirTextsAndObjectsNotByTheirPlace) {
+  const std::vector<std::string> columns{"Material", "Length"};
+  const std::vector<std::string> sized{"Material", "Length", "Width", "Thickness"};
+  struct Case {
+    const char* what;
+    OutputTable before, after;
+    std::optional<TableObjects> oldObjects, newObjects;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"a 760 shelf added before the others, --split: the 760 row gains one",
+       {columns,
+        {Row(0, "Case", 1, {{}, {}}), Row(1, "Shelf", 2, {"oak", "764"}),
+         Row(1, "Shelf", 1, {"oak", "760"})}},
+       {columns,
+        {Row(0, "Case", 1, {{}, {}}), Row(1, "Shelf", 2, {"oak", "760"}),
+         Row(1, "Shelf", 2, {"oak", "764"})}},
+       {},
+       {},
+       {"same Case 1>1", "same Case Shelf 2>2", "changed Case Shelf 1>2"}},
+      {"the same without --split: one shelf more, none of another length",
+       {columns, {Row(0, "Case", 1, {{}, {}}), Row(1, "Shelf", 3, {"oak", "764"})}},
+       {columns, {Row(0, "Case", 1, {{}, {}}), Row(1, "Shelf", 4, {"oak", "760"})}},
+       TableObjects{{{{{}, {}}, 1}}, Objects({{{"oak", "764"}, 2}, {{"oak", "760"}, 1}})},
+       TableObjects{{{{{}, {}}, 1}}, Objects({{{"oak", "760"}, 2}, {{"oak", "764"}, 2}})},
+       {"same Case 1>1", "changed Case Shelf 3>4"}},
+      {"the same parts in another order, --split: no change",
+       {columns, {Row(0, "Shelf", 2, {"oak", "764"}), Row(0, "Shelf", 1, {"pine", "764"})}},
+       {columns, {Row(0, "Shelf", 1, {"pine", "764"}), Row(0, "Shelf", 2, {"oak", "764"})}},
+       {},
+       {},
+       {"same Shelf 2>2", "same Shelf 1>1"}},
+      {"a material changed on the row's third object, which the row does not show",
+       {columns, {Row(0, "Shelf", 3, {"oak", "764"})}},
+       {columns, {Row(0, "Shelf", 3, {"oak", "764"})}},
+       TableObjects{Objects({{{"oak", "764"}, 3}})},
+       TableObjects{Objects({{{"oak", "764"}, 2}, {{"pine", "764"}, 1}})},
+       {"changed Shelf 3>3 Material:oak>pine"}},
+      {"the first object moved on: what the row shows changed, no object did",
+       {columns, {Row(0, "Shelf", 3, {"oak", "764"})}},
+       {columns, {Row(0, "Shelf", 3, {"oak", "760"})}},
+       TableObjects{Objects({{{"oak", "764"}, 2}, {{"oak", "760"}, 1}})},
+       TableObjects{Objects({{{"oak", "760"}, 1}, {{"oak", "764"}, 2}})},
+       {"same Shelf 3>3"}},
+      {"--split, a row left over pairs with the nearest, not the first",
+       {columns, {Row(0, "Shelf", 2, {"oak", "764"}), Row(0, "Shelf", 1, {"oak", "760"})}},
+       {columns, {Row(0, "Shelf", 1, {"pine", "760"})}},
+       {},
+       {},
+       {"removed Shelf 2>0 Material:oak>- Length:764>-", "changed Shelf 1>1 Material:oak>pine"}},
+      {"a part renamed, its size and material kept",
+       {sized,
+        {Row(0, "Top", 1, {"oak", "800", "300", "18"}),
+         Row(0, "Side", 2, {"oak", "1800", "300", "18"})}},
+       {sized,
+        {Row(0, "Side", 2, {"oak", "1800", "300", "18"}),
+         Row(0, "Lid", 1, {"oak", "800", "300", "18"})}},
+       {},
+       {},
+       {"renamed Lid (was Top) 1>1", "same Side 2>2"}},
+      {"two parts of one size gone, one come: which was renamed is not known",
+       {sized,
+        {Row(0, "Top", 1, {"oak", "800", "300", "18"}),
+         Row(0, "Shelf", 1, {"oak", "800", "300", "18"})}},
+       {sized, {Row(0, "Lid", 1, {"oak", "800", "300", "18"})}},
+       {},
+       {},
+       {"removed Top 1>0 Material:oak>- Length:800>- Width:300>- Thickness:18>-",
+        "removed Shelf 1>0 Material:oak>- Length:800>- Width:300>- Thickness:18>-",
+        "added Lid 0>1 Material:->oak Length:->800 Width:->300 Thickness:->18"}},
+      {"a size that is empty tells no part",
+       {sized, {Row(0, "Top", 1, {"oak", "800", "", "18"})}},
+       {sized, {Row(0, "Lid", 1, {"oak", "800", "", "18"})}},
+       {},
+       {},
+       {"removed Top 1>0 Material:oak>- Length:800>- Width:>- Thickness:18>-",
+        "added Lid 0>1 Material:->oak Length:->800 Width:-> Thickness:->18"}},
+  };
+  for (const Case& c : cases) {
+    const CensusDiff diff =
+        kitroll::DiffCensuses(c.before, c.after, c.oldObjects ? &*c.oldObjects : nullptr,
+                              c.newObjects ? &*c.newObjects : nullptr);
+    EXPECT_EQ(Lines(diff), c.lines) << c.what;
+  }
 }
 
 TEST(CensusDiff, ColumnsMatchByNameInTurnAndOnlyTheSharedOnesAreCompared) {
