@@ -58,6 +58,8 @@ class NodePropertyTexts {
   // then how many more; the first few texts that were cut, naming the node and the
   // property, then how many more.
   std::vector<std::string> Warnings() const;
+  // Whether sizes are measured in a unit that the file does not name (GeometryProperties).
+  bool UnitAssumed() const { return geometry_.UnitAssumed(); }
 
  private:
   const aiScene& scene_;

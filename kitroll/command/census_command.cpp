@@ -153,7 +153,8 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
   return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
-          args.flat,          args.looseNames,    args.nameBy,           attribs};
+          args.flat,          args.looseNames,    args.nameBy,           attribs,
+          args.units,         args.fileUnits};
 }
 
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,

@@ -63,6 +63,8 @@ std::vector<std::string_view> OptionMembers() {
   std::vector<std::string_view> names;
   for (const RecordOption& option : kRecordOptions) names.push_back(option.name);
   names.push_back(kNameByOption);
+  names.push_back(kUnitsOption);
+  names.push_back(kFileUnitsOption);
   return names;
 }
 
@@ -320,6 +322,13 @@ class RecordReader {
   bool Text(std::string text) {
     Frame& top = frames_.back();
     if (top.part == Part::Options) {
+      if (top.key == kUnitsOption || top.key == kFileUnitsOption) {
+        minihost::LengthUnit& unit =
+            top.key == kUnitsOption ? out_.settings.units : out_.settings.fileUnits;
+        if (!minihost::LengthUnitByName(text, unit))
+          return Fail(Path(), "expected one of mm, cm, m, in, ft");
+        return true;
+      }
       if (text.empty()) return Fail(Path(), "must not be empty");
       out_.settings.nameBy = std::move(text);
       return true;
@@ -358,7 +367,9 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption ? Slot::TextOrNull : Slot::Flag;
+        return top.key == kNameByOption                                   ? Slot::TextOrNull
+               : top.key == kUnitsOption || top.key == kFileUnitsOption ? Slot::Text
+                                                                          : Slot::Flag;
       case Part::Attributes:
       case Part::Inputs:
       case Part::Nodes:
