@@ -105,6 +105,7 @@ std::string RecordText(const CensusRecord& record) {
   separator = "\n";
   for (const CountedInput& input : record.inputs) {
     out += separator + std::string("      {\n        \"path\": ") + Quoted(input.path) +
+           (input.unitAssumed ? ",\n        \"unitAssumed\": true" : "") +
            ",\n        \"nodes\": [";
     AppendNodes(out, input.selection, record.settings.attribs);
     out += "\n      }";

@@ -39,6 +39,7 @@ struct CensusSettings {
 struct CountedInput {
   std::string path;
   std::vector<INode*> selection;
+  bool unitAssumed = false;  // its sizes took --file-units: its format names no unit
 };
 
 struct CensusRecord {
@@ -52,6 +53,7 @@ struct CensusRecord {
 struct ReadInput {
   std::string path;
   minihost::Scene scene;
+  bool unitAssumed = false;
 };
 
 struct ReadRecord {

@@ -39,7 +39,8 @@ inline constexpr const char* kFileUnitsOption = "fileUnits";
 // The record as the value of the census document's member "census", indented as a member of
 // a document pretty-printed with two spaces: {"options": {NAME: true|false, ..., "nameBy":
 // PROPERTY or null, "units": UNIT, "fileUnits": UNIT},
-// "attributes": [{"id", "name"}, ...], "inputs": [{"path", "nodes": [NODE, ...]}, ...]}.
+// "attributes": [{"id", "name"}, ...], "inputs": [{"path", "unitAssumed" (only where its sizes
+// took the file units: true), "nodes": [NODE, ...]}, ...]}.
 // Each input's nodes are its selection less the members that the collector counts through
 // their heads, each group head followed by its members one level down, depth first, one a
 // line: NODE = {"name", "level" (members only: 1, 2, ...), "group" (heads only: true),

@@ -56,7 +56,8 @@ constexpr std::size_t kRootRequired = 2;
 const std::vector<std::string_view> kRefusalMembers = {"path", "reason"};
 const std::vector<std::string_view> kCensusMembers = {"options", "attributes", "inputs"};
 const std::vector<std::string_view> kAttributeMembers = {"id", "name"};
-const std::vector<std::string_view> kInputMembers = {"path", "nodes"};
+// The first two are required.
+const std::vector<std::string_view> kInputMembers = {"path", "nodes", "unitAssumed"};
 const std::vector<std::string_view> kNodeMembers = {"name", "level", "group", "texts"};
 
 std::vector<std::string_view> OptionMembers() {
@@ -137,6 +138,8 @@ class RecordReader {
     const Frame& top = frames_.back();
     if (top.part == Part::Options)
       out_.settings.*kRecordOptions[top.member].member = value;
+    else if (top.part == Part::Input)
+      out_.inputs.back().unitAssumed = value;
     else
       group_ = value;
     return true;
@@ -233,6 +236,7 @@ class RecordReader {
     const Frame& top = frames_.back();
     const std::vector<std::string_view>& members = MembersOf(top.part);
     const std::size_t required = top.part == Part::Node      ? 1
+                                 : top.part == Part::Input   ? 2
                                  : top.part == Part::Root    ? kRootRequired
                                  : top.part == Part::Options ? kFirstRecordOptions
                                                              : members.size();
@@ -377,7 +381,9 @@ class RecordReader {
       case Part::Attribute:
         return top.key == "id" ? Slot::Id : Slot::Text;
       case Part::Input:
-        return top.key == "path" ? Slot::Text : Slot::Array;
+        return top.key == "path"          ? Slot::Text
+               : top.key == "unitAssumed" ? Slot::Flag
+                                          : Slot::Array;
       case Part::Node:
         return top.key == "name"    ? Slot::Text
                : top.key == "level" ? Slot::Level
