@@ -29,9 +29,14 @@ OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page =
                             const std::vector<Refusal>* refused = nullptr,
                             const SizeUnits* units = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
-          page,        args.rawCsv,           args.byteOrderMark,
-          refused,     units};
+  return {args.format,
+          args.ignoreAttributes,
+          args.showSubgroups && args.explodeGroups,
+          page,
+          args.rawCsv,
+          args.byteOrderMark,
+          refused,
+          units};
 }
 
 // Today in the local time zone, as 2026-11-02.

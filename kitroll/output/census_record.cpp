@@ -91,8 +91,8 @@ std::string RecordText(const CensusRecord& record) {
   }
   out += std::string(",\n      \"") + kNameByOption + "\": " +
          (record.settings.nameBy.empty() ? std::string("null") : Quoted(record.settings.nameBy));
-  out += std::string(",\n      \"") + kUnitsOption + "\": " +
-         Quoted(minihost::LengthUnitName(record.settings.units)) + ",\n      \"" +
+  out += std::string(",\n      \"") + kUnitsOption +
+         "\": " + Quoted(minihost::LengthUnitName(record.settings.units)) + ",\n      \"" +
          kFileUnitsOption + "\": " + Quoted(minihost::LengthUnitName(record.settings.fileUnits));
   out += "\n    },\n    \"attributes\": [";
   separator = "\n";

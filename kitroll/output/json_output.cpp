@@ -47,10 +47,10 @@ Json Units(const SizeUnits& units) {
   said["sizes"] = units.sizes ? Json(minihost::LengthUnitName(*units.sizes)) : Json(nullptr);
   Json paths = Json::array();
   for (const std::string& path : units.assumedPaths) paths.push_back(ValidUtf8(path));
-  said["assumed"] = units.assumedPaths.empty()
-                        ? Json(nullptr)
-                        : Json{{"unit", minihost::LengthUnitName(units.assumed)},
-                               {"paths", std::move(paths)}};
+  said["assumed"] =
+      units.assumedPaths.empty()
+          ? Json(nullptr)
+          : Json{{"unit", minihost::LengthUnitName(units.assumed)}, {"paths", std::move(paths)}};
   return said;
 }
 

@@ -371,9 +371,9 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption                                   ? Slot::TextOrNull
+        return top.key == kNameByOption                                 ? Slot::TextOrNull
                : top.key == kUnitsOption || top.key == kFileUnitsOption ? Slot::Text
-                                                                          : Slot::Flag;
+                                                                        : Slot::Flag;
       case Part::Attributes:
       case Part::Inputs:
       case Part::Nodes:
@@ -381,9 +381,7 @@ class RecordReader {
       case Part::Attribute:
         return top.key == "id" ? Slot::Id : Slot::Text;
       case Part::Input:
-        return top.key == "path"          ? Slot::Text
-               : top.key == "unitAssumed" ? Slot::Flag
-                                          : Slot::Array;
+        return top.key == "path" ? Slot::Text : top.key == "unitAssumed" ? Slot::Flag : Slot::Array;
       case Part::Node:
         return top.key == "name"    ? Slot::Text
                : top.key == "level" ? Slot::Level

@@ -74,8 +74,8 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
     EXPECT_EQ(decoded.unitAssumed, reply.unitAssumed);
   }
   ReadReply decoded;
-  for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,", "8:imported,0:,1:",
-                            "8:imported,0:,", "8:imported,0:,5:maybe,"})
+  for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,",
+                             "8:imported,0:,1:", "8:imported,0:,", "8:imported,0:,5:maybe,"})
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
   for (const char* broken :
        {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",

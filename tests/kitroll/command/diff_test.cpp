@@ -245,8 +245,8 @@ TEST(KitrollDiff, CensusesMadeOtherwiseAndFilesThatAreNoFilesAreRefused) {
   // Sizes in millimetres and in inches, then in millimetres from files taken in centimetres.
   const std::string mm = dir.Path() + "/mm.json", in = dir.Path() + "/in.json",
                     cm = dir.Path() + "/cm.json", inches = dir.Path() + "/inches.json";
-  for (const Args& units : {Args{"-o", mm}, Args{"--units", "in", "-o", in},
-                            Args{"--file-units", "cm", "-o", cm}})
+  for (const Args& units :
+       {Args{"-o", mm}, Args{"--units", "in", "-o", in}, Args{"--file-units", "cm", "-o", cm}})
     ASSERT_EQ(RunKitroll(Join({"census", model, "--columns", "Length", "--format", "json"}, units))
                   .exitCode,
               0);

@@ -320,11 +320,14 @@ TEST(KitrollMerge, SizesInOtherUnitsAreRefused) {
   };
   const Case cases[] = {
       {{length}, {length, "--units", "in"}, "made with --units in, FIRST with --units mm"},
-      {{length, "--units", "ft"}, {length, "--units", "cm"},
+      {{length, "--units", "ft"},
+       {length, "--units", "cm"},
        "made with --units cm, FIRST with --units ft"},
-      {{length}, {length, "--file-units", "in"},
+      {{length},
+       {length, "--file-units", "in"},
        "made with --file-units in, FIRST with --file-units mm"},
-      {{"--name-by", "size"}, {"--name-by", "size", "--units", "m"},
+      {{"--name-by", "size"},
+       {"--name-by", "size", "--units", "m"},
        "made with --units m, FIRST with --units mm"},
       {{}, {"--units", "in", "--file-units", "cm"}, ""},
       {{length, "--units", "in"}, {length, "--units", "in"}, ""},
@@ -342,8 +345,8 @@ TEST(KitrollMerge, SizesInOtherUnitsAreRefused) {
     std::string refusal = c.refusal;
     refusal.replace(refusal.find("FIRST"), 5, first);
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_EQ(r.err, "kitroll: " + second + ": cannot be merged with " + first + ": " + refusal +
-                         "\n");
+    EXPECT_EQ(r.err,
+              "kitroll: " + second + ": cannot be merged with " + first + ": " + refusal + "\n");
     EXPECT_EQ(r.out, "");
   }
   // The merge in JSON says the units, and which models took the file units.
@@ -351,12 +354,12 @@ TEST(KitrollMerge, SizesInOtherUnitsAreRefused) {
       RunKitroll({"merge", Piece(dir, "obj.json", {model}, {length, "--units", "in"}),
                   Piece(dir, "gltf.json", {gltf}, {length, "--units", "in"}), "--format", "json"});
   EXPECT_EQ(merged.exitCode, 0) << merged.err;
-  const std::string units = "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": {\n      "
-                            "\"unit\": \"mm\",\n      \"paths\": [\n        \"" +
-                            model + "\"\n      ]\n    }\n  }";
+  const std::string units =
+      "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": {\n      "
+      "\"unit\": \"mm\",\n      \"paths\": [\n        \"" +
+      model + "\"\n      ]\n    }\n  }";
   EXPECT_NE(merged.out.find(units), std::string::npos) << merged.out;
-  EXPECT_NE(merged.out.find("\"units\": \"in\",\n      \"fileUnits\": \"mm\""),
-            std::string::npos);
+  EXPECT_NE(merged.out.find("\"units\": \"in\",\n      \"fileUnits\": \"mm\""), std::string::npos);
 }
 
 // What the censuses could not count is said as the one census says it, and fails the merge

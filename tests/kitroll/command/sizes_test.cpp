@@ -217,7 +217,8 @@ TEST(KitrollSizes, AUnitTakenForFilesThatNameNoneIsSaid) {
            a + "\"\n      ]\n    }\n  },"},
       {{fbx, "--columns", "Size", "--units", "in"},
        "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": null\n  },"},
-      {{a, "--columns", "Material"}, "\"units\": {\n    \"sizes\": null,\n    \"assumed\": null\n  },"},
+      {{a, "--columns", "Material"},
+       "\"units\": {\n    \"sizes\": null,\n    \"assumed\": null\n  },"},
   };
   for (const auto& c : json) {
     std::vector<std::string> args = {"census", "--format", "json"};
