@@ -7,9 +7,9 @@ namespace minihost {
 
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-                 std::vector<std::string>* opened) {
+                 std::vector<std::string>* opened, bool* unitAssumed) {
   thread_local ModelReader reader;
-  return reader.Import(path, options, scene, error, warnings, unrecognised, opened);
+  return reader.Import(path, options, scene, error, warnings, unrecognised, opened, unitAssumed);
 }
 
 }  // namespace minihost

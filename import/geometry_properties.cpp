@@ -103,6 +103,8 @@ struct ModelUnit {
   bool rootScaleDropped = false;
   // Why the unit that the file names was not taken, for the user; empty where it was.
   std::string note;
+  // The format names no unit: `fileUnits` was taken.
+  bool assumed = false;
 };
 
 ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits) {
@@ -125,7 +127,7 @@ ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits) {
             "its UnitScaleFactor is no positive length: its sizes are taken in centimetres, "
             "FBX's own unit"};
   }
-  return {MillimetresPer(fileUnits), false, ""};
+  return {MillimetresPer(fileUnits), false, "", true};
 }
 
 // Why a node that has geometry has no sizes.
@@ -388,6 +390,7 @@ GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions
   if (needs_ == 0) return;
   const ModelUnit model = UnitOf(scene, options.fileUnits);
   unitNote_ = model.note;
+  unitAssumed_ = model.assumed;
   measurer_ = std::make_unique<Measurer>(scene, model.millimetres / MillimetresPer(options.units),
                                          model.rootScaleDropped);
 }

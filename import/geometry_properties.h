@@ -43,6 +43,9 @@ class GeometryProperties {
   // Why the unit that the file names was not taken, and which was, in words for the user;
   // empty where it was taken or nothing is measured.
   const std::string& UnitNote() const { return unitNote_; }
+  // Whether anything is measured and the file's format names no unit, so that its numbers
+  // were taken in `options.fileUnits`.
+  bool UnitAssumed() const { return unitAssumed_; }
   // The measured node's text for `options.attributes[attribute]`, where that attribute
   // names a computed property and the node has it.
   std::optional<std::string> Text(std::size_t attribute) const;
@@ -56,6 +59,7 @@ class GeometryProperties {
   std::vector<int> byAttribute_;  // each attribute's index in the computed properties, or -1
   unsigned needs_ = 0;
   std::string unitNote_;
+  bool unitAssumed_ = false;
 };
 
 }  // namespace minihost

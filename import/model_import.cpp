@@ -207,8 +207,9 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
 
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-               const OpenedFile& opened) {
+               const OpenedFile& opened, bool* unitAssumed) {
   if (unrecognised != nullptr) *unrecognised = false;
+  if (unitAssumed != nullptr) *unitAssumed = false;
   const std::string unreadable = Unreadable(path);
   if (!unreadable.empty()) {
     error = path + ": " + unreadable;
@@ -245,6 +246,7 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
     const std::vector<std::string> cutTexts = texts.Warnings();
     warnings->insert(warnings->end(), cutTexts.begin(), cutTexts.end());
   }
+  if (unitAssumed != nullptr) *unitAssumed = texts.UnitAssumed();
   scene = std::move(imported);
   return true;
 }

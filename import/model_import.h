@@ -55,9 +55,12 @@ using OpenedFile = std::function<void(const std::string& path)>;
 // is glTF's, but .xml is shared) and no reader recognises it by its content.
 // `opened`, when given, gets every file that the reader opened for the model, whether it
 // imported or not, also when the reader failed half way: files that no output may replace.
+// `unitAssumed`, when given, tells of a model that did import whether its sizes were
+// measured in `options.fileUnits` because its format names no unit.
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr,
-                 bool* unrecognised = nullptr, std::vector<std::string>* opened = nullptr);
+                 bool* unrecognised = nullptr, std::vector<std::string>* opened = nullptr,
+                 bool* unitAssumed = nullptr);
 
 // ImportModel reads the model in a reader process of the calling thread's own, within
 // `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
@@ -66,7 +69,8 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
 // telling `opened` of each file as it is opened.
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr,
-               bool* unrecognised = nullptr, const OpenedFile& opened = {});
+               bool* unrecognised = nullptr, const OpenedFile& opened = {},
+               bool* unitAssumed = nullptr);
 
 class NodeNames;
 class NodePropertyTexts;

@@ -262,7 +262,8 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload,
 
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
                          std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-                         std::vector<std::string>* opened) {
+                         std::vector<std::string>* opened, bool* unitAssumed) {
+  if (unitAssumed != nullptr) *unitAssumed = false;
   const std::string refused = path + ": cannot be imported: ";
   if (unrecognised != nullptr) *unrecognised = false;
   std::vector<std::string> openedHere;
@@ -317,6 +318,7 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
   }
   if (warnings != nullptr)
     warnings->insert(warnings->end(), reply.warnings.begin(), reply.warnings.end());
+  if (unitAssumed != nullptr) *unitAssumed = reply.unitAssumed;
   return true;
 }
 

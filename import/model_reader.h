@@ -26,7 +26,7 @@ class ModelReader {
   // As ImportModel.
   bool Import(const std::string& path, const ImportOptions& options, Scene& scene,
               std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-              std::vector<std::string>* opened);
+              std::vector<std::string>* opened, bool* unitAssumed);
 
  private:
   bool Start(const ImportLimits& limits, std::string& why);

@@ -102,7 +102,7 @@ minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& 
       WriteMessage(minihost::EncodeOpened(path));
     };
     imported = minihost::ReadModel(request.path, request.options, scene, reply.text,
-                                   &reply.warnings, &unrecognised, tell);
+                                   &reply.warnings, &unrecognised, tell, &reply.unitAssumed);
     if (unrecognised) reply.status = minihost::ReadStatus::kUnrecognised;
     if (imported && Deepest(scene) > minihost::kMaxSceneDepth) {
       imported = false;

@@ -230,6 +230,12 @@ std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& nod
   return properties;
 }
 
+std::string PropertyNodeName(std::string text) {
+  if (!text.empty() && ((text.back() >= '0' && text.back() <= '9') || text.back() == '#'))
+    text += '#';
+  return text;
+}
+
 namespace {
 
 // The options with the property that names the nodes as one more attribute to look up.
@@ -299,7 +305,7 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
     if (!found) continue;
     // The last lookup, past the attributes, is the name's, which is never cut.
     if (a == options_.attributes.size()) {
-      if (!found->empty()) namedBy_ = std::move(*found);
+      if (!found->empty()) namedBy_ = PropertyNodeName(std::move(*found));
       continue;
     }
     if (found->size() > kAttribTextChars) {

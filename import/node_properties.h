@@ -31,6 +31,13 @@ constexpr std::size_t kAttribTextChars = 131;
 std::vector<NodeProperty> NodeProperties(const aiScene& scene, const aiNode& node,
                                          bool material = true);
 
+// The node name that a property's text gives: the text, with a '#' after it where it ends in a
+// digit or a '#'. The census takes trailing digits for a copy number and drops them, where a
+// property's text is an identity ("1818 x 800 x 306", "DIN 912 M6"); ending in another
+// character, the name is counted whole. The '#' after one that ends in '#' keeps two texts
+// from ever giving one name.
+std::string PropertyNodeName(std::string text);
+
 // Fills the imported nodes, as they are mapped, with their attribute texts for
 // `options.attributes` and, with `options.listProperties`, their listing chunk, and finds
 // the name that `options.nameBy` gives them. After a node's own properties come those
@@ -51,6 +58,8 @@ class NodePropertyTexts {
   // then how many more; the first few texts that were cut, naming the node and the
   // property, then how many more.
   std::vector<std::string> Warnings() const;
+  // Whether sizes are measured in a unit that the file does not name (GeometryProperties).
+  bool UnitAssumed() const { return geometry_.UnitAssumed(); }
 
  private:
   const aiScene& scene_;

@@ -138,13 +138,15 @@ std::string EncodeReply(const ReadReply& reply) {
   std::string out;
   AppendNetstring(out, StatusName(reply.status));
   AppendNetstring(out, reply.text);
+  AppendNetstring(out, reply.unitAssumed ? "unit assumed" : "unit named");
   for (const std::string& warning : reply.warnings) AppendNetstring(out, warning);
   return out;
 }
 
 bool DecodeReply(const std::string& payload, ReadReply& reply) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() < 2) return false;
+  if (!Fields(payload, fields) || fields.size() < 3) return false;
+  if (fields[2] != "unit assumed" && fields[2] != "unit named") return false;
   bool known = false;
   for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kUnrecognised,
                             ReadStatus::kOutOfMemory})
@@ -154,7 +156,8 @@ bool DecodeReply(const std::string& payload, ReadReply& reply) {
     }
   if (!known) return false;
   reply.text = std::move(fields[1]);
-  reply.warnings.assign(std::make_move_iterator(fields.begin() + 2),
+  reply.unitAssumed = fields[2] == "unit assumed";
+  reply.warnings.assign(std::make_move_iterator(fields.begin() + 3),
                         std::make_move_iterator(fields.end()));
   return true;
 }

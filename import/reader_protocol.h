@@ -24,6 +24,7 @@ struct ReadReply {
   ReadStatus status = ReadStatus::kRefused;
   std::string text;  // the scene's bytes (scene_wire.h) when imported, else the refusal
   std::vector<std::string> warnings;
+  bool unitAssumed = false;  // when imported: ReadModel's
 };
 
 // Before its reply, the reader sends a note of each file that it opens for the model as it

@@ -28,7 +28,9 @@ void AddNameByOption(CLI::App& command, std::string& nameBy) {
   command
       .add_option("--name-by", nameBy,
                   "name each node of a model by its property of this name where it has one "
-                  "(mesh: its mesh's name, so that the instances of one mesh count as one part)")
+                  "(mesh: its mesh's name, so that the instances of one mesh count as one part); "
+                  "a text that ends in a digit or a # gets a # after it, so that the census "
+                  "keeps it whole")
       ->type_name("PROPERTY")
       ->check(CLI::Validator(
           [](std::string& name) {

@@ -9,10 +9,10 @@
 
 #include "attrib_split.h"
 #include "census_run.h"
+#include "census_units.h"
 #include "command_steps.h"
 #include "host_run.h"
 #include "import/attrib_text.h"
-#include "import/geometry_properties.h"
 #include "import/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
@@ -26,20 +26,17 @@ namespace kitroll {
 namespace {
 
 OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr,
-                            const std::vector<Refusal>* refused = nullptr) {
+                            const std::vector<Refusal>* refused = nullptr,
+                            const SizeUnits* units = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
-          page,        args.rawCsv,           args.byteOrderMark,
-          refused};
-}
-
-// What the page's numbers are in: counts, and sizes where a column measures the geometry.
-std::string PageUnits(const CensusArguments& args, const AttribTable& attribs) {
-  const bool sizes = std::any_of(attribs.begin(), attribs.end(), [](const AttribDef& def) {
-    return minihost::IsComputedProperty(def.name);
-  });
-  return sizes ? "counts in pieces, sizes in " + std::string(minihost::LengthUnitWord(args.units))
-               : "counts in pieces";
+  return {args.format,
+          args.ignoreAttributes,
+          args.showSubgroups && args.explodeGroups,
+          page,
+          args.rawCsv,
+          args.byteOrderMark,
+          refused,
+          units};
 }
 
 // Today in the local time zone, as 2026-11-02.
@@ -80,7 +77,8 @@ std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
                                      const std::vector<LoadedInput>& loaded) {
   std::vector<CountedInput> counted;
   for (std::size_t i = 0; i < loaded.size(); ++i)
-    if (loaded[i].loaded) counted.push_back({inputs[i].path, SelectAll(loaded[i].scene)});
+    if (loaded[i].loaded)
+      counted.push_back({inputs[i].path, SelectAll(loaded[i].scene), loaded[i].unitAssumed});
   return counted;
 }
 
@@ -154,7 +152,8 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
   return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
-          args.flat,          args.looseNames,    args.nameBy,           attribs};
+          args.flat,          args.looseNames,    args.nameBy,           attribs,
+          args.units,         args.fileUnits};
 }
 
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
@@ -170,7 +169,8 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Refusal>* refused) {
   if (args.perFile && args.host)
     return HostPerFileCensus(args, attribs, inputs, loaded, bytes, error);
-  const OutputOptions render = RenderOptions(args, page, refused);
+  const SizeUnits units = UnitsOf(args, attribs, inputs, loaded);
+  const OutputOptions render = RenderOptions(args, page, refused, &units);
   if (args.perFile) {
     bytes = PerFileCensus(args, attribs, inputs, loaded, render);
     return true;
@@ -212,6 +212,9 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
   report = ReportLoading(expanded, loaded);
+  if (const std::string line = AssumedUnitLine(UnitsOf(args, attribs, expanded.inputs, loaded));
+      !line.empty())
+    Say(line);
   if (!args.nameBy.empty())
     for (std::size_t i = 0; i < loaded.size(); ++i)
       if (loaded[i].loaded && expanded.inputs[i].sceneFile)
@@ -237,7 +240,8 @@ int RunCensus(const CensusArguments& args) {
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
-  const PageFacts page{args.inputs, Today(), PageUnits(args, attribs), &shapes};
+  const PageFacts page{args.inputs, Today(),
+                       PageUnits(UnitsOf(args, attribs, expanded.inputs, loaded)), &shapes};
   std::string error;
   std::string bytes;
   if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {

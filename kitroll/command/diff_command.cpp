@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "census_command.h"
+#include "census_units.h"
 #include "model_formats.h"
 #include "row_objects.h"
 #include "output/census_diff.h"
@@ -96,6 +97,7 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
 bool MadeAlike(const Side& before, const Side& after) {
   if (!before.settings || !after.settings) return true;
   CensusSettings old = *before.settings, now = *after.settings;
+  UnitsOnlyWithSizes(now, old);
   old.attribs.clear();
   now.attribs.clear();
   const std::string differs = SettingsDifference(now, old, before.path);

@@ -32,6 +32,8 @@ struct LoadedInput {
   bool notModel = false;
   std::string error;  // when not loaded: the file and the reason
   std::vector<std::string> warnings;
+  // Loaded from a model whose sizes were measured in --file-units: its format names no unit.
+  bool unitAssumed = false;
   // The files that the model reader opened for it, loaded or not: the model and what it is
   // made of.
   std::vector<std::string> opened;

@@ -10,6 +10,7 @@
 #include "attrib/attrib_store.h"
 
 #include "census_command.h"
+#include "census_units.h"
 #include "inputs.h"
 #include "output/census_output.h"
 #include "output/census_record.h"
@@ -32,8 +33,9 @@ bool ReadRecords(const std::vector<std::string>& paths, std::vector<ReadRecord>&
       return false;
     }
     if (!records.empty()) {
-      const std::string differs =
-          SettingsDifference(record.settings, records.front().settings, paths.front());
+      CensusSettings made = record.settings;
+      UnitsOnlyWithSizes(made, records.front().settings);
+      const std::string differs = SettingsDifference(made, records.front().settings, paths.front());
       if (!differs.empty()) {
         Say(path + ": cannot be merged with " + paths.front() + ": " + differs);
         return false;
@@ -81,6 +83,8 @@ int RunMerge(const CensusArguments& args) {
   counted.flat = settings.flat;
   counted.looseNames = settings.looseNames;
   counted.nameBy = settings.nameBy;
+  counted.units = settings.units;
+  counted.fileUnits = settings.fileUnits;
   std::vector<Input> inputs;
   std::vector<LoadedInput> loaded;
   // What the censuses could not count, as one run over their inputs says and lists it.
@@ -95,6 +99,7 @@ int RunMerge(const CensusArguments& args) {
       loaded.emplace_back();
       loaded.back().scene = std::move(input.scene);
       loaded.back().loaded = true;
+      loaded.back().unitAssumed = input.unitAssumed;
     }
   }
   std::string bytes, error;

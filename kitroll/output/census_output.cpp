@@ -27,7 +27,8 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
     case Format::kCsv:
       return Marked(options, RenderCsv(CensusRows(table, attribs, options), !options.rawCsv));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options), Refused(options), record);
+      return RenderJson(CensusRows(table, attribs, options), Refused(options), record,
+                        options.units);
     case Format::kHtml:
       return RenderHtml(CensusRows(table, attribs, options), *options.page);
     case Format::kTsv:
@@ -52,7 +53,7 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
   if (options.format == Format::kHtml)
     return RenderHtmlPerFile(paths, tables, combined, *options.page);
-  return RenderJsonPerFile(paths, tables, combined, Refused(options), record);
+  return RenderJsonPerFile(paths, tables, combined, Refused(options), record, options.units);
 }
 
 }  // namespace kitroll

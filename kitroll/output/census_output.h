@@ -12,6 +12,7 @@
 #include "census/census_table.h"
 #include "output/census_record.h"
 #include "output/refusal.h"
+#include "output/size_units.h"
 
 namespace kitroll {
 
@@ -41,6 +42,8 @@ struct OutputOptions {
   bool byteOrderMark = false;
   // For Format::kJson: the inputs that could not be counted; none when null.
   const std::vector<Refusal>* refused = nullptr;
+  // For Format::kJson: what the sizes are in; not said when null.
+  const SizeUnits* units = nullptr;
 };
 
 // One input's census, under the path the user gave for it.

@@ -91,6 +91,9 @@ std::string RecordText(const CensusRecord& record) {
   }
   out += std::string(",\n      \"") + kNameByOption + "\": " +
          (record.settings.nameBy.empty() ? std::string("null") : Quoted(record.settings.nameBy));
+  out += std::string(",\n      \"") + kUnitsOption +
+         "\": " + Quoted(minihost::LengthUnitName(record.settings.units)) + ",\n      \"" +
+         kFileUnitsOption + "\": " + Quoted(minihost::LengthUnitName(record.settings.fileUnits));
   out += "\n    },\n    \"attributes\": [";
   separator = "\n";
   for (const AttribDef& def : record.settings.attribs) {
@@ -102,6 +105,7 @@ std::string RecordText(const CensusRecord& record) {
   separator = "\n";
   for (const CountedInput& input : record.inputs) {
     out += separator + std::string("      {\n        \"path\": ") + Quoted(input.path) +
+           (input.unitAssumed ? ",\n        \"unitAssumed\": true" : "") +
            ",\n        \"nodes\": [";
     AppendNodes(out, input.selection, record.settings.attribs);
     out += "\n      }";
@@ -129,6 +133,13 @@ std::string SettingsDifference(const CensusSettings& second, const CensusSetting
     };
     add("made " + made(second.nameBy) + ", " + firstName + " " + made(first.nameBy));
   }
+  const auto unit = [&](minihost::LengthUnit second, minihost::LengthUnit first, const char* flag) {
+    if (second != first)
+      add(std::string("made with ") + flag + " " + std::string(minihost::LengthUnitName(second)) +
+          ", " + firstName + " with " + flag + " " + std::string(minihost::LengthUnitName(first)));
+  };
+  unit(second.units, first.units, "--units");
+  unit(second.fileUnits, first.fileUnits, "--file-units");
   const auto same = [](const AttribDef& a, const AttribDef& b) {
     return a.id == b.id && a.name == b.name;
   };

@@ -9,6 +9,7 @@
 
 #include "attrib/attrib_table.h"
 #include "host/scene.h"
+#include "import/length_units.h"
 #include "output/refusal.h"
 #include "scene/scene.h"
 
@@ -27,6 +28,10 @@ struct CensusSettings {
   bool looseNames = false;
   std::string nameBy;  // empty: none
   AttribTable attribs;
+  // What sizes are in (--units), and what a model whose format names no unit was taken to be
+  // in (--file-units); a record made before they were recorded was made in the defaults.
+  minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
+  minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
 };
 
 // One counted input: the path the user gave for it and its selection as the collector was
@@ -34,6 +39,7 @@ struct CensusSettings {
 struct CountedInput {
   std::string path;
   std::vector<INode*> selection;
+  bool unitAssumed = false;  // its sizes took --file-units: its format names no unit
 };
 
 struct CensusRecord {
@@ -47,6 +53,7 @@ struct CensusRecord {
 struct ReadInput {
   std::string path;
   minihost::Scene scene;
+  bool unitAssumed = false;
 };
 
 struct ReadRecord {

@@ -42,6 +42,18 @@ Json Refused(const std::vector<Refusal>& refused) {
   return list;
 }
 
+Json Units(const SizeUnits& units) {
+  Json said;
+  said["sizes"] = units.sizes ? Json(minihost::LengthUnitName(*units.sizes)) : Json(nullptr);
+  Json paths = Json::array();
+  for (const std::string& path : units.assumedPaths) paths.push_back(ValidUtf8(path));
+  said["assumed"] =
+      units.assumedPaths.empty()
+          ? Json(nullptr)
+          : Json{{"unit", minihost::LengthUnitName(units.assumed)}, {"paths", std::move(paths)}};
+  return said;
+}
+
 // The document with its record last, where a reader of the rows need not look.
 std::string Dump(const Json& document, const CensusRecord* record) {
   std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace);
@@ -56,10 +68,11 @@ std::string Dump(const Json& document, const CensusRecord* record) {
 }  // namespace
 
 std::string RenderJson(const OutputTable& table, const std::vector<Refusal>& refused,
-                       const CensusRecord* record) {
+                       const CensusRecord* record, const SizeUnits* units) {
   Json document;
   document["version"] = kJsonCensusVersion;
   document["columns"] = table.columns;
+  if (units != nullptr) document["units"] = Units(*units);
   document["rows"] = NestedRows(table, false);
   document["refused"] = Refused(refused);
   return Dump(document, record);
@@ -67,10 +80,12 @@ std::string RenderJson(const OutputTable& table, const std::vector<Refusal>& ref
 
 std::string RenderJsonPerFile(const std::vector<std::string>& paths,
                               const std::vector<OutputTable>& tables, const OutputTable& combined,
-                              const std::vector<Refusal>& refused, const CensusRecord* record) {
+                              const std::vector<Refusal>& refused, const CensusRecord* record,
+                              const SizeUnits* units) {
   Json document;
   document["version"] = kJsonCensusVersion;
   document["columns"] = combined.columns;
+  if (units != nullptr) document["units"] = Units(*units);
   Json files = Json::array();
   for (std::size_t i = 0; i < tables.size(); ++i) {
     Json file;

@@ -32,10 +32,15 @@ inline constexpr std::size_t kFirstRecordOptions = 5;
 // The options' member that names the property by which the nodes were named, or null.
 inline constexpr const char* kNameByOption = "nameBy";
 
+// The options' members that name the units, as --units and --file-units name them.
+inline constexpr const char* kUnitsOption = "units";
+inline constexpr const char* kFileUnitsOption = "fileUnits";
+
 // The record as the value of the census document's member "census", indented as a member of
 // a document pretty-printed with two spaces: {"options": {NAME: true|false, ..., "nameBy":
-// PROPERTY or null},
-// "attributes": [{"id", "name"}, ...], "inputs": [{"path", "nodes": [NODE, ...]}, ...]}.
+// PROPERTY or null, "units": UNIT, "fileUnits": UNIT},
+// "attributes": [{"id", "name"}, ...], "inputs": [{"path", "unitAssumed" (only where its sizes
+// took the file units: true), "nodes": [NODE, ...]}, ...]}.
 // Each input's nodes are its selection less the members that the collector counts through
 // their heads, each group head followed by its members one level down, depth first, one a
 // line: NODE = {"name", "level" (members only: 1, 2, ...), "group" (heads only: true),

@@ -56,13 +56,16 @@ constexpr std::size_t kRootRequired = 2;
 const std::vector<std::string_view> kRefusalMembers = {"path", "reason"};
 const std::vector<std::string_view> kCensusMembers = {"options", "attributes", "inputs"};
 const std::vector<std::string_view> kAttributeMembers = {"id", "name"};
-const std::vector<std::string_view> kInputMembers = {"path", "nodes"};
+// The first two are required.
+const std::vector<std::string_view> kInputMembers = {"path", "nodes", "unitAssumed"};
 const std::vector<std::string_view> kNodeMembers = {"name", "level", "group", "texts"};
 
 std::vector<std::string_view> OptionMembers() {
   std::vector<std::string_view> names;
   for (const RecordOption& option : kRecordOptions) names.push_back(option.name);
   names.push_back(kNameByOption);
+  names.push_back(kUnitsOption);
+  names.push_back(kFileUnitsOption);
   return names;
 }
 
@@ -135,6 +138,8 @@ class RecordReader {
     const Frame& top = frames_.back();
     if (top.part == Part::Options)
       out_.settings.*kRecordOptions[top.member].member = value;
+    else if (top.part == Part::Input)
+      out_.inputs.back().unitAssumed = value;
     else
       group_ = value;
     return true;
@@ -231,6 +236,7 @@ class RecordReader {
     const Frame& top = frames_.back();
     const std::vector<std::string_view>& members = MembersOf(top.part);
     const std::size_t required = top.part == Part::Node      ? 1
+                                 : top.part == Part::Input   ? 2
                                  : top.part == Part::Root    ? kRootRequired
                                  : top.part == Part::Options ? kFirstRecordOptions
                                                              : members.size();
@@ -320,6 +326,13 @@ class RecordReader {
   bool Text(std::string text) {
     Frame& top = frames_.back();
     if (top.part == Part::Options) {
+      if (top.key == kUnitsOption || top.key == kFileUnitsOption) {
+        minihost::LengthUnit& unit =
+            top.key == kUnitsOption ? out_.settings.units : out_.settings.fileUnits;
+        if (!minihost::LengthUnitByName(text, unit))
+          return Fail(Path(), "expected one of mm, cm, m, in, ft");
+        return true;
+      }
       if (text.empty()) return Fail(Path(), "must not be empty");
       out_.settings.nameBy = std::move(text);
       return true;
@@ -358,7 +371,9 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption ? Slot::TextOrNull : Slot::Flag;
+        return top.key == kNameByOption                                 ? Slot::TextOrNull
+               : top.key == kUnitsOption || top.key == kFileUnitsOption ? Slot::Text
+                                                                        : Slot::Flag;
       case Part::Attributes:
       case Part::Inputs:
       case Part::Nodes:
@@ -366,7 +381,7 @@ class RecordReader {
       case Part::Attribute:
         return top.key == "id" ? Slot::Id : Slot::Text;
       case Part::Input:
-        return top.key == "path" ? Slot::Text : Slot::Array;
+        return top.key == "path" ? Slot::Text : top.key == "unitAssumed" ? Slot::Flag : Slot::Array;
       case Part::Node:
         return top.key == "name"    ? Slot::Text
                : top.key == "level" ? Slot::Level

@@ -247,6 +247,17 @@ TEST(KitrollDiff, CensusesMadeOtherwiseAndFilesThatAreNoFilesAreRefused) {
   const std::string fifo = dir.Path() + "/fifo.txt";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string huge = dir.Write("huge.txt", std::string((8 << 20) + 1, ' '));
+  const std::string gltf = std::string(KIT_SAMPLES_DIR) + "/bookcase.gltf";
+  // Sizes in millimetres and in inches, then in millimetres from files taken in centimetres.
+  const std::string mm = dir.Path() + "/mm.json", in = dir.Path() + "/in.json",
+                    cm = dir.Path() + "/cm.json", inches = dir.Path() + "/inches.json";
+  for (const Args& units :
+       {Args{"-o", mm}, Args{"--units", "in", "-o", in}, Args{"--file-units", "cm", "-o", cm}})
+    ASSERT_EQ(RunKitroll(Join({"census", model, "--columns", "Length", "--format", "json"}, units))
+                  .exitCode,
+              0);
+  ASSERT_EQ(
+      RunKitroll({"census", model, "--units", "in", "--format", "json", "-o", inches}).exitCode, 0);
   struct Case {
     Args args;
     std::string err;
@@ -259,6 +270,15 @@ TEST(KitrollDiff, CensusesMadeOtherwiseAndFilesThatAreNoFilesAreRefused) {
        model + ": cannot be compared with " + unexploded + ": made without --no-explode, " +
            unexploded + " with"},
       {{"diff", v3, plain}, v3 + ": version: 3, where this kitroll reads version 2"},
+      {{"diff", mm, in},
+       in + ": cannot be compared with " + mm + ": made with --units in, " + mm +
+           " with --units mm"},
+      {{"diff", cm, mm},
+       mm + ": cannot be compared with " + cm + ": made with --file-units mm, " + cm +
+           " with --file-units cm"},
+      {{"diff", in, gltf, "--columns", "Length", "--units", "cm"},
+       gltf + ": cannot be compared with " + in + ": made with --units cm, " + in +
+           " with --units in"},
       {{"diff", plain, fifo}, fifo + ": is a FIFO, not a file"},
       {{"diff", plain, model, "--attributes", fifo}, fifo + ": is a FIFO, not a file"},
       {{"census", model, "--attributes", fifo}, fifo + ": is a FIFO, not a file"},
@@ -276,6 +296,9 @@ TEST(KitrollDiff, CensusesMadeOtherwiseAndFilesThatAreNoFilesAreRefused) {
   // Made alike, with other columns: compared.
   const RunResult columns = RunKitroll({"diff", plain, model, "--columns", "Material"});
   EXPECT_EQ(columns.exitCode, 1) << columns.err;
+  // Without sizes, a census is the same in any unit.
+  const RunResult noSizes = RunKitroll({"diff", plain, inches});
+  EXPECT_EQ(noSizes.exitCode, 0) << noSizes.err;
 }
 
 // The revisions of a bookcase, counted from scene files: rows pair by what they hold,

@@ -266,6 +266,12 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
            " without --name-by"},
       {write("nameless.json", replaced("\"nameBy\": null", "\"nameBy\": \"\"")),
        ": census.options.nameBy: must not be empty"},
+      {write("yards.json", replaced("\"units\": \"mm\"", "\"units\": \"yd\"")),
+       ": census.options.units: expected one of mm, cm, m, in, ft"},
+      {write("nofileunits.json", replaced("\"fileUnits\": \"mm\"", "\"fileUnits\": null")),
+       ": census.options.fileUnits: expected a string"},
+      {write("assumedmaybe.json", replaced("\"nodes\": [", "\"unitAssumed\": 1, \"nodes\": [")),
+       ": census.inputs[0].unitAssumed: expected true or false"},
       {fifo, ": is a FIFO, not a file"},
       // Two columns of one id show one text: a node cannot hold two.
       {write("twoids.json", twoIds),
@@ -286,15 +292,74 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       EXPECT_FALSE(std::filesystem::exists(target)) << c.file;
     }
   }
-  // A census made before --loose-names and --name-by were recorded was made without them.
-  const std::string older =
-      write("older.json", replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null", ""));
+  // A census made before --loose-names, --name-by and the units were recorded was made
+  // without them, in millimetres.
+  const std::string older = write(
+      "older.json", replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null,\n      "
+                             "\"units\": \"mm\",\n      \"fileUnits\": \"mm\"",
+                             ""));
   const RunResult fromOlder = RunKitroll({"merge", good, older});
   EXPECT_EQ(fromOlder.exitCode, 0) << fromOlder.err;
   EXPECT_EQ(fromOlder.out, RunKitroll({"merge", good, good}).out);
   const RunResult intoInput = RunKitroll({"merge", good, "-o", good});
   EXPECT_EQ(intoInput.exitCode, 2);
   EXPECT_EQ(ReadBytes(good), goodText);
+}
+
+// Censuses of sizes in other units never fold into one row: refused, naming both units. One
+// without sizes is the same in any unit. The merge keeps the units, and the models whose
+// unit was taken.
+TEST(KitrollMerge, SizesInOtherUnitsAreRefused) {
+  TempFolder dir;
+  const std::string model = dir.Write("boxes.obj", ObjModel({"Box01", "Box02"}));
+  const std::string gltf = std::string(KIT_SAMPLES_DIR) + "/bookcase.gltf";
+  const std::string length = "--columns=Length";
+  struct Case {
+    Args first, second;
+    std::string refusal;  // after "SECOND: cannot be merged with FIRST: "; empty: merged
+  };
+  const Case cases[] = {
+      {{length}, {length, "--units", "in"}, "made with --units in, FIRST with --units mm"},
+      {{length, "--units", "ft"},
+       {length, "--units", "cm"},
+       "made with --units cm, FIRST with --units ft"},
+      {{length},
+       {length, "--file-units", "in"},
+       "made with --file-units in, FIRST with --file-units mm"},
+      {{"--name-by", "size"},
+       {"--name-by", "size", "--units", "m"},
+       "made with --units m, FIRST with --units mm"},
+      {{}, {"--units", "in", "--file-units", "cm"}, ""},
+      {{length, "--units", "in"}, {length, "--units", "in"}, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string first = Piece(dir, std::to_string(++n) + "a.json", {model}, c.first);
+    const std::string second = Piece(dir, std::to_string(n) + "b.json", {model}, c.second);
+    const RunResult r = RunKitroll({"merge", first, second});
+    if (c.refusal.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(r.out, RunKitroll(Join(Join({"census", model, model}, c.first), {})).out);
+      continue;
+    }
+    std::string refusal = c.refusal;
+    refusal.replace(refusal.find("FIRST"), 5, first);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.err,
+              "kitroll: " + second + ": cannot be merged with " + first + ": " + refusal + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  // The merge in JSON says the units, and which models took the file units.
+  const RunResult merged =
+      RunKitroll({"merge", Piece(dir, "obj.json", {model}, {length, "--units", "in"}),
+                  Piece(dir, "gltf.json", {gltf}, {length, "--units", "in"}), "--format", "json"});
+  EXPECT_EQ(merged.exitCode, 0) << merged.err;
+  const std::string units =
+      "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": {\n      "
+      "\"unit\": \"mm\",\n      \"paths\": [\n        \"" +
+      model + "\"\n      ]\n    }\n  }";
+  EXPECT_NE(merged.out.find(units), std::string::npos) << merged.out;
+  EXPECT_NE(merged.out.find("\"units\": \"in\",\n      \"fileUnits\": \"mm\""), std::string::npos);
 }
 
 // What the censuses could not count is said as the one census says it, and fails the merge

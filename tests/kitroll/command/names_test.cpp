@@ -204,7 +204,7 @@ TEST(KitrollNames, NamedByAPropertyWhereTheNodeHasOne) {
                 R"({"name":"Nut","extras":{"PartNo":""}},{"name":"Washer01"}]})");
   const RunResult r = RunKitroll({"census", model, "--name-by", "partno", "--columns", "PartNo"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "DIN 912 M\t2\tDIN 912 M6\r\nNut\t1\t\r\nWasher\t1\t \r\n");
+  EXPECT_EQ(r.out, "DIN 912 M6#\t2\tDIN 912 M6\r\nNut\t1\t\r\nWasher\t1\t \r\n");
   // A scene file has no model properties: its names stay, and kitroll says so.
   const std::string scene =
       dir.Write("scene.json", R"({"nodes": [{"name": "Screw01"}, {"name": "Screw02"}]})");
@@ -217,6 +217,51 @@ TEST(KitrollNames, NamedByAPropertyWhereTheNodeHasOne) {
   const RunResult empty = RunKitroll({"census", model, "--name-by", ""});
   EXPECT_EQ(empty.exitCode, 2);
   EXPECT_NE(empty.err.find("--name-by"), std::string::npos) << empty.err;
+}
+
+// A name from a property is the part's identity, never a copy name: texts that end in a digit
+// keep it (the census would cut trailing digits), with a '#' after them, and a text that ends
+// in '#' gets one more, so that no two texts share a name; --loose-names leaves them whole.
+TEST(KitrollNames, NamesFromPropertiesAreKeptWhole) {
+  TempFolder dir;
+  const std::string parts = dir.Write(
+      "parts.gltf",
+      R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0,1,2,3,4,5,6]}],"nodes":[)"
+      R"({"name":"A","extras":{"PartNo":"DIN 912 M6"}},{"name":"B","extras":{"PartNo":"DIN 912 M8"}},)"
+      R"({"name":"C","extras":{"PartNo":"M6#"}},{"name":"D","extras":{"PartNo":"M6"}},)"
+      R"({"name":"E","extras":{"PartNo":"Bone.001"}},{"name":"F","extras":{"PartNo":"Oak"}},)"
+      R"({"name":"G","extras":{"PartNo":"Oak"}}]})");
+  Model panels;
+  panels.boxes = {{"Thick", {1818, 800, 306}, "", false}, {"Thin", {800, 1818, 6}, "", false}};
+  panels.nodes = {{"Panel01", -1, 0, {0, 0, 0}, 'z', 0, {1, 1, 1}},
+                  {"Panel02", -1, 1, {0, 2000, 0}, 'z', 0, {1, 1, 1}},
+                  {"Panel03", -1, 0, {0, 4000, 0}, 'z', 0, {1, 1, 1}}};
+  const std::string model =
+      dir.Write("panels.gltf", box_models::Gltf(box_models::Scaled(panels, 0.001)));
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{parts, "--name-by", "PartNo"},
+       "DIN 912 M6#\t1\r\nDIN 912 M8#\t1\r\nM6##\t1\r\nM6#\t1\r\nBone.001#\t1\r\n"
+       "Oak\t2\r\n"},
+      {{parts, "--name-by", "PartNo", "--loose-names"},
+       "DIN 912 M6#\t1\r\nDIN 912 M8#\t1\r\nM6##\t1\r\nM6#\t1\r\nBone.001#\t1\r\n"
+       "Oak\t2\r\n"},
+      {{model, "--name-by", "size"}, "1818 x 800 x 306#\t2\r\n1818 x 800 x 6#\t1\r\n"},
+      {{model, "--name-by", "size", "--loose-names"},
+       "1818 x 800 x 306#\t2\r\n1818 x 800 x 6#\t1\r\n"},
+      {{model, "--name-by", "thickness"}, "306#\t2\r\n6#\t1\r\n"},
+      // Their own names, which are no property's, still lose their copy numbers.
+      {{model}, "Panel\t3\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"census"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args.back();
+  }
 }
 
 }  // namespace

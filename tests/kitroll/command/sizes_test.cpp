@@ -150,4 +150,83 @@ TEST(KitrollSizes, SizesBeyondPlainNumbersAreWrittenWholeAndNoneAreSaid) {
       << r.err;
 }
 
+// Where a format names no unit (OBJ, STL) and sizes are shown, the census says which files
+// took --file-units, once a run: on stderr, on the page and in the JSON. glTF and FBX name
+// theirs, and a census without sizes has nothing to say.
+TEST(KitrollSizes, AUnitTakenForFilesThatNameNoneIsSaid) {
+  Model board;
+  board.boxes = {{"Board", {80, 30, 1.8}, "", false}};
+  board.nodes = {{"Board01", -1, 0, {0, 0, 0}, 'z', 0, {1, 1, 1}}};
+  TempFolder dir;
+  std::vector<std::string> objs;
+  for (const char* name : {"a.obj", "b.obj", "c.obj", "d.obj", "e.obj"})
+    objs.push_back(dir.Write(name, box_models::Obj(board)));
+  const std::string stl = dir.Write("board.stl",
+                                    "solid board\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                    "vertex 80 0 0\nvertex 80 30 0\nendloop\nendfacet\n"
+                                    "endsolid board\n");
+  const std::string fbx = dir.Write("board.fbx", box_models::Fbx(board, 0.1));
+  const std::string gltf = kSamples + "/bookcase.gltf";
+  const std::string a = objs[0], b = objs[1];
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{a, "--columns", "Size"},
+       a + ": the file names no unit; sizes take it as millimetres (--file-units)"},
+      {{stl, "--columns", "Length", "--file-units", "in", "--units", "cm"},
+       stl + ": the file names no unit; sizes take it as inches (--file-units)"},
+      {{a, fbx, b, gltf, "--columns", "Material,Area"},
+       a + ", " + b + ": the files name no unit; sizes take them as millimetres (--file-units)"},
+      {{objs[0], objs[1], objs[2], objs[3], objs[4], fbx, "--columns", "Volume"},
+       a + ", " + b + ", " + objs[2] +
+           ", 2 more: the files name no unit; sizes take them as millimetres (--file-units)"},
+      {{a, "--name-by", "Thickness"},
+       a + ": the file names no unit; sizes take it as millimetres (--file-units)"},
+      {{a, "--columns", "Material"}, ""},
+      {{a}, ""},
+      {{fbx, gltf, "--columns", "Size"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"census"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, c.err.empty() ? "" : "kitroll: " + c.err + "\n") << c.args.back();
+  }
+
+  const std::string page = dir.Path() + "/boards.html";
+  const RunResult html = RunKitroll(
+      {"census", a, fbx, "--columns", "Size", "--units", "cm", "--format", "html", "-o", page});
+  EXPECT_EQ(html.exitCode, 0) << html.err;
+  EXPECT_NE(ReadBytes(page).find("<dt>Units</dt><dd>counts in pieces, sizes in centimetres; " + a +
+                                 " names no unit, taken as millimetres (--file-units)</dd>"),
+            std::string::npos);
+
+  const struct {
+    std::vector<std::string> args;
+    std::string units;
+  } json[] = {
+      {{a, fbx, "--columns", "Size", "--file-units", "ft"},
+       "\"units\": {\n    \"sizes\": \"mm\",\n    \"assumed\": {\n      \"unit\": \"ft\",\n      "
+       "\"paths\": [\n        \"" +
+           a + "\"\n      ]\n    }\n  },"},
+      {{a, fbx, "--columns", "Size", "--per-file"},
+       "\"units\": {\n    \"sizes\": \"mm\",\n    \"assumed\": {\n      \"unit\": \"mm\",\n      "
+       "\"paths\": [\n        \"" +
+           a + "\"\n      ]\n    }\n  },"},
+      {{fbx, "--columns", "Size", "--units", "in"},
+       "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": null\n  },"},
+      {{a, "--columns", "Material"},
+       "\"units\": {\n    \"sizes\": null,\n    \"assumed\": null\n  },"},
+  };
+  for (const auto& c : json) {
+    std::vector<std::string> args = {"census", "--format", "json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunKitroll(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(c.units), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace

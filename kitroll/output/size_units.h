@@ -1,0 +1,21 @@
+#pragma once
+
+// What a census's sizes are in, as its JSON and its page say it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/length_units.h"
+
+namespace kitroll {
+
+struct SizeUnits {
+  std::optional<minihost::LengthUnit> sizes;  // --units; none where no size is measured
+  // The unit that the models whose format names none were taken to be in (--file-units),
+  // and those models, as the user named them.
+  minihost::LengthUnit assumed = minihost::LengthUnit::kMillimetre;
+  std::vector<std::string> assumedPaths;
+};
+
+}  // namespace kitroll
