@@ -124,6 +124,11 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
+  census
+      .add_option("--stock", args.stock,
+                  "the stock file of kitroll cut, for a column named weight: each row's first "
+                  "object's weight in kg from its stock's density")
+      ->type_name("FILE.csv");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);

@@ -308,3 +308,54 @@ TEST(KitrollCut, MaterialByAPropertyAndLengthsInAUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// By hand: Side 1800 x 300 x 18 mm of oak at 700 kg/m3 weighs 6.804 kg; the fixed shelf, the
+// row's first, 764 x 280 x 18, 2.695392; the bookcase, a group without a material of its own,
+// none. The stock's thickness in --units: the same weights in centimetres.
+TEST(KitrollCensusWeight, EachRowsFirstObjectWeighsWhatItsStocksDensitySays) {
+  TempFolder dir;
+  const std::string cm = dir.Write("stock-cm.csv", kHeader +
+                                                       "oak,sheet,1.8,250,125,,,,,700\n"
+                                                       "hardboard,sheet,0.6,244,122,,,,,\n");
+  const std::string oakAndHardboard =
+      "Level,Name,Count,Material,Weight\r\n"
+      "0,Bookcase,1,,\r\n"
+      "1,Side,2,oak,6.804\r\n"
+      "1,Top,1,oak,3.024\r\n"
+      "1,Bottom,1,oak,2.88792\r\n"
+      "1,Shelf,3,oak,2.69539\r\n";
+  const struct {
+    std::string stock;
+    std::vector<std::string> units;
+    std::string csv;
+  } cases[] = {
+      {kBookcaseStock,
+       {},
+       oakAndHardboard + "1,Back,1,hardboard,7.85376\r\n1,Plinth,1,oak,0.96264\r\n"},
+      // The hardboard has no density here: its weight is not known.
+      {cm,
+       {"--units", "cm"},
+       oakAndHardboard + "1,Back,1,hardboard,\r\n1,Plinth,1,oak,0.96264\r\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r =
+        RunKitroll(kitroll_test::Join({"census", kBookcase, "--stock", c.stock, "--columns",
+                                       "Material,Weight", "--format", "csv"},
+                                      c.units));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, c.csv) << c.stock;
+  }
+}
+
+TEST(KitrollCensusWeight, ABadStockFileIsRefusedBeforeTheCensus) {
+  TempFolder dir;
+  const std::string stock = dir.Write("stock.csv", kHeader + "oak,sheet,18,2440,,,,,,\n");
+  const RunResult r =
+      RunKitroll({"census", dir.Path() + "/absent.gltf", "--stock", stock, "--columns", "Weight"});
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_EQ(r.err, "kitroll: " + stock + ":2: no width\n");
+}
+
+}  // namespace
