@@ -53,7 +53,8 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
   const std::vector<Case> cases{
       {{}, "kitroll: a command is needed: census, properties, diff, merge or cut\n"},
       {{"count", "x.obj"},
-       "kitroll: \"count\" is no command: the commands are census, properties, diff, merge and cut"},
+       "kitroll: \"count\" is no command: the commands are census, properties, diff, merge and "
+       "cut"},
       {{"diff", "a.txt", "-dash.txt"}, "(kitroll diff -- -dash.txt)"},
       {{"census"}, "INPUT is required"},
       {{"census", "-dash.obj"},
