@@ -95,8 +95,9 @@ std::string RenderCut(const CutReport& report, CutFormat format) {
       return RenderCutCsv(report);
     case CutFormat::kJson:
       return RenderCutJson(report);
-    case CutFormat::kText:
     case CutFormat::kHtml:
+      return RenderCutHtml(report);
+    case CutFormat::kText:
       break;
   }
   return RenderCutText(report);

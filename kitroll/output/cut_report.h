@@ -26,6 +26,7 @@ std::string RenderCut(const CutReport& report, CutFormat format);
 std::string RenderCutText(const CutReport& report);
 std::string RenderCutCsv(const CutReport& report);
 std::string RenderCutJson(const CutReport& report);
+std::string RenderCutHtml(const CutReport& report);
 
 // A length in the report's unit, to a thousandth of it, without trailing zeros: "18",
 // "2046.8", "70.866".

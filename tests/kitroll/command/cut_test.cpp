@@ -180,7 +180,7 @@ TEST(KitrollCut, TheJsonHasTheNamesThatScriptsRead) {
 }
 
 TEST(KitrollCut, TheSameInputGivesTheSameBytes) {
-  for (const std::string format : {"text", "csv", "json"}) {
+  for (const std::string format : {"text", "csv", "json", "html"}) {
     const RunResult first = Cut(kCabinet, kCabinetStock, {"--format", format});
     const RunResult second = Cut(kCabinet, kCabinetStock, {"--format", format, "--jobs", "3"});
     EXPECT_EQ(first.exitCode, 0) << first.err;
