@@ -83,12 +83,19 @@ bool Holds(const StockItem& item, const PartSize& size) {
 
 Match MatchPart(const Part& part, const PartSize& size, const std::vector<StockItem>& stock) {
   Match match;
+  const std::string material = Lowered(part.material);
+  // Hardware and bought parts often have no geometry to measure: they are not to be cut,
+  // whatever their size.
+  if (std::none_of(stock.begin(), stock.end(),
+                   [&](const StockItem& item) { return Lowered(item.material) == material; })) {
+    match.reason = part.material.empty() ? "no material" : "no stock of material " + part.material;
+    return match;
+  }
   if (size.thickness <= 0) {
     match.reason = "its size is not known or not above 0";
     match.fitsNowhere = true;
     return match;
   }
-  const std::string material = Lowered(part.material);
   std::vector<const StockItem*> sheets, bars, sectionBars, otherThickness;
   std::vector<int> holdingSheets, holdingBars, sheetFamily, barFamily;
   for (std::size_t i = 0; i < stock.size(); ++i) {
@@ -117,10 +124,6 @@ Match MatchPart(const Part& part, const PartSize& size, const std::vector<StockI
   if (!holdingBars.empty()) {
     match.kind = StockKind::kBar;
     match.family = std::move(barFamily);
-    return match;
-  }
-  if (sheets.empty() && bars.empty() && otherThickness.empty()) {
-    match.reason = "no stock of material " + part.material;
     return match;
   }
   match.fitsNowhere = true;

@@ -30,6 +30,11 @@ constexpr const char* kMergeExitCodes =
     "target, 4 a census could not be read, is no census of kitroll in JSON or was made with\n"
     "other options than the first.";
 
+constexpr const char* kCutExitCodes =
+    "Exit codes: 0 done, 1 the output could not be written, 2 bad arguments or a refused -o\n"
+    "target, 3 a part fits on none of the stock of its material (named on stderr; the rest is\n"
+    "cut and written), 4 the stock file, or an input, could not be read or imported.";
+
 constexpr const char* kMoreHelp = "Run with --help for more information.";
 
 // --jobs and --readers-memory: how many inputs are imported at once.
@@ -119,6 +124,11 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
+  census
+      .add_option("--stock", args.stock,
+                  "the stock file of kitroll cut, for a column named weight: each row's first "
+                  "object's weight in kg from its stock's density")
+      ->type_name("FILE.csv");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);
@@ -160,6 +170,44 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   AddJobsOptions(properties, args);
   minihost::AddReadingOptions(properties, args.limits);
   minihost::AddUnitOptions(properties, args.units, args.fileUnits);
+}
+
+CLI::App* AddCutCommand(CLI::App& app, CensusArguments& args, std::string& format) {
+  CLI::App* cut = app.add_subcommand(
+      "cut", "what stock to buy for the parts of the inputs, and how to cut it on a panel saw");
+  cut->footer(kCutExitCodes);
+  cut->add_option("INPUT", args.inputs,
+                  "model files of any format Assimp reads and folders of model files; one "
+                  "whose name starts with a dash after --")
+      ->required();
+  cut->add_option("--stock", args.stock,
+                  "the stock that can be bought, CSV: material,kind,thickness,length,width and "
+                  "optionally price,kerf,trim,grain,density; lengths in --units")
+      ->required()
+      ->type_name("FILE.csv");
+  cut->add_option("--material-by", args.materialBy,
+                  "the property that gives a part's material (default: Material, the node's "
+                  "own, then its mesh's material)")
+      ->type_name("PROPERTY");
+  AddOutputOption(*cut, args, "the cut");
+  AddFormatOption(*cut, format,
+                  "text (the default: the shopping list and each layout's cuts in words), csv "
+                  "(the shopping list), json (everything), or html (drawings to print)",
+                  {"text", "csv", "json", "html"});
+  cut->add_flag("--loose-names", args.looseNames,
+                "drop copy numbers with their separator too, as kitroll census does");
+  minihost::AddNameByOption(*cut, args.nameBy);
+  AddJobsOptions(*cut, args);
+  minihost::AddReadingOptions(*cut, args.limits);
+  minihost::AddUnitOptions(*cut, args.units, args.fileUnits);
+  return cut;
+}
+
+CutFormat CutFormatNamed(const std::string& format) {
+  return format == "csv"    ? CutFormat::kCsv
+         : format == "json" ? CutFormat::kJson
+         : format == "html" ? CutFormat::kHtml
+                            : CutFormat::kText;
 }
 
 int Refuse(const std::string& line) {
@@ -233,6 +281,8 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "merge", "fold censuses made apart into the one census of all their inputs");
   merge->footer(kMergeExitCodes);
   AddMergeOptions(*merge, args, format);
+  std::string cutFormat = "text";
+  CLI::App* cut = AddCutCommand(app, args, cutFormat);
 
   if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
   const std::string first = argv[1];
@@ -260,6 +310,10 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     args.inputs = {older, newer};
   }
   if (merge->parsed()) args.command = Command::kMerge;
+  if (cut->parsed()) {
+    args.command = Command::kCut;
+    args.cutFormat = CutFormatNamed(cutFormat);
+  }
   args.format = format == "csv"    ? Format::kCsv
                 : format == "json" ? Format::kJson
                 : format == "html" ? Format::kHtml

@@ -9,13 +9,16 @@
 
 #include "import/model_import.h"
 #include "output/census_output.h"
+#include "output/cut_format.h"
 
 namespace kitroll {
 
-enum class Command { kCensus, kProperties, kDiff, kMerge };
+enum class Command { kCensus, kProperties, kDiff, kMerge, kCut };
 
 // The options of every command; `kitroll properties` takes the inputs, the format (TSV or
-// JSON), -o, the jobs, the limits and the units; `kitroll diff` its two inputs (OLD, NEW), --all
+// JSON), -o, the jobs, the limits and the units; `kitroll cut` the inputs, the stock, the
+// material's property, its format, -o, the names' options, the jobs, the limits and the units;
+// `kitroll diff` its two inputs (OLD, NEW), --all
 // and the census's options but --per-file and --host; `kitroll merge` its censuses, the format,
 // --per-file and -o.
 struct CensusArguments {
@@ -41,7 +44,10 @@ struct CensusArguments {
   std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
-  bool all = false;  // diff: the rows that are the same too
+  bool all = false;                     // diff: the rows that are the same too
+  std::string stock;                    // cut: the stock file; census: for the weight column
+  std::string materialBy = "Material";  // cut: the property that gives a part's material
+  CutFormat cutFormat = CutFormat::kText;
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

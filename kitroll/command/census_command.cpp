@@ -20,6 +20,8 @@
 #include "output/shape_index.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
+#include "stock_file.h"
+#include "weight_column.h"
 
 namespace kitroll {
 
@@ -160,6 +162,7 @@ std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
                                           const std::vector<Input>& inputs) {
   std::vector<minihost::KeptFile> kept = KeptInputs(inputs);
   if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
+  if (!args.stock.empty()) kept.push_back({args.stock, "the stock file"});
   return kept;
 }
 
@@ -206,7 +209,7 @@ int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,
                                      const ExpandedInputs& expanded, LoadingReport& report) {
   minihost::ImportOptions importOptions = ReadingOptions(args);
-  importOptions.attributes = attribs;
+  importOptions.attributes = WeightLookups(args, attribs);
   importOptions.shapes = args.format == Format::kHtml;
   importOptions.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
@@ -232,8 +235,11 @@ int RunCensus(const CensusArguments& args) {
     return minihost::kExitBadArguments;
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
+  std::vector<cut::StockItem> stock;
+  if (!args.stock.empty() && !ReadStockFile(args, stock)) return minihost::kExitUnreadable;
   LoadingReport report;
   std::vector<LoadedInput> loaded = LoadCounted(args, attribs, expanded, report);
+  if (!args.stock.empty()) FillWeights(args, attribs, stock, loaded);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
     return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;

@@ -1,13 +1,15 @@
 // kitroll census INPUT... [options]: the census of model files, MiniHost scene files and
 // folders, counted by the module's own census code. kitroll properties INPUT...: the
 // property names of the inputs' nodes. kitroll diff OLD NEW: what changed between two
-// censuses. kitroll merge CENSUS.json...: censuses made apart as one. `kitroll --help` lists
+// censuses. kitroll merge CENSUS.json...: censuses made apart as one. kitroll cut INPUT...
+// --stock FILE: what stock to buy for the parts and how to cut it. `kitroll --help` lists
 // the options and the exit codes.
 
 #include <csignal>
 
 #include "arguments.h"
 #include "census_command.h"
+#include "cut_command.h"
 #include "diff_command.h"
 #include "merge_command.h"
 #include "properties_command.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
       return kitroll::RunDiff(args);
     case kitroll::Command::kMerge:
       return kitroll::RunMerge(args);
+    case kitroll::Command::kCut:
+      return kitroll::RunCut(args);
     case kitroll::Command::kCensus:
       break;
   }

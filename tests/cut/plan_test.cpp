@@ -42,6 +42,16 @@ TEST(Match, PartsOfAMaterialWithoutStockAreNotCutButDoNotFail) {
   EXPECT_EQ(p.result.sheets.size(), 1u);
 }
 
+// A bought part or a bare empty of the model has often no size to measure: without stock of
+// its material it is not cut, and that is no failure.
+TEST(Match, PartsWithoutStockNeedNoSize) {
+  const auto p = Plan({{"Screw", "steel", 0, 0, 0, {}}, {"Locator", "", 0, 0, 0, {}}}, kOak);
+  ASSERT_EQ(p.result.unplaced.size(), 2u);
+  EXPECT_EQ(p.result.unplaced[0].reason, "no stock of material steel");
+  EXPECT_EQ(p.result.unplaced[1].reason, "no material");
+  EXPECT_FALSE(p.result.FitsNowhere());
+}
+
 struct MissCase {
   const char* what;
   Part part;

@@ -51,9 +51,10 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
     std::string says;
   };
   const std::vector<Case> cases{
-      {{}, "kitroll: a command is needed: census, properties, diff or merge\n"},
+      {{}, "kitroll: a command is needed: census, properties, diff, merge or cut\n"},
       {{"count", "x.obj"},
-       "kitroll: \"count\" is no command: the commands are census, properties, diff and merge"},
+       "kitroll: \"count\" is no command: the commands are census, properties, diff, merge and "
+       "cut"},
       {{"diff", "a.txt", "-dash.txt"}, "(kitroll diff -- -dash.txt)"},
       {{"census"}, "INPUT is required"},
       {{"census", "-dash.obj"},
