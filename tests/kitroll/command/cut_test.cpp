@@ -13,6 +13,7 @@
 
 #include "box_models.h"
 #include "cut_json_check.h"
+#include "readme_examples.h"
 #include "run_kitroll.h"
 
 using box_models::Model;
@@ -356,6 +357,10 @@ TEST(KitrollCensusWeight, ABadStockFileIsRefusedBeforeTheCensus) {
       RunKitroll({"census", dir.Path() + "/absent.gltf", "--stock", stock, "--columns", "Weight"});
   EXPECT_EQ(r.exitCode, 4);
   EXPECT_EQ(r.err, "kitroll: " + stock + ":2: no width\n");
+}
+
+TEST(KitrollCut, TheReadmesWalkThroughRunsAsShown) {
+  kitroll_test::ExpectReadmeExamples("## What to buy and how to cut it: kitroll cut", 3);
 }
 
 }  // namespace
