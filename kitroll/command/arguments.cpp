@@ -74,10 +74,9 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   command.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
   command.add_flag("--flat", args.flat, "one total per base name, groups not nested");
-  command
-      .add_flag("--split", args.split,
-                "objects merge into one row only when all their attribute texts agree")
-      ->excludes("--flat");
+  command.add_flag("--split", args.split,
+                   "objects merge into one row only when all their attribute texts agree; with "
+                   "--flat one total per base name and texts");
   AddJobsOptions(command, args);
   minihost::AddReadingOptions(command, args.limits);
   minihost::AddUnitOptions(command, args.units, args.fileUnits);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
+#include "output/output_rows.h"
+#include "output/row_notes.h"
+#include "output/row_objects.h"
 #include "output/shape_index.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
@@ -84,22 +88,50 @@ std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
   return counted;
 }
 
-CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
-                  const std::vector<INode*>& selection) {
-  if (args.flat) return FlatCensus(selection.data(), selection.size(), args.explodeGroups);
-  const AttribTextSplit split(attribs);
-  return CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
-                        args.split ? &split : nullptr)
-      .table;
-}
-
 // The selections one after the other: the selection of one scene that holds the inputs'
 // nodes in input order.
-std::vector<INode*> Joined(const std::vector<CountedInput>& counted) {
+std::vector<INode*> Joined(const CountedInput* inputs, std::size_t count) {
   std::vector<INode*> selection;
-  for (const CountedInput& input : counted)
-    selection.insert(selection.end(), input.selection.begin(), input.selection.end());
+  for (std::size_t i = 0; i < count; ++i)
+    selection.insert(selection.end(), inputs[i].selection.begin(), inputs[i].selection.end());
   return selection;
+}
+
+// The census of the inputs' selections one after the other and, when `objects` is given,
+// what each of its entries holds; none where kitroll's walk of the selection does not come
+// to the collector's census, which is said.
+CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
+                  const CountedInput* inputs, std::size_t count,
+                  std::vector<RowObjects>* objects = nullptr) {
+  const std::vector<INode*> selection = Joined(inputs, count);
+  const AttribTextSplit split(attribs);
+  const CensusSplit* splitting = args.split ? &split : nullptr;
+  if (args.flat)
+    return FlatCensus(selection.data(), selection.size(), args.explodeGroups, splitting, objects);
+  CensusTable table =
+      CountSelection(selection, args.explodeGroups, args.ignoreAttributes, splitting).table;
+  if (objects == nullptr) return table;
+  std::optional<std::vector<RowObjects>> found =
+      CollectedObjects(table, inputs, count, args.explodeGroups, splitting,
+                       args.ignoreAttributes ? AttribTable{} : attribs);
+  if (found) {
+    *objects = std::move(*found);
+  } else {
+    objects->clear();
+    Say("what each row merged could not be told (a fault of kitroll): no row says where its "
+        "objects differ");
+  }
+  return table;
+}
+
+// Each entry's objects as the outputs take them: none where they are not known.
+const std::vector<RowObjects>* Known(const CensusTable& table,
+                                     const std::vector<RowObjects>& objects) {
+  return objects.size() == table.size() ? &objects : nullptr;
+}
+
+void SayNotes(const OutputTable& rows) {
+  for (const std::string& line : NoteLines(rows)) Say(line);
 }
 
 // The one census of every loaded input in one scene.
@@ -112,7 +144,11 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
     return HostCensus(MergeLoaded(loaded), options, bytes, error);
   }
   const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
-  bytes = RenderCensus(Count(args, attribs, Joined(record.inputs)), attribs, render, &record);
+  std::vector<RowObjects> objects;
+  const CensusTable table =
+      Count(args, attribs, record.inputs.data(), record.inputs.size(), &objects);
+  bytes = RenderCensus(table, attribs, render, &record, Known(table, objects));
+  SayNotes(CensusRows(table, attribs, render, Known(table, objects)));
   return true;
 }
 
@@ -122,12 +158,18 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
                           const OutputOptions& render) {
   const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
   std::vector<CensusTable> tables;
+  std::vector<std::vector<RowObjects>> objects(record.inputs.size());
   tables.reserve(record.inputs.size());
   std::vector<FileCensus> files;
-  for (const CountedInput& input : record.inputs) {
-    tables.push_back(Count(args, attribs, input.selection));
-    files.push_back({input.path, &tables.back()});
+  std::vector<const CensusTable*> censuses;
+  std::vector<const std::vector<RowObjects>*> known;
+  for (std::size_t i = 0; i < record.inputs.size(); ++i) {
+    tables.push_back(Count(args, attribs, &record.inputs[i], 1, &objects[i]));
+    censuses.push_back(&tables.back());
+    known.push_back(Known(tables.back(), objects[i]));
+    files.push_back({record.inputs[i].path, &tables.back(), known.back()});
   }
+  SayNotes(UnionRows(censuses, attribs, render, known));
   return RenderPerFile(files, attribs, render, &record);
 }
 
@@ -179,7 +221,8 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
 
 OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
                        const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded) {
-  return CensusRows(Count(args, attribs, Joined(Selections(inputs, loaded))), attribs,
+  const std::vector<CountedInput> counted = Selections(inputs, loaded);
+  return CensusRows(Count(args, attribs, counted.data(), counted.size()), attribs,
                     RenderOptions(args));
 }
 

@@ -6,6 +6,7 @@
 
 #include "attrib/attrib_store.h"
 #include "output/row_match.h"
+#include "output/row_notes.h"
 #include "scene/host_text.h"
 
 namespace kitroll {
@@ -35,20 +36,37 @@ std::int64_t OutputRow::Total() const {
 }
 
 OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const AttribTable& attribs,
-                      const OutputOptions& options) {
+                      const OutputOptions& options,
+                      const std::vector<const std::vector<RowObjects>*>& objects) {
   RowMatcher matcher;
   std::vector<OutputRow> rows;
+  std::vector<RowObjects> held;  // what each row holds, where the objects are known
   for (std::size_t i = 0; i < tables.size(); ++i) {
     matcher.StartCensus();
-    for (const CensusEntry& entry : *tables[i]) {
+    const std::vector<RowObjects>* known = i < objects.size() ? objects[i] : nullptr;
+    for (std::size_t e = 0; e < tables[i]->size(); ++e) {
+      const CensusEntry& entry = (*tables[i])[e];
       if (!options.showSubgroups && entry.depth != 0) continue;
       const RowMatcher::Match match = matcher.Next(entry.depth, entry.name);
-      if (match.added)
+      if (match.added) {
         rows.push_back(MakeRow(entry, attribs, options.ignoreAttributes, matcher.Level(match.row),
                                tables.size()));
+        if (!objects.empty()) held.emplace_back();
+      }
       rows[match.row].counts[i] += entry.count;
+      if (known == nullptr) continue;
+      const RowObjects& from = (*known)[e];
+      RowObjects& into = held[match.row];
+      into.objects.insert(into.objects.end(), from.objects.begin(), from.objects.end());
+      // Without subgroups no member is shown, so none is missing.
+      if (options.showSubgroups)
+        into.groups.insert(into.groups.end(), from.groups.begin(), from.groups.end());
     }
   }
+  if (!objects.empty())
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      rows[row].note =
+          NoteOf(rows[row].node, held[row], options.ignoreAttributes ? AttribTable{} : attribs);
 
   OutputTable out;
   if (!options.ignoreAttributes) {
@@ -60,8 +78,9 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
 }
 
 OutputTable CensusRows(const CensusTable& table, const AttribTable& attribs,
-                       const OutputOptions& options) {
-  return UnionRows({&table}, attribs, options);
+                       const OutputOptions& options, const std::vector<RowObjects>* objects) {
+  if (objects == nullptr) return UnionRows({&table}, attribs, options);
+  return UnionRows({&table}, attribs, options, {objects});
 }
 
 std::string ValidUtf8(const std::string& text) {

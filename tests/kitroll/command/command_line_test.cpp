@@ -78,7 +78,6 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "--host", "--format", "html"}, "csv|json|html"},
       {{"census", "x.obj", "--host", "--flat"}, "--host"},
       {{"census", "x.obj", "--host", "--split"}, "no --split"},
-      {{"census", "x.obj", "--split", "--flat"}, "--flat excludes --split"},
       {{"census", "x.obj", "--raw-csv"}, "--raw-csv is for --format csv"},
       {{"census", "x.obj", "--readers-memory", "0"}, "--readers-memory"},
       {{"census", "x.obj", "--columns", "Material,,Finish"}, "--columns: \"\" is no column name"},
