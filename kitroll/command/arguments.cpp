@@ -118,6 +118,12 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
+  census
+      .add_option("--sort", args.sort,
+                  "--flat only: rows sorted by these columns (Name, Count or a column's name, "
+                  "a leading - for descending; numbers as numbers), the first first; "
+                  "default: as first seen")
+      ->type_name("COLUMN,...");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);

@@ -22,6 +22,7 @@
 #include "output/row_notes.h"
 #include "output/row_objects.h"
 #include "output/shape_index.h"
+#include "output/sorted_rows.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
 
@@ -30,11 +31,30 @@ namespace kitroll {
 namespace {
 
 OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr,
-                            const std::vector<Refusal>* refused = nullptr) {
+                            const std::vector<Refusal>* refused = nullptr,
+                            const std::vector<SortKey>* sort = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
-  return {args.format, args.ignoreAttributes, args.showSubgroups && args.explodeGroups,
-          page,        args.rawCsv,           args.byteOrderMark,
-          refused};
+  return {args.format,
+          args.ignoreAttributes,
+          args.showSubgroups && args.explodeGroups,
+          page,
+          args.rawCsv,
+          args.byteOrderMark,
+          refused,
+          sort};
+}
+
+// The columns that a census shows.
+AttribTable Shown(const CensusArguments& args, const AttribTable& attribs) {
+  return args.ignoreAttributes ? AttribTable{} : attribs;
+}
+
+// The --sort keys; none when they name no column, which RunCensus and RunMerge refuse first.
+std::vector<SortKey> SortKeys(const CensusArguments& args, const AttribTable& attribs) {
+  std::vector<SortKey> keys;
+  std::string error;
+  if (!args.sort.empty() && !ParseSort(args.sort, Shown(args, attribs), keys, error)) keys.clear();
+  return keys;
 }
 
 // What the page's numbers are in: counts, and sizes where a column measures the geometry.
@@ -106,14 +126,17 @@ CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
   const std::vector<INode*> selection = Joined(inputs, count);
   const AttribTextSplit split(attribs);
   const CensusSplit* splitting = args.split ? &split : nullptr;
-  if (args.flat)
-    return FlatCensus(selection.data(), selection.size(), args.explodeGroups, splitting, objects);
+  if (args.flat) {
+    CensusTable table =
+        FlatCensus(selection.data(), selection.size(), args.explodeGroups, splitting, objects);
+    SortEntries(table, Shown(args, attribs), SortKeys(args, attribs), objects);
+    return table;
+  }
   CensusTable table =
       CountSelection(selection, args.explodeGroups, args.ignoreAttributes, splitting).table;
   if (objects == nullptr) return table;
   std::optional<std::vector<RowObjects>> found =
-      CollectedObjects(table, inputs, count, args.explodeGroups, splitting,
-                       args.ignoreAttributes ? AttribTable{} : attribs);
+      CollectedObjects(table, inputs, count, args.explodeGroups, splitting, Shown(args, attribs));
   if (found) {
     *objects = std::move(*found);
   } else {
@@ -194,8 +217,9 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 }  // namespace
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
-          args.flat,          args.looseNames,    args.nameBy,           attribs};
+  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
+          args.split,         args.flat,          args.looseNames,
+          args.nameBy,        args.sort,          attribs};
 }
 
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
@@ -211,7 +235,8 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Refusal>* refused) {
   if (args.perFile && args.host)
     return HostPerFileCensus(args, attribs, inputs, loaded, bytes, error);
-  const OutputOptions render = RenderOptions(args, page, refused);
+  const std::vector<SortKey> sort = SortKeys(args, attribs);
+  const OutputOptions render = RenderOptions(args, page, refused, &sort);
   if (args.perFile) {
     bytes = PerFileCensus(args, attribs, inputs, loaded, render);
     return true;
@@ -224,6 +249,15 @@ OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
   const std::vector<CountedInput> counted = Selections(inputs, loaded);
   return CensusRows(Count(args, attribs, counted.data(), counted.size()), attribs,
                     RenderOptions(args));
+}
+
+std::string SortFault(const CensusArguments& args, const AttribTable& attribs) {
+  if (args.sort.empty()) return {};
+  if (!args.flat) return "--sort is for --flat, whose rows are not nested in groups";
+  std::vector<SortKey> keys;
+  std::string error;
+  ParseSort(args.sort, Shown(args, attribs), keys, error);
+  return error;
 }
 
 int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
@@ -270,6 +304,10 @@ int RunCensus(const CensusArguments& args) {
     return minihost::kExitBadArguments;
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
+  if (const std::string fault = SortFault(args, attribs); !fault.empty()) {
+    std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", fault.c_str());
+    return minihost::kExitBadArguments;
+  }
   LoadingReport report;
   std::vector<LoadedInput> loaded = LoadCounted(args, attribs, expanded, report);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))

@@ -3,6 +3,7 @@
 #include "output/csv_output.h"
 #include "output/html_output.h"
 #include "output/json_output.h"
+#include "output/sorted_rows.h"
 #include "output/output_rows.h"
 #include "output/tsv_output.h"
 
@@ -51,6 +52,7 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     tables.push_back(CensusRows(*file.table, attribs, options, file.objects));
   }
   OutputTable combined = UnionRows(censuses, attribs, options, objects);
+  if (options.sort != nullptr) SortRows(combined, *options.sort);
   if (options.format == Format::kCsv)
     return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
   if (options.format == Format::kHtml)

@@ -20,6 +20,7 @@ enum class Format { kTsv, kCsv, kJson, kHtml };
 
 class ShapeIndex;
 struct RowObjects;
+struct SortKey;
 
 // What a page tells beyond the census: the facts of its title, and where its pictures come
 // from.
@@ -43,6 +44,9 @@ struct OutputOptions {
   bool byteOrderMark = false;
   // For Format::kJson: the inputs that could not be counted; none when null.
   const std::vector<Refusal>* refused = nullptr;
+  // The order of a flat census's combined rows (each file's census comes sorted); none
+  // when null.
+  const std::vector<SortKey>* sort = nullptr;
 };
 
 // One input's census, under the path the user gave for it.

@@ -91,6 +91,8 @@ std::string RecordText(const CensusRecord& record) {
   }
   out += std::string(",\n      \"") + kNameByOption + "\": " +
          (record.settings.nameBy.empty() ? std::string("null") : Quoted(record.settings.nameBy));
+  out += std::string(",\n      \"") + kSortOption + "\": " +
+         (record.settings.sort.empty() ? std::string("null") : Quoted(record.settings.sort));
   out += "\n    },\n    \"attributes\": [";
   separator = "\n";
   for (const AttribDef& def : record.settings.attribs) {

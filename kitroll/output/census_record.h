@@ -26,6 +26,7 @@ struct CensusSettings {
   bool flat = false;
   bool looseNames = false;
   std::string nameBy;  // empty: none
+  std::string sort;    // the --sort keys as given; empty: none
   AttribTable attribs;
 };
 
@@ -67,7 +68,8 @@ bool ReadCensusSettings(const std::string& text, const std::string& name, Census
                         std::string& error);
 
 // What differs between the settings of two censuses, as the options that make them, such as
-// "made with --no-explode, FIRST without"; empty when nothing does.
+// "made with --no-explode, FIRST without"; empty when nothing does. The --sort keys are no
+// difference: they only order the rows.
 std::string SettingsDifference(const CensusSettings& second, const CensusSettings& first,
                                const std::string& firstName);
 

@@ -31,10 +31,13 @@ inline constexpr std::size_t kFirstRecordOptions = 5;
 
 // The options' member that names the property by which the nodes were named, or null.
 inline constexpr const char* kNameByOption = "nameBy";
+// The options' member that holds the --sort keys as given, or null; a record made before it
+// lacks it, and was made without.
+inline constexpr const char* kSortOption = "sort";
 
 // The record as the value of the census document's member "census", indented as a member of
 // a document pretty-printed with two spaces: {"options": {NAME: true|false, ..., "nameBy":
-// PROPERTY or null},
+// PROPERTY or null, "sort": KEYS or null},
 // "attributes": [{"id", "name"}, ...], "inputs": [{"path", "nodes": [NODE, ...]}, ...]}.
 // Each input's nodes are its selection less the members that the collector counts through
 // their heads, each group head followed by its members one level down, depth first, one a

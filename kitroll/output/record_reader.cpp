@@ -63,6 +63,7 @@ std::vector<std::string_view> OptionMembers() {
   std::vector<std::string_view> names;
   for (const RecordOption& option : kRecordOptions) names.push_back(option.name);
   names.push_back(kNameByOption);
+  names.push_back(kSortOption);
   return names;
 }
 
@@ -121,7 +122,7 @@ class RecordReader {
     if (slot == Slot::Skip) return true;
     if (slot != Slot::TextOrNull) return Mismatch();
     if (frames_.back().part == Part::Options) {
-      out_.settings.nameBy.clear();
+      OptionText().clear();
       return true;
     }
     texts_.emplace_back();
@@ -321,7 +322,7 @@ class RecordReader {
     Frame& top = frames_.back();
     if (top.part == Part::Options) {
       if (text.empty()) return Fail(Path(), "must not be empty");
-      out_.settings.nameBy = std::move(text);
+      OptionText() = std::move(text);
       return true;
     }
     if (top.part == Part::Texts) {
@@ -344,6 +345,11 @@ class RecordReader {
     return true;
   }
 
+  // The option of text being read: the property that named the nodes, or the sort keys.
+  std::string& OptionText() {
+    return frames_.back().key == kSortOption ? out_.settings.sort : out_.settings.nameBy;
+  }
+
   // What the next value must be.
   Slot Expected() const {
     const Frame& top = frames_.back();
@@ -358,7 +364,7 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption ? Slot::TextOrNull : Slot::Flag;
+        return top.key == kNameByOption || top.key == kSortOption ? Slot::TextOrNull : Slot::Flag;
       case Part::Attributes:
       case Part::Inputs:
       case Part::Nodes:
