@@ -1,6 +1,7 @@
 #include "output/sorted_rows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -20,24 +21,60 @@ std::string Folded(std::string_view text) {
   return out;
 }
 
-// The text as a number, where it is one whole: digits with a sign, a point or an exponent.
-std::optional<double> Number(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, fault] = std::from_chars(text.data(), end, value);
-  if (text.empty() || fault != std::errc() || at != end || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+// One piece of a text: a number, or a run of characters between numbers.
+struct Piece {
+  std::optional<double> number;
+  std::string_view text;
+};
+
+bool Digit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// <0, 0 or >0 as `a` goes before, with or after `b`.
+// The next piece of `text` from `at`, moving `at` past it. A number starts at a digit, or at
+// a minus before one that follows no letter or digit, as in "-4" but not "M-4".
+Piece NextPiece(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  const auto startsNumber = [&](std::size_t i) {
+    if (Digit(text[i])) return true;
+    const bool afterWord = i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1])) != 0;
+    return text[i] == '-' && i + 1 < text.size() && Digit(text[i + 1]) && !afterWord;
+  };
+  if (startsNumber(at)) {
+    double value = 0;
+    const auto [end, fault] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    if (fault == std::errc() && std::isfinite(value)) {
+      at = static_cast<std::size_t>(end - text.data());
+      return {value, text.substr(start, at - start)};
+    }
+  }
+  do ++at;
+  while (at < text.size() && !startsNumber(at));
+  return {std::nullopt, text.substr(start, at - start)};
+}
+
+// <0, 0 or >0 as `a` goes before, with or after `b`: piece by piece, numbers as numbers and
+// before other characters, which compare byte for byte; a text that ends first goes first.
+int CompareText(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const Piece x = NextPiece(a, i), y = NextPiece(b, j);
+    if (x.number && y.number) {
+      if (*x.number != *y.number) return *x.number < *y.number ? -1 : 1;
+    } else if (x.number || y.number) {
+      return x.number ? -1 : 1;
+    } else if (const int c = x.text.compare(y.text); c != 0) {
+      return c;
+    }
+  }
+  return (i < a.size()) - (j < b.size());
+}
+
+// CompareText, with a missing text after every text.
 int CompareTexts(const std::optional<std::string_view>& a,
                  const std::optional<std::string_view>& b) {
   if (!a || !b) return (a ? 0 : 1) - (b ? 0 : 1);
-  const std::optional<double> x = Number(*a), y = Number(*b);
-  if (x && y) return (*x > *y) - (*x < *y);
-  if (x || y) return x ? -1 : 1;
-  return a->compare(*b);
+  return CompareText(*a, *b);
 }
 
 // The order of `rows` rows by the keys, ties in their order.

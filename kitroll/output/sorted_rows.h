@@ -27,9 +27,10 @@ bool ParseSort(const std::string& spec, const AttribTable& shown, std::vector<So
                std::string& error);
 
 // The rows of a flat census sorted by `keys`, the first key first; rows that all keys hold
-// equal keep their order. Texts that are numbers compare as numbers and go before those
-// that are not, which compare byte for byte; a missing text goes last. Descending turns the
-// whole order round. `objects`, when given, are moved along with their rows.
+// equal keep their order. Texts compare piece by piece, the numbers in them as numbers
+// ("764 x 280 x 18" before "1800 x 300 x 18", "9" before "10" and "1e1" as much as "10") and
+// before other characters, which compare byte for byte; a missing text goes last.
+// Descending turns the whole order round. `objects`, when given, are moved along with their rows.
 void SortEntries(CensusTable& table, const AttribTable& shown, const std::vector<SortKey>& keys,
                  std::vector<RowObjects>* objects = nullptr);
 void SortRows(OutputTable& table, const std::vector<SortKey>& keys);

@@ -69,6 +69,40 @@ TEST(SortedRows, FlatRowsInTheOrderOfTheKeys) {
   }
 }
 
+// Texts compare piece by piece, the numbers in them as numbers.
+TEST(SortedRows, NumbersInTextsCompareAsNumbers) {
+  const struct {
+    std::vector<const char*> texts;  // in the order sorted ascending
+  } cases[] = {
+      {{"764 x 280 x 18", "764 x 300 x 18", "1800 x 300 x 18", "18800 x 2000 x 1800"}},
+      {{"0.75", "0.8", "2", "10"}},
+      {{"-4", "-3.5", "0", "3"}},
+      // "M" goes before "M-": no number follows a letter's minus.
+      {{"M8", "M10", "M-4", "M-10"}},
+      {{"10", "10 mm", "10a", "abc", "b"}},
+  };
+  const AttribTable shown{{"Size", 1}};
+  std::vector<SortKey> keys;
+  std::string error;
+  ASSERT_TRUE(kitroll::ParseSort("Size", shown, keys, error));
+  for (const auto& c : cases) {
+    // Given last first: each row a node of its own name.
+    Scene scene;
+    std::vector<INode*> nodes;
+    std::string expected;
+    for (std::size_t i = c.texts.size(); i-- > 0;) {
+      INode* node = scene.AddNode("Part" + std::to_string(i) + "x");
+      Put(node, c.texts[i], 1);
+      nodes.push_back(node);
+    }
+    for (std::size_t i = 0; i < c.texts.size(); ++i)
+      expected += (i == 0 ? "" : " ") + std::string("Part") + std::to_string(i) + "x";
+    CensusTable table = kitroll::FlatCensus(nodes.data(), nodes.size(), true);
+    kitroll::SortEntries(table, shown, keys);
+    EXPECT_EQ(Names(table), expected) << c.texts.front();
+  }
+}
+
 TEST(SortedRows, KeysNameColumnsOnce) {
   const AttribTable shown{{"Length", 1}, {"Material", 2}};
   const struct {
