@@ -120,6 +120,9 @@ TEST(KitrollRows, ARowOfObjectsInSeveralSizesSaysSo) {
 
   const json rows = Json(RunKitroll(Join(census, {"--format", "json"})))["rows"];
   ASSERT_EQ(rows.size(), 2u);
+  ASSERT_TRUE(rows[0].contains("varies") && rows[0].contains("variants") &&
+              rows[0].contains("unlike"))
+      << rows[0];
   EXPECT_EQ(rows[0]["varies"], json::array({"size"}));
   EXPECT_EQ(rows[0]["variants"], 3);
   EXPECT_EQ(rows[0]["unlike"], 3);  // two middle sections and the long one
@@ -128,6 +131,7 @@ TEST(KitrollRows, ARowOfObjectsInSeveralSizesSaysSo) {
   EXPECT_FALSE(rows[0].contains("mergedGroups"));
   const json perFile =
       Json(RunKitroll(Join(census, {"--per-file", "--format", "json"})))["combined"]["rows"];
+  ASSERT_TRUE(perFile[0].contains("variants")) << perFile[0];
   EXPECT_EQ(perFile[0]["variants"], 3);
   const std::string page = RunKitroll(Join(census, {"--format", "html"})).out;
   EXPECT_NE(page.find("<div class=\"note\">5 objects in 3 variants of size; the row shows the "
@@ -181,6 +185,7 @@ TEST(KitrollRows, AGroupMergedIntoAnEarlierRowWithOtherMembersSaysSo) {
   }
   const json rows = Json(RunKitroll({"census", v1, v2, "--format", "json"}))["rows"];
   ASSERT_EQ(rows.size(), 1u);
+  ASSERT_TRUE(rows[0].contains("mergedGroups") && rows[0].contains("uncountedMembers")) << rows[0];
   EXPECT_EQ(rows[0]["mergedGroups"], 1);
   EXPECT_EQ(rows[0]["uncountedMembers"], 2);
   EXPECT_FALSE(rows[0]["rows"][0].contains("mergedGroups"));
