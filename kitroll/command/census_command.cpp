@@ -171,7 +171,7 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
   const CensusTable table =
       Count(args, attribs, record.inputs.data(), record.inputs.size(), &objects);
   bytes = RenderCensus(table, attribs, render, &record, Known(table, objects));
-  SayNotes(CensusRows(table, attribs, render, Known(table, objects)));
+  if (Known(table, objects) != nullptr) SayNotes(NotedRows(table, objects, attribs, render));
   return true;
 }
 

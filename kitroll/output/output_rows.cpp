@@ -1,6 +1,8 @@
 #include "output/output_rows.h"
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,31 @@ OutputRow MakeRow(const CensusEntry& entry, const AttribTable& attribs, bool ign
   return row;
 }
 
+// Each row's note from its parts, taken whole where a row has one, as one census's rows do.
+void Note(std::vector<OutputRow>& rows,
+          std::vector<std::pair<std::size_t, const RowObjects*>>& parts, const AttribTable& shown,
+          bool withGroups) {
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t at = 0; at < parts.size();) {
+    std::size_t end = at + 1;
+    while (end < parts.size() && parts[end].first == parts[at].first) ++end;
+    OutputRow& row = rows[parts[at].first];
+    if (end == at + 1) {
+      row.note = NoteOf(row.node, *parts[at].second, shown, withGroups);
+    } else {
+      RowObjects all;
+      for (std::size_t p = at; p < end; ++p) {
+        const RowObjects& part = *parts[p].second;
+        all.objects.insert(all.objects.end(), part.objects.begin(), part.objects.end());
+        all.groups.insert(all.groups.end(), part.groups.begin(), part.groups.end());
+      }
+      row.note = NoteOf(row.node, all, shown, withGroups);
+    }
+    at = end;
+  }
+}
+
 }  // namespace
 
 std::int64_t OutputRow::Total() const {
@@ -40,7 +67,8 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
                       const std::vector<const std::vector<RowObjects>*>& objects) {
   RowMatcher matcher;
   std::vector<OutputRow> rows;
-  std::vector<RowObjects> held;  // what each row holds, where the objects are known
+  // What each census's entry holds, under the row it went to, where the objects are known.
+  std::vector<std::pair<std::size_t, const RowObjects*>> parts;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     matcher.StartCensus();
     const std::vector<RowObjects>* known = i < objects.size() ? objects[i] : nullptr;
@@ -48,25 +76,14 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
       const CensusEntry& entry = (*tables[i])[e];
       if (!options.showSubgroups && entry.depth != 0) continue;
       const RowMatcher::Match match = matcher.Next(entry.depth, entry.name);
-      if (match.added) {
+      if (match.added)
         rows.push_back(MakeRow(entry, attribs, options.ignoreAttributes, matcher.Level(match.row),
                                tables.size()));
-        if (!objects.empty()) held.emplace_back();
-      }
       rows[match.row].counts[i] += entry.count;
-      if (known == nullptr) continue;
-      const RowObjects& from = (*known)[e];
-      RowObjects& into = held[match.row];
-      into.objects.insert(into.objects.end(), from.objects.begin(), from.objects.end());
-      // Without subgroups no member is shown, so none is missing.
-      if (options.showSubgroups)
-        into.groups.insert(into.groups.end(), from.groups.begin(), from.groups.end());
+      if (known != nullptr) parts.emplace_back(match.row, &(*known)[e]);
     }
   }
-  if (!objects.empty())
-    for (std::size_t row = 0; row < rows.size(); ++row)
-      rows[row].note =
-          NoteOf(rows[row].node, held[row], options.ignoreAttributes ? AttribTable{} : attribs);
+  Note(rows, parts, options.ignoreAttributes ? AttribTable{} : attribs, options.showSubgroups);
 
   OutputTable out;
   if (!options.ignoreAttributes) {

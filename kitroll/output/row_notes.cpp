@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "attrib/attrib_store.h"
+#include "scene/host_text.h"
 
 namespace kitroll {
 
@@ -45,9 +46,10 @@ std::string Named(const OutputTable& table, Noted noted, Say say, const std::str
 
 }  // namespace
 
-RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown) {
+RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown, bool withGroups) {
   RowNote note;
   for (const MergedGroup& group : held.groups) {
+    if (!withGroups) break;
     if (note.groups++ == 0) note.firstGroupInput = *group.input;
     note.uncounted += group.uncounted;
   }
@@ -67,6 +69,27 @@ RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown) {
     if (varying[c]) note.varying.push_back(c);
   note.variants = static_cast<std::int64_t>(variants.size()) + 1;
   return note;
+}
+
+OutputTable NotedRows(const CensusTable& table, const std::vector<RowObjects>& objects,
+                      const AttribTable& attribs, const OutputOptions& options) {
+  OutputTable out;
+  const AttribTable none;
+  const AttribTable& shown = options.ignoreAttributes ? none : attribs;
+  for (const AttribDef& def : shown) out.columns.push_back(minihost::HostTextToUtf8(def.name));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const CensusEntry& entry = table[i];
+    if (!options.showSubgroups && entry.depth != 0) continue;
+    RowNote note = NoteOf(entry.node, objects[i], shown, options.showSubgroups);
+    if (note.varying.empty() && note.groups == 0) continue;
+    OutputRow row;
+    row.name = minihost::HostTextToUtf8(entry.name);
+    row.node = entry.node;
+    row.counts = {entry.count};
+    row.note = std::move(note);
+    out.rows.push_back(std::move(row));
+  }
+  return out;
 }
 
 std::string VariesText(const OutputRow& row, const std::vector<std::string>& columns) {

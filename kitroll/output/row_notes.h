@@ -12,8 +12,14 @@
 namespace kitroll {
 
 // The note on a row whose first object is `first` and that holds `held`, its texts those of
-// `shown`.
-RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown);
+// `shown`; the groups merged into it only `withGroups` (without subgroups no member is shown,
+// so none is missing).
+RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown, bool withGroups);
+
+// The rows of one census that have a note, as CensusRows gives them, in table order: what
+// NoteLines needs of a census without making all its rows.
+OutputTable NotedRows(const CensusTable& table, const std::vector<RowObjects>& objects,
+                      const AttribTable& attribs, const OutputOptions& options);
 
 // "30 objects in 16 variants of Length, Width", for a row whose texts vary; the columns are
 // the table's.

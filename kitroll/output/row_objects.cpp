@@ -56,20 +56,23 @@ class ObjectWalk {
     if (depth == currentGroupDepth_ && member) return false;
     if (!explode_ && member) return false;
     const std::int32_t group = (explode_ && member) || head ? groupCounter_ : 0;
+    // The key views the node's own name, which outlives the walk; the entries' copies move
+    // as the table grows.
     const std::string_view name = BaseNameView(node->GetName());
-    // Names hold no NUL: the host hands them out NUL-terminated.
-    std::string key(name);
-    key += '\0';
-    key += std::to_string(head ? 0 : group);
-    std::vector<std::size_t>& candidates = index_[key];
-    for (std::size_t at : candidates) {
+    const Key key{name, head ? 0 : group};
+    const auto [first, added] = index_.try_emplace(key, table.size());
+    // The entries of one name and key, one per set of texts that the split keeps apart.
+    std::size_t* last = nullptr;
+    for (std::size_t at = added ? kNone : first->second; at != kNone; at = nextSame_[at]) {
+      last = &nextSame_[at];
       if (split_ != nullptr && !split_->Same(table[at].node, node)) continue;
       ++table[at].count;
       rows[at].objects.push_back(node);
       if (head && explode_) Merged(at, node, input);
       return false;
     }
-    candidates.push_back(table.size());
+    if (last != nullptr) *last = table.size();
+    nextSame_.push_back(kNone);
     table.push_back(CensusEntry{node, std::string(name), 1, head ? 1 : 0, group, depth});
     rows.push_back(RowObjects{{node}, {}});
     return head;
@@ -129,7 +132,25 @@ class ObjectWalk {
   const AttribTable& shown_;
   std::int32_t groupCounter_ = 0;
   std::int32_t currentGroupDepth_ = 0;
-  std::unordered_map<std::string, std::vector<std::size_t>> index_;
+  struct Key {
+    std::string_view name;
+    std::int32_t matchKey;
+    bool operator==(const Key& other) const {
+      return matchKey == other.matchKey && name == other.name;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<std::string_view>{}(key.name) ^
+             static_cast<std::size_t>(static_cast<std::uint32_t>(key.matchKey)) *
+                 0x9e3779b97f4a7c15ull;
+    }
+  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // The first entry of each name and match key, and after each entry the next of its name
+  // and key (kNone: none), which only a split makes.
+  std::unordered_map<Key, std::size_t, KeyHash> index_;
+  std::vector<std::size_t> nextSame_;
   std::unordered_map<std::size_t, std::vector<std::string>> firstMembers_;
 };
 

@@ -233,13 +233,13 @@ TEST(RowNotes, SayWhichColumnsVaryAndWhatTheFirstLeavesOut) {
         if (c.objects[i][t] != nullptr) Put(node, c.objects[i][t], static_cast<int>(t) + 1);
       held.objects.push_back(node);
     }
-    const kitroll::RowNote note = kitroll::NoteOf(held.objects.front(), held, shown);
+    const kitroll::RowNote note = kitroll::NoteOf(held.objects.front(), held, shown, true);
     EXPECT_EQ(note.varying, c.varying);
     EXPECT_EQ(note.variants, c.variants);
     EXPECT_EQ(note.unlike, c.unlike);
     EXPECT_EQ(note.groups, 0);
     // No columns, nothing to vary.
-    EXPECT_TRUE(kitroll::NoteOf(held.objects.front(), held, {}).varying.empty());
+    EXPECT_TRUE(kitroll::NoteOf(held.objects.front(), held, {}, true).varying.empty());
   }
 }
 
