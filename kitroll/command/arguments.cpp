@@ -79,10 +79,9 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   command.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
   command.add_flag("--flat", args.flat, "one total per base name, groups not nested");
-  command
-      .add_flag("--split", args.split,
-                "objects merge into one row only when all their attribute texts agree")
-      ->excludes("--flat");
+  command.add_flag("--split", args.split,
+                   "objects merge into one row only when all their attribute texts agree; with "
+                   "--flat one total per base name and texts");
   AddJobsOptions(command, args);
   minihost::AddReadingOptions(command, args.limits);
   minihost::AddUnitOptions(command, args.units, args.fileUnits);
@@ -129,6 +128,12 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "the stock file of kitroll cut, for a column named weight: each row's first "
                   "object's weight in kg from its stock's density")
       ->type_name("FILE.csv");
+  census
+      .add_option("--sort", args.sort,
+                  "--flat only: rows sorted by these columns (Name, Count or a column's name, "
+                  "a leading - for descending; numbers as numbers), the first first; "
+                  "default: as first seen")
+      ->type_name("COLUMN,...");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);

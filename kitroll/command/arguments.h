@@ -38,6 +38,7 @@ struct CensusArguments {
   bool byteOrderMark = false;
   bool perFile = false;
   bool flat = false;
+  std::string sort;  // the --sort keys as given; empty: first seen first
   unsigned jobs = 1;
   bool host = false;
   minihost::ImportLimits limits;

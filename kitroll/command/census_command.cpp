@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,11 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
+#include "output/output_rows.h"
+#include "output/row_notes.h"
+#include "output/row_objects.h"
 #include "output/shape_index.h"
+#include "output/sorted_rows.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
 #include "stock_file.h"
@@ -29,7 +34,8 @@ namespace {
 
 OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page = nullptr,
                             const std::vector<Refusal>* refused = nullptr,
-                            const SizeUnits* units = nullptr) {
+                            const SizeUnits* units = nullptr,
+                            const std::vector<SortKey>* sort = nullptr) {
   // Without exploded groups the module disables "Display Subgroups" unchecked.
   return {args.format,
           args.ignoreAttributes,
@@ -38,7 +44,21 @@ OutputOptions RenderOptions(const CensusArguments& args, const PageFacts* page =
           args.rawCsv,
           args.byteOrderMark,
           refused,
-          units};
+          units,
+          sort};
+}
+
+// The columns that a census shows.
+AttribTable Shown(const CensusArguments& args, const AttribTable& attribs) {
+  return args.ignoreAttributes ? AttribTable{} : attribs;
+}
+
+// The --sort keys; none when they name no column, which RunCensus and RunMerge refuse first.
+std::vector<SortKey> SortKeys(const CensusArguments& args, const AttribTable& attribs) {
+  std::vector<SortKey> keys;
+  std::string error;
+  if (!args.sort.empty() && !ParseSort(args.sort, Shown(args, attribs), keys, error)) keys.clear();
+  return keys;
 }
 
 // Today in the local time zone, as 2026-11-02.
@@ -84,23 +104,56 @@ std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
   return counted;
 }
 
-// `merging`, a split that merges all that the census does, stands in for none.
-CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
-                  const std::vector<INode*>& selection, const CensusSplit* merging = nullptr) {
-  if (args.flat) return FlatCensus(selection.data(), selection.size(), args.explodeGroups);
-  const AttribTextSplit split(attribs);
-  return CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
-                        args.split ? &split : merging)
-      .table;
-}
-
 // The selections one after the other: the selection of one scene that holds the inputs'
 // nodes in input order.
-std::vector<INode*> Joined(const std::vector<CountedInput>& counted) {
+std::vector<INode*> Joined(const CountedInput* inputs, std::size_t count) {
   std::vector<INode*> selection;
-  for (const CountedInput& input : counted)
-    selection.insert(selection.end(), input.selection.begin(), input.selection.end());
+  for (std::size_t i = 0; i < count; ++i)
+    selection.insert(selection.end(), inputs[i].selection.begin(), inputs[i].selection.end());
   return selection;
+}
+
+// The census of the inputs' selections one after the other and, when `objects` is given,
+// what each of its entries holds; none where kitroll's walk of the selection does not come
+// to the collector's census, which is said.
+// `merging`, a split that merges all that the census does, stands in for none.
+CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
+                  const CountedInput* inputs, std::size_t count,
+                  std::vector<RowObjects>* objects = nullptr,
+                  const CensusSplit* merging = nullptr) {
+  const std::vector<INode*> selection = Joined(inputs, count);
+  const AttribTextSplit split(attribs);
+  const CensusSplit* splitting = args.split ? &split : nullptr;
+  if (args.flat) {
+    CensusTable table =
+        FlatCensus(selection.data(), selection.size(), args.explodeGroups, splitting, objects);
+    SortEntries(table, Shown(args, attribs), SortKeys(args, attribs), objects);
+    return table;
+  }
+  CensusTable table = CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
+                                     splitting != nullptr ? splitting : merging)
+                          .table;
+  if (objects == nullptr) return table;
+  std::optional<std::vector<RowObjects>> found =
+      CollectedObjects(table, inputs, count, args.explodeGroups, splitting, Shown(args, attribs));
+  if (found) {
+    *objects = std::move(*found);
+  } else {
+    objects->clear();
+    Say("what each row merged could not be told (a fault of kitroll): no row says where its "
+        "objects differ");
+  }
+  return table;
+}
+
+// Each entry's objects as the outputs take them: none where they are not known.
+const std::vector<RowObjects>* Known(const CensusTable& table,
+                                     const std::vector<RowObjects>& objects) {
+  return objects.size() == table.size() ? &objects : nullptr;
+}
+
+void SayNotes(const OutputTable& rows) {
+  for (const std::string& line : NoteLines(rows)) Say(line);
 }
 
 // The one census of every loaded input in one scene.
@@ -113,7 +166,11 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
     return HostCensus(MergeLoaded(loaded), options, bytes, error);
   }
   const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
-  bytes = RenderCensus(Count(args, attribs, Joined(record.inputs)), attribs, render, &record);
+  std::vector<RowObjects> objects;
+  const CensusTable table =
+      Count(args, attribs, record.inputs.data(), record.inputs.size(), &objects);
+  bytes = RenderCensus(table, attribs, render, &record, Known(table, objects));
+  if (Known(table, objects) != nullptr) SayNotes(NotedRows(table, objects, attribs, render));
   return true;
 }
 
@@ -123,12 +180,18 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
                           const OutputOptions& render) {
   const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
   std::vector<CensusTable> tables;
+  std::vector<std::vector<RowObjects>> objects(record.inputs.size());
   tables.reserve(record.inputs.size());
   std::vector<FileCensus> files;
-  for (const CountedInput& input : record.inputs) {
-    tables.push_back(Count(args, attribs, input.selection));
-    files.push_back({input.path, &tables.back()});
+  std::vector<const CensusTable*> censuses;
+  std::vector<const std::vector<RowObjects>*> known;
+  for (std::size_t i = 0; i < record.inputs.size(); ++i) {
+    tables.push_back(Count(args, attribs, &record.inputs[i], 1, &objects[i]));
+    censuses.push_back(&tables.back());
+    known.push_back(Known(tables.back(), objects[i]));
+    files.push_back({record.inputs[i].path, &tables.back(), known.back()});
   }
+  SayNotes(UnionRows(censuses, attribs, render, known));
   return RenderPerFile(files, attribs, render, &record);
 }
 
@@ -153,8 +216,9 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 }  // namespace
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes, args.split,
-          args.flat,          args.looseNames,    args.nameBy,           attribs,
+  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
+          args.split,         args.flat,          args.looseNames,
+          args.nameBy,        args.sort,          attribs,
           args.units,         args.fileUnits};
 }
 
@@ -173,7 +237,8 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
   if (args.perFile && args.host)
     return HostPerFileCensus(args, attribs, inputs, loaded, bytes, error);
   const SizeUnits units = UnitsOf(args, attribs, inputs, loaded);
-  const OutputOptions render = RenderOptions(args, page, refused, &units);
+  const std::vector<SortKey> sort = SortKeys(args, attribs);
+  const OutputOptions render = RenderOptions(args, page, refused, &units, &sort);
   if (args.perFile) {
     bytes = PerFileCensus(args, attribs, inputs, loaded, render);
     return true;
@@ -184,8 +249,18 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
 OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
                        const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
                        const CensusSplit* merging) {
-  return CensusRows(Count(args, attribs, Joined(Selections(inputs, loaded)), merging), attribs,
+  const std::vector<CountedInput> counted = Selections(inputs, loaded);
+  return CensusRows(Count(args, attribs, counted.data(), counted.size(), nullptr, merging), attribs,
                     RenderOptions(args));
+}
+
+std::string SortFault(const CensusArguments& args, const AttribTable& attribs) {
+  if (args.sort.empty()) return {};
+  if (!args.flat) return "--sort is for --flat, whose rows are not nested in groups";
+  std::vector<SortKey> keys;
+  std::string error;
+  ParseSort(args.sort, Shown(args, attribs), keys, error);
+  return error;
 }
 
 int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
@@ -235,6 +310,10 @@ int RunCensus(const CensusArguments& args) {
     return minihost::kExitBadArguments;
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
+  if (const std::string fault = SortFault(args, attribs); !fault.empty()) {
+    std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", fault.c_str());
+    return minihost::kExitBadArguments;
+  }
   std::vector<cut::StockItem> stock;
   if (!args.stock.empty() && !ReadStockFile(args, stock)) return minihost::kExitUnreadable;
   LoadingReport report;

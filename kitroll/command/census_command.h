@@ -39,6 +39,10 @@ CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attrib
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
                                           const std::vector<Input>& inputs);
 
+// Why the --sort keys of `args` cannot order the census of `attribs`; empty when they can or
+// there are none.
+std::string SortFault(const CensusArguments& args, const AttribTable& attribs);
+
 // Reads the attribute table that --attributes or --columns give (none without either);
 // -1 when done, else the exit code after the message.
 int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs);

@@ -9,7 +9,7 @@
 #include "census_command.h"
 #include "census_units.h"
 #include "model_formats.h"
-#include "row_objects.h"
+#include "joined_objects.h"
 #include "output/census_diff.h"
 #include "output/census_record.h"
 #include "output/saved_census.h"

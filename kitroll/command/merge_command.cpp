@@ -21,10 +21,26 @@ namespace kitroll {
 
 namespace {
 
+// The arguments of a census made as `settings` say, the output's as `args` say.
+CensusArguments CountedAs(const CensusArguments& args, const CensusSettings& settings) {
+  CensusArguments counted = args;
+  counted.explodeGroups = settings.explodeGroups;
+  counted.showSubgroups = settings.showSubgroups;
+  counted.ignoreAttributes = settings.ignoreAttributes;
+  counted.split = settings.split;
+  counted.flat = settings.flat;
+  counted.looseNames = settings.looseNames;
+  counted.nameBy = settings.nameBy;
+  counted.sort = settings.sort;
+  counted.units = settings.units;
+  counted.fileUnits = settings.fileUnits;
+  return counted;
+}
+
 // Each census's record, read one after the other; false after naming the first that cannot
-// be read or was made otherwise than the first.
-bool ReadRecords(const std::vector<std::string>& paths, std::vector<ReadRecord>& records) {
-  for (const std::string& path : paths) {
+// be read, whose --sort keys cannot order it, or was made otherwise than the first.
+bool ReadRecords(const CensusArguments& args, std::vector<ReadRecord>& records) {
+  for (const std::string& path : args.inputs) {
     std::string text, error;
     ReadRecord record;
     if (!minihost::ReadWholeFile(path, text, error) ||
@@ -32,12 +48,18 @@ bool ReadRecords(const std::vector<std::string>& paths, std::vector<ReadRecord>&
       Say(error);
       return false;
     }
+    const std::string fault = SortFault(CountedAs(args, record.settings), record.settings.attribs);
+    if (!fault.empty()) {
+      Say(path + ": census.options.sort: " + fault);
+      return false;
+    }
     if (!records.empty()) {
       CensusSettings made = record.settings;
       UnitsOnlyWithSizes(made, records.front().settings);
-      const std::string differs = SettingsDifference(made, records.front().settings, paths.front());
+      const std::string differs =
+          SettingsDifference(made, records.front().settings, args.inputs.front());
       if (!differs.empty()) {
-        Say(path + ": cannot be merged with " + paths.front() + ": " + differs);
+        Say(path + ": cannot be merged with " + args.inputs.front() + ": " + differs);
         return false;
       }
     }
@@ -71,20 +93,11 @@ int RunMerge(const CensusArguments& args) {
   for (const std::string& path : args.inputs) files.push_back({path, false});
   if (TargetRefused(args.output, KeptInputs(files))) return minihost::kExitBadArguments;
   std::vector<ReadRecord> records;
-  if (!ReadRecords(args.inputs, records)) return minihost::kExitUnreadable;
+  if (!ReadRecords(args, records)) return minihost::kExitUnreadable;
 
   // The census that one run over every input of every census gives, made the same way.
   const CensusSettings& settings = records.front().settings;
-  CensusArguments counted = args;
-  counted.explodeGroups = settings.explodeGroups;
-  counted.showSubgroups = settings.showSubgroups;
-  counted.ignoreAttributes = settings.ignoreAttributes;
-  counted.split = settings.split;
-  counted.flat = settings.flat;
-  counted.looseNames = settings.looseNames;
-  counted.nameBy = settings.nameBy;
-  counted.units = settings.units;
-  counted.fileUnits = settings.fileUnits;
+  const CensusArguments counted = CountedAs(args, settings);
   std::vector<Input> inputs;
   std::vector<LoadedInput> loaded;
   // What the censuses could not count, as one run over their inputs says and lists it.

@@ -104,19 +104,19 @@ std::string RenderJsonDiff(const CensusDiff& diff, bool all) {
 
 // The texts that changed between two rows' objects: those alike on both sides left out, the
 // others paired nearest first, each change once.
-std::vector<TextChange> ObjectChanges(const std::vector<RowObjects>& old,
-                                      const std::vector<RowObjects>& now,
+std::vector<TextChange> ObjectChanges(const std::vector<ObjectTexts>& old,
+                                      const std::vector<ObjectTexts>& now,
                                       const std::vector<ColumnPair>& columns,
                                       const std::vector<std::string>& names) {
   // The objects of either side by their texts in the shared columns, counts netted.
   struct Kind {
-    const RowObjects* old = nullptr;
-    const RowObjects* now = nullptr;
+    const ObjectTexts* old = nullptr;
+    const ObjectTexts* now = nullptr;
     std::int64_t balance = 0;  // how many more the new row has
   };
   std::vector<Kind> kinds;
   std::unordered_map<std::string, std::size_t> places;
-  auto add = [&](const RowObjects& objects, bool after) {
+  auto add = [&](const ObjectTexts& objects, bool after) {
     std::string key;
     for (const ColumnPair& pair : columns) {
       const std::optional<std::string>& text = objects.texts[after ? pair.after : pair.before];
@@ -128,9 +128,9 @@ std::vector<TextChange> ObjectChanges(const std::vector<RowObjects>& old,
     (after ? kind.now : kind.old) = &objects;
     kind.balance += after ? objects.count : -objects.count;
   };
-  for (const RowObjects& objects : old) add(objects, false);
-  for (const RowObjects& objects : now) add(objects, true);
-  std::vector<const RowObjects*> gone, come;
+  for (const ObjectTexts& objects : old) add(objects, false);
+  for (const ObjectTexts& objects : now) add(objects, true);
+  std::vector<const ObjectTexts*> gone, come;
   std::vector<std::int64_t> goneCounts, comeCounts;
   for (const Kind& kind : kinds) {
     if (kind.balance < 0) {

@@ -32,13 +32,13 @@ struct DiffRow {
 };
 
 // The objects counted into one row that have one set of texts, one per column.
-struct RowObjects {
+struct ObjectTexts {
   std::vector<std::optional<std::string>> texts;
   std::int64_t count = 0;
 };
 
 // Each row's objects, by the row's place in its table.
-using TableObjects = std::vector<std::vector<RowObjects>>;
+using TableObjects = std::vector<std::vector<ObjectTexts>>;
 
 struct CensusDiff {
   // Columns by name; where one census names two columns alike, the n-th of each match.

@@ -3,6 +3,7 @@
 #include "output/csv_output.h"
 #include "output/html_output.h"
 #include "output/json_output.h"
+#include "output/sorted_rows.h"
 #include "output/output_rows.h"
 #include "output/tsv_output.h"
 
@@ -22,15 +23,16 @@ const std::vector<Refusal>& Refused(const OutputOptions& options) {
 }  // namespace
 
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options, const CensusRecord* record) {
+                         const OutputOptions& options, const CensusRecord* record,
+                         const std::vector<RowObjects>* objects) {
   switch (options.format) {
     case Format::kCsv:
       return Marked(options, RenderCsv(CensusRows(table, attribs, options), !options.rawCsv));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options), Refused(options), record,
+      return RenderJson(CensusRows(table, attribs, options, objects), Refused(options), record,
                         options.units);
     case Format::kHtml:
-      return RenderHtml(CensusRows(table, attribs, options), *options.page);
+      return RenderHtml(CensusRows(table, attribs, options, objects), *options.page);
     case Format::kTsv:
       break;
   }
@@ -42,13 +44,16 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
+  std::vector<const std::vector<RowObjects>*> objects;
   std::vector<OutputTable> tables;
   for (const FileCensus& file : files) {
     paths.push_back(ValidUtf8(file.path));
     censuses.push_back(file.table);
-    tables.push_back(CensusRows(*file.table, attribs, options));
+    objects.push_back(file.objects);
+    tables.push_back(CensusRows(*file.table, attribs, options, file.objects));
   }
-  OutputTable combined = UnionRows(censuses, attribs, options);
+  OutputTable combined = UnionRows(censuses, attribs, options, objects);
+  if (options.sort != nullptr) SortRows(combined, *options.sort);
   if (options.format == Format::kCsv)
     return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
   if (options.format == Format::kHtml)

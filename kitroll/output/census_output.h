@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "attrib/attrib_table.h"
+#include "census/census_collector.h"
 #include "census/census_table.h"
 #include "output/census_record.h"
 #include "output/refusal.h"
@@ -19,6 +20,8 @@ namespace kitroll {
 enum class Format { kTsv, kCsv, kJson, kHtml };
 
 class ShapeIndex;
+struct RowObjects;
+struct SortKey;
 
 // What a page tells beyond the census: the facts of its title, and where its pictures come
 // from.
@@ -44,19 +47,26 @@ struct OutputOptions {
   const std::vector<Refusal>* refused = nullptr;
   // For Format::kJson: what the sizes are in; not said when null.
   const SizeUnits* units = nullptr;
+  // The order of a flat census's combined rows (each file's census comes sorted); none
+  // when null.
+  const std::vector<SortKey>* sort = nullptr;
 };
 
 // One input's census, under the path the user gave for it.
 struct FileCensus {
   std::string path;
   const CensusTable* table = nullptr;
+  const std::vector<RowObjects>* objects = nullptr;  // each entry's objects; none: unknown
 };
 
 // The census in `options.format`. TSV is the bytes that Kitroll.dlu saves on Windows for
 // the same census and options (lines end in CR LF). JSON lists the refused inputs too (the
-// other formats have no place for them) and carries `record`, when given.
+// other formats have no place for them) and carries `record`, when given. Given each
+// entry's `objects`, JSON and the page mark the rows whose first object's texts do not
+// tell all (RowNote).
 std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
-                         const OutputOptions& options, const CensusRecord* record = nullptr);
+                         const OutputOptions& options, const CensusRecord* record = nullptr,
+                         const std::vector<RowObjects>* objects = nullptr);
 
 // Each input's census under its path, in input order; CSV and JSON add one table with a
 // count column per file and the total; JSON lists the refused inputs and carries `record`.
@@ -68,9 +78,12 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
 // the fields.
 std::string TsvPath(const std::string& path);
 
-// The totals of every object: one depth-0 entry per base name over the selection, the
-// members of every group instance counted when `explodeGroups` is on, in the order the
-// census first meets each name; each entry's node is the first object counted in it.
-CensusTable FlatCensus(INode* const* selection, std::size_t count, bool explodeGroups);
+// The totals of every object: one depth-0 entry per base name over the selection (per base
+// name and what `split` keeps apart, when given), the members of every group instance
+// counted when `explodeGroups` is on, in the order the census first meets each; each entry's
+// node is the first object counted in it. `objects`, when given, gets each entry's objects.
+CensusTable FlatCensus(INode* const* selection, std::size_t count, bool explodeGroups,
+                       const CensusSplit* split = nullptr,
+                       std::vector<RowObjects>* objects = nullptr);
 
 }  // namespace kitroll

@@ -91,6 +91,8 @@ std::string RecordText(const CensusRecord& record) {
   }
   out += std::string(",\n      \"") + kNameByOption + "\": " +
          (record.settings.nameBy.empty() ? std::string("null") : Quoted(record.settings.nameBy));
+  out += std::string(",\n      \"") + kSortOption + "\": " +
+         (record.settings.sort.empty() ? std::string("null") : Quoted(record.settings.sort));
   out += std::string(",\n      \"") + kUnitsOption +
          "\": " + Quoted(minihost::LengthUnitName(record.settings.units)) + ",\n      \"" +
          kFileUnitsOption + "\": " + Quoted(minihost::LengthUnitName(record.settings.fileUnits));

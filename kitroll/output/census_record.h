@@ -27,6 +27,7 @@ struct CensusSettings {
   bool flat = false;
   bool looseNames = false;
   std::string nameBy;  // empty: none
+  std::string sort;    // the --sort keys as given; empty: none
   AttribTable attribs;
   // What sizes are in (--units), and what a model whose format names no unit was taken to be
   // in (--file-units); a record made before they were recorded was made in the defaults.
@@ -74,7 +75,8 @@ bool ReadCensusSettings(const std::string& text, const std::string& name, Census
                         std::string& error);
 
 // What differs between the settings of two censuses, as the options that make them, such as
-// "made with --no-explode, FIRST without"; empty when nothing does.
+// "made with --no-explode, FIRST without"; empty when nothing does. The --sort keys are no
+// difference: they only order the rows.
 std::string SettingsDifference(const CensusSettings& second, const CensusSettings& first,
                                const std::string& firstName);
 

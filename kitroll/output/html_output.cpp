@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "output/row_notes.h"
 #include "output/shape_index.h"
 
 namespace kitroll {
@@ -26,6 +27,7 @@ th,td{padding:3px 10px;border-bottom:1px solid #d9dde4;text-align:left;vertical-
 th{background:#eef1f5;font-size:13px;font-weight:600}
 .count{text-align:right;font-variant-numeric:tabular-nums}
 .name,.text{white-space:pre-wrap}
+.note{margin-top:2px;color:#9a3b00;font-size:12px;font-weight:normal}
 tr.top .name{font-weight:600}
 tr.sub .name::before{content:"\2514\00a0";color:#9aa2ae}
 .pic{width:96px;padding:2px 8px}
@@ -101,7 +103,7 @@ class Page {
     }
     for (const std::string& column : table.columns) out_ += "<th>" + EscapeHtml(column) + "</th>";
     out_ += "</tr></thead>\n<tbody>\n";
-    for (const OutputRow& row : table.rows) Row(row, paths != nullptr);
+    for (const OutputRow& row : table.rows) Row(row, paths != nullptr, table.columns);
     out_ += "</tbody>\n</table>\n";
   }
 
@@ -135,7 +137,18 @@ class Page {
         std::to_string(kPagePictures) + " pictures at most.</p>\n";
   }
 
-  void Row(const OutputRow& row, bool total) {
+  // What the row's texts do not tell, under its name.
+  static std::string Note(const OutputRow& row, const std::vector<std::string>& columns) {
+    std::string note;
+    if (!row.note.varying.empty())
+      note += "<div class=\"note\">" + EscapeHtml(VariesText(row, columns)) +
+              "; the row shows the first&#39;s texts</div>";
+    if (row.note.groups > 0)
+      note += "<div class=\"note\">" + EscapeHtml(ValidUtf8(MergesText(row))) + "</div>";
+    return note;
+  }
+
+  void Row(const OutputRow& row, bool total, const std::vector<std::string>& columns) {
     out_ += "<tr class=\"";
     out_ += row.level == 0 ? "top" : "sub";
     out_ += "\" data-level=\"" + std::to_string(row.level) + "\"><td class=\"pic\">";
@@ -147,7 +160,7 @@ class Page {
       out_ += " style=\"padding-left:" + tenths.substr(0, tenths.size() - 1) + '.' + tenths.back() +
               "em\"";
     }
-    out_ += ">" + EscapeHtml(row.name) + "</td>";
+    out_ += ">" + EscapeHtml(row.name) + Note(row, columns) + "</td>";
     for (std::int64_t count : row.counts)
       out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
     if (total) out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";

@@ -12,6 +12,25 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// What the row's texts do not tell, where it has a note: the columns whose texts its objects
+// differ in, how many sets of texts they have and how many are unlike the row's texts; the
+// groups merged into it unwalked whose members differ from the first's, and how many of
+// their members are like none of the first's.
+void Notes(Json& item, const OutputRow& row, const std::vector<std::string>& columns) {
+  const RowNote& note = row.note;
+  if (!note.varying.empty()) {
+    Json varies = Json::array();
+    for (std::size_t c : note.varying) varies.push_back(columns[c]);
+    item["varies"] = std::move(varies);
+    item["variants"] = note.variants;
+    item["unlike"] = note.unlike;
+  }
+  if (note.groups > 0) {
+    item["mergedGroups"] = note.groups;
+    item["uncountedMembers"] = note.uncounted;
+  }
+}
+
 // The rows nested by level, each in its parent's "rows"; `perFile` adds the counts.
 Json NestedRows(const OutputTable& table, bool perFile) {
   Json top = Json::array();
@@ -28,6 +47,7 @@ Json NestedRows(const OutputTable& table, bool perFile) {
     for (const std::optional<std::string>& text : row.texts)
       texts.push_back(text ? Json(*text) : Json(nullptr));
     item["texts"] = std::move(texts);
+    Notes(item, row, table.columns);
     item["rows"] = Json::array();
     open.back()->push_back(std::move(item));
     open.push_back(&open.back()->back()["rows"]);

@@ -12,7 +12,9 @@ namespace kitroll {
 // One census as a JSON document, pretty-printed with two spaces and ending in a newline:
 // {"version", "columns": [attribute names], "rows": [ROW, ...], "refused": [...],
 // "census": RECORD} where ROW = {"name", "count", "texts": [one per column, null for a
-// missing text], "rows": [...]} holds its nested rows in "rows", "refused" lists the inputs
+// missing text], "rows": [...]} holds its nested rows in "rows" (and a row with a RowNote:
+// "varies": [column names], "variants", "unlike"; "mergedGroups", "uncountedMembers"; each
+// pair only where it says something), "refused" lists the inputs
 // that could not be counted as {"path", "reason"} (empty when there are none), and the
 // record (when given) is what it counted. With `units`, "units": {"sizes": UNIT or null,
 // "assumed": null or {"unit": UNIT, "paths": [...]}} follows "columns": what the sizes are in,

@@ -1,11 +1,14 @@
 #include "output/output_rows.h"
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "attrib/attrib_store.h"
 #include "output/row_match.h"
+#include "output/row_notes.h"
 #include "scene/host_text.h"
 
 namespace kitroll {
@@ -21,6 +24,31 @@ OutputRow MakeRow(const CensusEntry& entry, const AttribTable& attribs, bool ign
   row.counts.assign(censuses, 0);
   if (!ignoreAttributes) row.texts = NodeTexts(entry.node, attribs);
   return row;
+}
+
+// Each row's note from its parts, taken whole where a row has one, as one census's rows do.
+void Note(std::vector<OutputRow>& rows,
+          std::vector<std::pair<std::size_t, const RowObjects*>>& parts, const AttribTable& shown,
+          bool withGroups) {
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t at = 0; at < parts.size();) {
+    std::size_t end = at + 1;
+    while (end < parts.size() && parts[end].first == parts[at].first) ++end;
+    OutputRow& row = rows[parts[at].first];
+    if (end == at + 1) {
+      row.note = NoteOf(row.node, *parts[at].second, shown, withGroups);
+    } else {
+      RowObjects all;
+      for (std::size_t p = at; p < end; ++p) {
+        const RowObjects& part = *parts[p].second;
+        all.objects.insert(all.objects.end(), part.objects.begin(), part.objects.end());
+        all.groups.insert(all.groups.end(), part.groups.begin(), part.groups.end());
+      }
+      row.note = NoteOf(row.node, all, shown, withGroups);
+    }
+    at = end;
+  }
 }
 
 }  // namespace
@@ -39,20 +67,27 @@ std::int64_t OutputRow::Total() const {
 }
 
 OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const AttribTable& attribs,
-                      const OutputOptions& options) {
+                      const OutputOptions& options,
+                      const std::vector<const std::vector<RowObjects>*>& objects) {
   RowMatcher matcher;
   std::vector<OutputRow> rows;
+  // What each census's entry holds, under the row it went to, where the objects are known.
+  std::vector<std::pair<std::size_t, const RowObjects*>> parts;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     matcher.StartCensus();
-    for (const CensusEntry& entry : *tables[i]) {
+    const std::vector<RowObjects>* known = i < objects.size() ? objects[i] : nullptr;
+    for (std::size_t e = 0; e < tables[i]->size(); ++e) {
+      const CensusEntry& entry = (*tables[i])[e];
       if (!options.showSubgroups && entry.depth != 0) continue;
       const RowMatcher::Match match = matcher.Next(entry.depth, entry.name);
       if (match.added)
         rows.push_back(MakeRow(entry, attribs, options.ignoreAttributes, matcher.Level(match.row),
                                tables.size()));
       rows[match.row].counts[i] += entry.count;
+      if (known != nullptr) parts.emplace_back(match.row, &(*known)[e]);
     }
   }
+  Note(rows, parts, options.ignoreAttributes ? AttribTable{} : attribs, options.showSubgroups);
 
   OutputTable out;
   if (!options.ignoreAttributes) {
@@ -64,8 +99,9 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
 }
 
 OutputTable CensusRows(const CensusTable& table, const AttribTable& attribs,
-                       const OutputOptions& options) {
-  return UnionRows({&table}, attribs, options);
+                       const OutputOptions& options, const std::vector<RowObjects>* objects) {
+  if (objects == nullptr) return UnionRows({&table}, attribs, options);
+  return UnionRows({&table}, attribs, options, {objects});
 }
 
 std::string ValidUtf8(const std::string& text) {

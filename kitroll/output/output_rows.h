@@ -11,6 +11,19 @@
 
 namespace kitroll {
 
+// What the texts of a row's first object do not say of the rest of the row.
+struct RowNote {
+  std::vector<std::size_t> varying;  // the columns whose texts differ among its objects
+  std::int64_t variants = 0;         // the sets of texts its objects have, where some vary
+  std::int64_t unlike = 0;           // its objects whose texts are not the row's
+  // Groups merged into the row without their members walked, while these differ from the
+  // first group's (so that the member rows do not count them), and their members that are
+  // like none of the first group's.
+  std::int64_t groups = 0;
+  std::int64_t uncounted = 0;
+  std::string firstGroupInput;  // the path of the first such group's input
+};
+
 // A census row as the UTF-8 outputs show it.
 struct OutputRow {
   int level = 0;  // 0 for a top-level row, its parent's level + 1 for a nested one
@@ -18,6 +31,7 @@ struct OutputRow {
   INode* node = nullptr;                          // the first object counted in the row
   std::vector<std::int64_t> counts;               // one per census, 0 where a census lacks the row
   std::vector<std::optional<std::string>> texts;  // one per column; none for a missing text
+  RowNote note{};                                 // empty where the objects are not known
   std::int64_t Total() const;
 };
 
@@ -32,13 +46,17 @@ struct OutputTable {
 // match; where one parent holds two rows of one name (a member and a nested group head),
 // the n-th of each census match. Names and texts become UTF-8 (minihost::HostTextToUtf8),
 // texts are those of the first census with the row, and without subgroups only depth-0
-// entries count, as the module writes them.
+// entries count, as the module writes them. `objects`, where given (one per census, or
+// null for a census whose objects are not known), fill the rows' notes: over every object
+// that the censuses counted into the row, and, with subgroups, the groups merged into it.
 OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const AttribTable& attribs,
-                      const OutputOptions& options);
+                      const OutputOptions& options,
+                      const std::vector<const std::vector<RowObjects>*>& objects = {});
 
 // The rows of one census: UnionRows of that census alone.
 OutputTable CensusRows(const CensusTable& table, const AttribTable& attribs,
-                       const OutputOptions& options);
+                       const OutputOptions& options,
+                       const std::vector<RowObjects>* objects = nullptr);
 
 // The node's text of each attribute as a row shows it, UTF-8; none where it has none.
 std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable& attribs);

@@ -31,6 +31,9 @@ inline constexpr std::size_t kFirstRecordOptions = 5;
 
 // The options' member that names the property by which the nodes were named, or null.
 inline constexpr const char* kNameByOption = "nameBy";
+// The options' member that holds the --sort keys as given, or null; a record made before it
+// lacks it, and was made without.
+inline constexpr const char* kSortOption = "sort";
 
 // The options' members that name the units, as --units and --file-units name them.
 inline constexpr const char* kUnitsOption = "units";
@@ -38,7 +41,7 @@ inline constexpr const char* kFileUnitsOption = "fileUnits";
 
 // The record as the value of the census document's member "census", indented as a member of
 // a document pretty-printed with two spaces: {"options": {NAME: true|false, ..., "nameBy":
-// PROPERTY or null, "units": UNIT, "fileUnits": UNIT},
+// PROPERTY or null, "sort": KEYS or null, "units": UNIT, "fileUnits": UNIT},
 // "attributes": [{"id", "name"}, ...], "inputs": [{"path", "unitAssumed" (only where its sizes
 // took the file units: true), "nodes": [NODE, ...]}, ...]}.
 // Each input's nodes are its selection less the members that the collector counts through

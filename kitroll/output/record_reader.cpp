@@ -64,6 +64,7 @@ std::vector<std::string_view> OptionMembers() {
   std::vector<std::string_view> names;
   for (const RecordOption& option : kRecordOptions) names.push_back(option.name);
   names.push_back(kNameByOption);
+  names.push_back(kSortOption);
   names.push_back(kUnitsOption);
   names.push_back(kFileUnitsOption);
   return names;
@@ -124,7 +125,7 @@ class RecordReader {
     if (slot == Slot::Skip) return true;
     if (slot != Slot::TextOrNull) return Mismatch();
     if (frames_.back().part == Part::Options) {
-      out_.settings.nameBy.clear();
+      OptionText().clear();
       return true;
     }
     texts_.emplace_back();
@@ -334,7 +335,7 @@ class RecordReader {
         return true;
       }
       if (text.empty()) return Fail(Path(), "must not be empty");
-      out_.settings.nameBy = std::move(text);
+      OptionText() = std::move(text);
       return true;
     }
     if (top.part == Part::Texts) {
@@ -357,6 +358,11 @@ class RecordReader {
     return true;
   }
 
+  // The option of text being read: the property that named the nodes, or the sort keys.
+  std::string& OptionText() {
+    return frames_.back().key == kSortOption ? out_.settings.sort : out_.settings.nameBy;
+  }
+
   // What the next value must be.
   Slot Expected() const {
     const Frame& top = frames_.back();
@@ -371,7 +377,7 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption                                 ? Slot::TextOrNull
+        return top.key == kNameByOption || top.key == kSortOption       ? Slot::TextOrNull
                : top.key == kUnitsOption || top.key == kFileUnitsOption ? Slot::Text
                                                                         : Slot::Flag;
       case Part::Attributes:

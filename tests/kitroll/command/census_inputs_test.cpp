@@ -101,7 +101,10 @@ TEST(KitrollCensus, SeveralInputsMakeOneCensusWithGroupsAcrossFiles) {
 
   const RunResult merged = RunKitroll({"census", a, b, c, "--attributes", att});
   EXPECT_EQ(merged.exitCode, 0) << merged.err;
-  EXPECT_EQ(merged.err, "");
+  // The bikes' wheels and frames are alike: only their materials go unshown.
+  EXPECT_EQ(merged.err,
+            "kitroll: Bike: 2 objects in 2 variants of Material, the row shows the first's texts; "
+            "--split lists each\n");
   EXPECT_EQ(merged.out,
             "Bike\t2\tsteel\r\n  Wheel\t2\t \r\n  Frame\t1\t \r\nCrate\t3\t \r\nLamp\t2\t \r\n");
   EXPECT_EQ(merged.out, RunKitroll({"census", whole, "--attributes", att}).out);

@@ -139,6 +139,10 @@ TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
       {"split", {shelves, moreShelves}, {"--columns", "Material,Finish", "--split"}, ""},
       {"no explode", {shelves, gates, moreShelves}, {"--no-explode", "--columns", "Material"}, ""},
       {"flat", {gates, shelves, gate}, {"--flat", "--columns", "Finish"}, ""},
+      {"flat, split and sorted",
+       {gates, shelves, gate},
+       {"--flat", "--split", "--sort", "-Count,Material", "--columns", "Material,Finish"},
+       ""},
       {"top rows, no texts",
        {shelves, gate},
        {"--no-subgroups", "--ignore-attributes", "--columns", "Material"},
@@ -215,6 +219,10 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       replaced("\"attributes\": []",
                "\"attributes\": [{\"id\": 1, \"name\": \"A\"}, {\"id\": 1, \"name\": \"B\"}]");
   twoIds.insert(twoIds.find("{\"name\": \"Box01\"}") + 16, ", \"texts\": [\"x\", \"y\"]");
+  // Flat, sorted by a column that it does not have.
+  std::string flatSorted = replaced("\"flat\": false", "\"flat\": true");
+  const std::string noSort = "\"sort\": null";
+  flatSorted.replace(flatSorted.find(noSort), noSort.size(), "\"sort\": \"Width\"");
   const std::string fifo = dir.Path() + "/fifo.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -235,8 +243,17 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       {scene, ": not a census of kitroll in JSON"},
       {write("norecord.json", "{\"version\": 2, \"columns\": [], \"rows\": []}"),
        ": census: missing"},
-      {write("unknown.json", replaced("\"split\": false", "\"split\": false, \"sort\": true")),
-       ": census.options.sort: unknown member"},
+      {write("unknown.json", replaced("\"split\": false", "\"split\": false, \"order\": true")),
+       ": census.options.order: unknown member"},
+      {write("sortflag.json", replaced("\"sort\": null", "\"sort\": true")),
+       ": census.options.sort: expected a string or null"},
+      {write("sortnothing.json", replaced("\"sort\": null", "\"sort\": \"\"")),
+       ": census.options.sort: must not be empty"},
+      {write("sortunflat.json", replaced("\"sort\": null", "\"sort\": \"Count\"")),
+       ": census.options.sort: --sort is for --flat, whose rows are not nested in groups"},
+      {write("sortnocolumn.json", flatSorted),
+       ": census.options.sort: --sort: \"Width\" is no column: the columns are Name, Count, each "
+       "with a leading - for descending"},
       {write("level.json",
              replaced("\"name\": \"Nail01\", \"level\": 1", "\"name\": \"Nail01\", \"level\": 2")),
        ": census.inputs[0].nodes[2].level: more than one below the node before"},
@@ -292,12 +309,13 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       EXPECT_FALSE(std::filesystem::exists(target)) << c.file;
     }
   }
-  // A census made before --loose-names, --name-by and the units were recorded was made
-  // without them, in millimetres.
-  const std::string older = write(
-      "older.json", replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null,\n      "
-                             "\"units\": \"mm\",\n      \"fileUnits\": \"mm\"",
-                             ""));
+  // A census made before --loose-names, --name-by, --sort and the units were recorded was
+  // made without them, in millimetres.
+  const std::string older =
+      write("older.json",
+            replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null,\n      "
+                     "\"sort\": null,\n      \"units\": \"mm\",\n      \"fileUnits\": \"mm\"",
+                     ""));
   const RunResult fromOlder = RunKitroll({"merge", good, older});
   EXPECT_EQ(fromOlder.exitCode, 0) << fromOlder.err;
   EXPECT_EQ(fromOlder.out, RunKitroll({"merge", good, good}).out);

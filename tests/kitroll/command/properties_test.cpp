@@ -51,8 +51,14 @@ TEST(KitrollProperties, CensusColumnsComeFromTheProperties) {
   TempFolder dir;
   const std::string model = dir.Write("workshop.fbx", Workshop());
   const std::string att = dir.Write("bom.att", "1 Material\r\n2 Supplier\r\n3 Notes\r\n");
-  const std::string cut =
-      "kitroll: " + model + ": node \"Table02\": property \"Notes\": text cut to 131 characters\n";
+  // The three tables are of two woods, one without a supplier, one with a note: the row
+  // shows the first's texts and says so.
+  const std::string tables =
+      "kitroll: Table: 3 objects in 3 variants of Material, Supplier, Notes, the row shows the "
+      "first's texts; --split lists each\n";
+  const std::string cut = "kitroll: " + model +
+                          ": node \"Table02\": property \"Notes\": text cut to 131 characters\n" +
+                          tables;
   std::string columns, attributes;
   EXPECT_EQ(Kitroll({"census", model, "--columns", "Material,Supplier,Notes", "--format", "csv"},
                     cut, columns),
@@ -73,7 +79,7 @@ TEST(KitrollProperties, CensusColumnsComeFromTheProperties) {
             0);
   std::string fromScene;
   EXPECT_EQ(Kitroll({"census", scene, "--columns", "Material,Supplier,Notes", "--format", "csv"},
-                    "", fromScene),
+                    tables, fromScene),
             0);
   EXPECT_EQ(fromScene, columns);
   EXPECT_NE(ReadBytes(scene).find("\"text\": \"" + std::string(131, 'n') + "\" }"),

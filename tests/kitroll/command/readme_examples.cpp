@@ -17,6 +17,7 @@ const std::string kTop = std::string(KIT_SAMPLES_DIR) + "/..";
 struct Example {
   std::vector<std::string> args;
   std::string output;
+  std::string err;  // the lines shown that start "kitroll: ", which stderr has
 };
 
 std::vector<Example> ReadmeExamples(const std::string& heading) {
@@ -37,7 +38,7 @@ std::vector<Example> ReadmeExamples(const std::string& heading) {
       std::string shown = line.substr(std::min<std::size_t>(4, line.size()));
       for (std::size_t at; (at = shown.find(" | ")) != std::string::npos;)
         shown.replace(at, 3, "\t");
-      example.output += shown + "\n";
+      (shown.rfind("kitroll: ", 0) == 0 ? example.err : example.output) += shown + "\n";
     }
     examples.push_back(example);
   }
@@ -57,7 +58,7 @@ void ExpectReadmeExamples(const std::string& heading, std::size_t least) {
     inTheTop.folder = kTop;
     const RunResult r = RunKitroll(example.args, inTheTop);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, example.err);
     std::string out = r.out;
     out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     EXPECT_EQ(out, example.output);

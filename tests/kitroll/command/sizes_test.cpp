@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,7 +193,12 @@ TEST(KitrollSizes, AUnitTakenForFilesThatNameNoneIsSaid) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const RunResult r = RunKitroll(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, c.err.empty() ? "" : "kitroll: " + c.err + "\n") << c.args.back();
+    // The bookcase's shelves of two lengths are said too, on a line of their own.
+    std::string said;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("the row shows the first's texts") == std::string::npos) said += line + "\n";
+    EXPECT_EQ(said, c.err.empty() ? "" : "kitroll: " + c.err + "\n") << c.args.back();
   }
 
   const std::string page = dir.Path() + "/boards.html";

@@ -51,11 +51,11 @@ TEST(CensusDiff, RowsOfOneNameUnderOneParentMatchInTurn) {
   EXPECT_TRUE(diff.Differs());
 }
 
-using kitroll::RowObjects;
+using kitroll::ObjectTexts;
 using kitroll::TableObjects;
 
 // One row's objects: each set of texts and how many objects have it.
-std::vector<RowObjects> Objects(std::vector<RowObjects> objects) {
+std::vector<ObjectTexts> Objects(std::vector<ObjectTexts> objects) {
   return objects;
 }
 

@@ -1,4 +1,4 @@
-#include "row_objects.h"
+#include "joined_objects.h"
 
 #include <string>
 #include <unordered_map>
@@ -15,7 +15,7 @@ TableObjects JoinedObjects::Of(const OutputTable& table, const AttribTable& attr
   TableObjects objects;
   objects.reserve(table.rows.size());
   for (const OutputRow& row : table.rows) {
-    std::vector<RowObjects> kinds;
+    std::vector<ObjectTexts> kinds;
     std::unordered_map<std::string, std::size_t> places;
     auto add = [&](INode* node) {
       std::vector<std::optional<std::string>> texts;
