@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <optional>
-#include <utility>
 
 #include "attrib/attrib_store.h"
 #include "census/census_table.h"
 #include "import/attrib_text.h"
+#include "output/object_walk.h"
 #include "scene/host_text.h"
 
 namespace kitroll {
@@ -49,28 +49,10 @@ cut::Part PartOf(INode* node, const AttribTable& lookups) {
 
 std::vector<cut::Part> CutParts(const std::vector<INode*>& selection, const AttribTable& lookups) {
   std::vector<cut::Part> parts;
-  const auto take = [&](INode* node) {
+  // A group head is an assembly, no part of its own.
+  ForEachObject(selection.data(), selection.size(), true, [&](INode* node) {
     if (!node->IsGroupHead()) parts.push_back(PartOf(node, lookups));
-  };
-  // Nested groups without recursion, so that deep nesting cannot exhaust the stack.
-  std::vector<std::pair<INode*, int>> open;
-  for (INode* node : selection) {
-    // A member selected together with its group is met through its head only.
-    if (node == nullptr || node->IsGroupMember()) continue;
-    take(node);
-    if (node->IsGroupHead()) open.push_back({node, 0});
-    while (!open.empty()) {
-      auto& [head, next] = open.back();
-      if (next >= head->NumberOfChildren()) {
-        open.pop_back();
-        continue;
-      }
-      INode* child = head->GetChildNode(next++);
-      if (child == nullptr) continue;
-      take(child);
-      if (child->IsGroupHead()) open.push_back({child, 0});
-    }
-  }
+  });
   return parts;
 }
 

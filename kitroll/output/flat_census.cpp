@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/census_output.h"
+#include "output/object_walk.h"
 #include "output/row_objects.h"
 
 namespace kitroll {
@@ -13,35 +14,10 @@ namespace {
 
 class FlatCounter {
  public:
-  FlatCounter(bool explodeGroups, const CensusSplit* split, std::vector<RowObjects>* objects)
-      : explodeGroups_(explodeGroups), split_(split), objects_(objects) {}
+  FlatCounter(const CensusSplit* split, std::vector<RowObjects>* objects)
+      : split_(split), objects_(objects) {}
 
-  // Counts a selected node and, for a group head, every member of it: as the census
-  // walks the first instance of a group, here for every instance.
-  void Visit(INode* node) {
-    // A member selected together with its group is counted through its head only.
-    if (node == nullptr || node->IsGroupMember()) return;
-    Count(node);
-    if (!node->IsGroupHead()) return;
-    // Nested groups are walked without recursion, so that deep nesting cannot exhaust the
-    // stack.
-    open_.push_back({node, 0});
-    while (!open_.empty()) {
-      auto& [head, next] = open_.back();
-      if (next >= head->NumberOfChildren()) {
-        open_.pop_back();
-        continue;
-      }
-      INode* child = head->GetChildNode(next++);
-      if (child == nullptr || (!explodeGroups_ && child->IsGroupMember())) continue;
-      Count(child);
-      if (child->IsGroupHead()) open_.push_back({child, 0});
-    }
-  }
-
-  CensusTable Take() { return std::move(table_); }
-
- private:
+  // Counts one object into the row of its base name and texts.
   void Count(INode* node) {
     // The key views the node's own name, which outlives the count; the entries' copies
     // move as the table grows.
@@ -60,13 +36,14 @@ class FlatCounter {
     if (objects_ != nullptr) objects_->push_back(RowObjects{{node}, {}});
   }
 
-  bool explodeGroups_;
+  CensusTable Take() { return std::move(table_); }
+
+ private:
   const CensusSplit* split_;
   std::vector<RowObjects>* objects_;
   CensusTable table_;
   // The rows of each base name, one per set of texts that the split keeps apart.
   std::unordered_map<std::string_view, std::vector<std::size_t>> index_;
-  std::vector<std::pair<INode*, int>> open_;
 };
 
 }  // namespace
@@ -74,8 +51,8 @@ class FlatCounter {
 CensusTable FlatCensus(INode* const* selection, std::size_t count, bool explodeGroups,
                        const CensusSplit* split, std::vector<RowObjects>* objects) {
   if (objects != nullptr) objects->clear();
-  FlatCounter counter(explodeGroups, split, objects);
-  for (std::size_t i = 0; i < count; ++i) counter.Visit(selection[i]);
+  FlatCounter counter(split, objects);
+  ForEachObject(selection, count, explodeGroups, [&counter](INode* node) { counter.Count(node); });
   return counter.Take();
 }
 
