@@ -10,6 +10,7 @@
 
 #include "import/reading_options.h"
 #include "load_inputs.h"
+#include "nearest_names.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -179,24 +180,79 @@ std::string CommandList(const CLI::App& app, const std::string& last) {
   return list;
 }
 
-// The first argument after the command that is no option of it but names a file, or looks
-// like a file name: an input that starts with a dash, which is taken for an option. Empty
-// when there is none.
-std::string DashedInput(const CLI::App& command, int argc, char** argv) {
-  for (int i = 2; i < argc; ++i) {
+// Whether `arg` (a dash first) is one of `command`'s options, with its value or not: "-o",
+// "--output=x", "-ox".
+const CLI::Option* OptionOf(const CLI::App& command, const std::string& arg) {
+  if (const CLI::Option* option = command.get_option_no_throw(arg.substr(0, arg.find('='))))
+    return option;
+  return arg[1] != '-' ? command.get_option_no_throw(arg.substr(0, 2)) : nullptr;
+}
+
+// The arguments from `first` on, before any "--", that start with a dash but are no option
+// of `command` nor the value of one.
+std::vector<std::string> UnknownOptions(const CLI::App& command, int first, int argc, char** argv) {
+  std::vector<std::string> unknown;
+  for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--") break;
     if (arg.size() < 2 || arg[0] != '-') continue;
-    const std::string name = arg.substr(0, arg.find('='));
-    if (const CLI::Option* option = command.get_option_no_throw(name)) {
+    if (const CLI::Option* option = OptionOf(command, arg)) {
       // Its value may start with a dash too.
-      if (option->get_type_size() > 0 && name == arg) ++i;
+      if (option->get_type_size() > 0 && option->check_name(arg)) ++i;
       continue;
     }
+    unknown.push_back(arg);
+  }
+  return unknown;
+}
+
+// The first of `unknown` that names a file, or looks like a file name: an input that starts
+// with a dash, which is taken for an option. Empty when there is none.
+std::string DashedInput(const std::vector<std::string>& unknown) {
+  for (const std::string& arg : unknown) {
     std::error_code ec;
     if (std::filesystem::exists(arg, ec) || std::filesystem::path(arg).has_extension()) return arg;
   }
   return {};
+}
+
+// Each name of each option of `command`, dashes first: "-o", "--output".
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
+
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// The usage error that the option library found, said as every message of kitroll is: an
+// input taken for an option, an option that is none (with the nearest that is), or the
+// library's own words.
+int RefuseParse(const CLI::App& app, const CLI::App* command, const std::string& name, int argc,
+                char** argv, const CLI::ParseError& e) {
+  const CLI::App& parsing = command != nullptr ? *command : app;
+  const std::vector<std::string> unknown =
+      UnknownOptions(parsing, command != nullptr ? 2 : 1, argc, argv);
+  const std::string dashed = command != nullptr ? DashedInput(unknown) : "";
+  if (!dashed.empty())
+    return Refuse(dashed +
+                  ": no such option; an input whose name starts with a dash goes "
+                  "after -- (kitroll " +
+                  name + " -- " + dashed + ") or is named ./" + dashed);
+  if (!unknown.empty()) {
+    const std::string& wrong = unknown.front();
+    const std::string nearest =
+        DidYouMean(NearestNames(wrong.substr(0, wrong.find('=')), OptionNames(parsing)));
+    return Refuse("unknown option " + wrong + nearest);
+  }
+  return Refuse(e.what());
 }
 
 }  // namespace
@@ -240,19 +296,15 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   const std::vector<CLI::App*> commands =
       app.get_subcommands([&](CLI::App* sub) { return named && sub->get_name() == first; });
   if (named && commands.empty())
-    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and"));
+    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and") +
+                  DidYouMean(NearestNames(first, CommandNames(app))));
   const CLI::App* command = commands.empty() ? nullptr : commands.front();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const std::string dashed = command == nullptr ? "" : DashedInput(*command, argc, argv);
-    if (!dashed.empty())
-      return Refuse(dashed +
-                    ": no such option; an input whose name starts with a dash goes "
-                    "after -- (kitroll " +
-                    first + " -- " + dashed + ") or is named ./" + dashed);
-    const int code = app.exit(e);
-    return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
+    // The help and the version.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    return RefuseParse(app, command, first, argc, argv, e);
   }
   if (properties->parsed()) args.command = Command::kProperties;
   if (diff->parsed()) {

@@ -96,6 +96,44 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    // The option library's words too.
+    EXPECT_EQ(r.err.rfind("kitroll: ", 0), 0u) << r.err;
+  }
+}
+
+// An option or command that is none names the nearest that is, when one is near.
+TEST(KitrollCommandLine, UnknownOptionsNameTheNearestKnownOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first;  // the first line of stderr
+  };
+  const std::vector<Case> cases{
+      {{"census", "x.obj", "--colums", "A"},
+       "kitroll: unknown option --colums; did you mean --columns?"},
+      {{"--verison"}, "kitroll: unknown option --verison; did you mean --version?"},
+      {{"census", "x.obj", "--jbos=3"}, "kitroll: unknown option --jbos=3; did you mean --jobs?"},
+      {{"properties", "x.obj", "--fromat", "json"},
+       "kitroll: unknown option --fromat; did you mean --format?"},
+      {{"diff", "a.txt", "b.txt", "--al"}, "kitroll: unknown option --al; did you mean --all?"},
+      {{"merge", "a.json", "--per-files"},
+       "kitroll: unknown option --per-files; did you mean --per-file?"},
+      {{"census", "x.obj", "--bogus"}, "kitroll: unknown option --bogus"},
+      {{"census", "x.obj", "-x"}, "kitroll: unknown option -x"},
+      // A value that starts with a dash is no option, attached or not.
+      {{"census", "x.obj", "-o", "-out.tsv", "--loose-name"},
+       "kitroll: unknown option --loose-name; did you mean --loose-names?"},
+      {{"census", "x.obj", "-o-out.tsv", "--flta"},
+       "kitroll: unknown option --flta; did you mean --flat?"},
+      {{"cesus", "x.obj"},
+       "kitroll: \"cesus\" is no command: the commands are census, properties, diff and merge; "
+       "did you mean census?"},
+      {{"census", "x.obj", "-o"}, "kitroll: --output: 1 required OUT missing"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.first;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.first + "\nRun with --help for more information.\n");
   }
 }
 
