@@ -50,6 +50,14 @@ std::string UnfitLine(const std::vector<std::string>& unfit) {
   return line + (unfit.size() > kUnfitQuoted ? ", ..." : "");
 }
 
+// A scene file's nodes carry attribute texts, no properties: say so, lest its empty list
+// read as a fault.
+void SaySceneFiles(const ExpandedInputs& expanded, const std::vector<LoadedInput>& loaded) {
+  for (std::size_t i = 0; i < loaded.size(); ++i)
+    if (loaded[i].loaded && expanded.inputs[i].sceneFile)
+      Say(expanded.inputs[i].path + ": a scene file has no model properties");
+}
+
 }  // namespace
 
 std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded,
@@ -128,6 +136,7 @@ int RunProperties(const CensusArguments& args) {
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
     return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  SaySceneFiles(expanded, loaded);
   std::vector<std::string> unfit;
   const std::vector<PropertyRow> rows = PropertyRows(loaded, unfit);
   if (!unfit.empty()) Say(UnfitLine(unfit));

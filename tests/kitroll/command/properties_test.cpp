@@ -210,3 +210,16 @@ TEST(KitrollProperties, ListsOnlyNamesThatColumnsTake) {
 }
 
 }  // namespace
+
+// A scene file lists nothing, and says why; the models beside it are listed.
+TEST(KitrollProperties, SceneFilesSayWhyTheyListNothing) {
+  TempFolder dir;
+  const std::string scene = dir.Write("garage.json", "{ \"nodes\": [ { \"name\": \"Box01\" } ] }");
+  const std::string gltf = dir.Write("more.gltf", Gltf({{"Shelf01", "{\"Boards\":5}", "ash"}}));
+  const std::string why = "kitroll: " + scene + ": a scene file has no model properties\n";
+  std::string tsv;
+  EXPECT_EQ(Kitroll({"properties", scene}, why, tsv), 0);
+  EXPECT_EQ(tsv, "Name\tSource\tType\tNodes\tExample\n");
+  EXPECT_EQ(Kitroll({"properties", gltf, scene}, why, tsv), 0);
+  EXPECT_NE(tsv.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << tsv;
+}
