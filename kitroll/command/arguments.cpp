@@ -11,6 +11,7 @@
 #include "import/reading_options.h"
 #include "load_inputs.h"
 #include "nearest_names.h"
+#include "output_format.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -32,6 +33,11 @@ constexpr const char* kMergeExitCodes =
     "other options than the first.";
 
 constexpr const char* kMoreHelp = "Run with --help for more information.";
+
+// The formats that each command writes.
+const std::vector<std::string> kCensusFormats{"tsv", "csv", "json", "html"};
+const std::vector<std::string> kTableFormats{"tsv", "csv", "json"};
+const std::vector<std::string> kPropertiesFormats{"tsv", "json"};
 
 // --jobs and --readers-memory: how many inputs are imported at once.
 void AddJobsOptions(CLI::App& command, CensusArguments& args) {
@@ -87,12 +93,15 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
 void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
   command
       .add_option("-o,--output", args.output,
-                  "write " + what + " to OUT instead of stdout (- is stdout)")
+                  "write " + what +
+                      " to OUT instead of stdout (- is stdout), in the format that its "
+                      "extension names (.csv, .json, .html or .htm, .tsv or .txt) where "
+                      "--format is not given")
       ->type_name("OUT");
 }
 
 void AddFormatOption(CLI::App& command, std::string& format, const std::string& what,
-                     const std::vector<std::string>& formats = {"tsv", "csv", "json"}) {
+                     const std::vector<std::string>& formats = kTableFormats) {
   command.add_option("--format", format, what)
       ->check(CLI::IsMember(formats).description(""))
       ->type_name("FORMAT");
@@ -115,7 +124,7 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   AddFormatOption(census, format,
                   "tsv (the default, as the module saves it), csv, json, or html: a page with "
                   "a picture of each row",
-                  {"tsv", "csv", "json", "html"});
+                  kCensusFormats);
   AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
@@ -157,7 +166,7 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
                   "whose name starts with a dash after --")
       ->required();
   AddOutputOption(properties, args, "the list");
-  AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
+  AddFormatOption(properties, format, "tsv (the default) or json", kPropertiesFormats);
   AddJobsOptions(properties, args);
   minihost::AddReadingOptions(properties, args.limits);
   minihost::AddUnitOptions(properties, args.units, args.fileUnits);
@@ -269,7 +278,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   app.set_version_flag("--version", std::string("kitroll ") + KIT_VERSION);
   CLI::App* census = app.add_subcommand("census", "count the objects of the inputs by base name");
   census->footer(kExitCodes);
-  std::string format = "tsv";
+  std::string format;  // empty: not given
   bool noExplode = false;
   bool noSubgroups = false;
   AddCensusOptions(*census, args, format, noExplode, noSubgroups);
@@ -312,13 +321,20 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     args.inputs = {older, newer};
   }
   if (merge->parsed()) args.command = Command::kMerge;
+  if (args.output == "-") args.output.clear();
+  const FormatChoice chosen = ChooseFormat(first, format, args.output,
+                                           census->parsed()       ? kCensusFormats
+                                           : properties->parsed() ? kPropertiesFormats
+                                                                  : kTableFormats);
+  if (!chosen.refusal.empty()) return Refuse(chosen.refusal);
+  if (!chosen.note.empty()) std::fprintf(stderr, "kitroll: %s\n", chosen.note.c_str());
+  format = chosen.format;
   args.format = format == "csv"    ? Format::kCsv
                 : format == "json" ? Format::kJson
                 : format == "html" ? Format::kHtml
                                    : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  if (args.output == "-") args.output.clear();
   if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
   if (args.host && (args.format != Format::kTsv || args.flat || args.split))
     return Refuse(

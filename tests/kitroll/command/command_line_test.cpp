@@ -202,3 +202,47 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
   EXPECT_EQ(files[0].at("path"), a);
   EXPECT_EQ(files[1].at("path"), b);
 }
+
+// -o's extension names the format where --format does not; one that --format contradicts is
+// said, one that the command cannot write is refused.
+TEST(KitrollCommandLine, OutputExtensionNamesTheFormat) {
+  TempFolder dir;
+  const std::string model = dir.Write("m.obj", ObjModel({"Box01", "Box02"}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;  // below dir
+    int exitCode;
+    std::string starts;  // what the output starts with
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"census", model}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      {{"census", model}, "parts.JSON", 0, "{\n", ""},
+      {{"census", model}, "page.htm", 0, "<!DOCTYPE html>", ""},
+      {{"census", model}, "parts.txt", 0, "Box\t2\r\n", ""},
+      {{"census", model, "--format", "tsv"},
+       "parts.csv",
+       0,
+       "Box\t2\r\n",
+       "kitroll: @: written as tsv, as --format asks\n"},
+      {{"census", model, "--format", "csv"}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      {{"properties", model}, "list.json", 0, "{\n", ""},
+      {{"diff", model, model}, "changes.json", 0, "{", ""},
+      {{"properties", model},
+       "list.csv",
+       2,
+       "",
+       "kitroll: -o @: kitroll properties writes no csv, only tsv or json (--format)\n"
+       "Run with --help for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string output = dir.Path() + "/" + c.output;
+    const RunResult r = RunKitroll(kitroll_test::Join(c.args, {"-o", output}));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.output;
+    std::string err = c.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, output);
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(kitroll_test::ReadBytes(output).substr(0, c.starts.size()), c.starts) << c.output;
+    std::remove(output.c_str());
+  }
+}
