@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "import/reading_options.h"
+#include "computed_columns.h"
 #include "load_inputs.h"
 #include "nearest_names.h"
 #include "output_format.h"
@@ -57,6 +58,15 @@ void AddJobsOptions(CLI::App& command, CensusArguments& args) {
       ->type_name("MB");
 }
 
+// "length, width, ... and shape".
+std::string ComputedColumnList() {
+  const std::vector<std::string> names = ComputedColumns();
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
                         bool& noSubgroups) {
@@ -69,8 +79,10 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   command
       .add_option("--columns", args.columns,
                   "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names (also length, width, thickness, size, area and "
-                  "volume, which the geometry gives)")
+                  "the properties of these names (also " +
+                      ComputedColumnList() +
+                      ", which the geometry gives: mesh is the name of a node's first mesh, "
+                      "shape a fingerprint of its geometry)")
       ->type_name("NAME,...")
       ->excludes(attributes);
   command.add_flag("--loose-names", args.looseNames,

@@ -38,6 +38,17 @@ TEST(KitrollCommandLine, HelpGoesToStdoutWithTheExitCodes) {
             std::string::npos);
 }
 
+// Every column that the geometry gives, as `kitroll properties` lists them.
+TEST(KitrollCommandLine, HelpListsTheColumnsOfTheGeometry) {
+  for (const char* command : {"census", "diff"}) {
+    const std::string help = RunKitroll({command, "--help"}).out;
+    EXPECT_NE(help.find("(also length, width, thickness, size, area, volume, mesh and shape, "
+                        "which the geometry gives"),
+              std::string::npos)
+        << help;
+  }
+}
+
 TEST(KitrollCommandLine, VersionGoesToStdout) {
   const RunResult r = RunKitroll({"--version"});
   EXPECT_EQ(r.exitCode, 0);
