@@ -210,8 +210,7 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   importOptions.shapes = args.format == Format::kHtml;
   importOptions.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
-      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
-  report = ReportLoading(expanded, loaded);
+      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes, report);
   if (const std::string line = AssumedUnitLine(UnitsOf(args, attribs, expanded.inputs, loaded));
       !line.empty())
     Say(line);

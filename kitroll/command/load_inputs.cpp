@@ -46,15 +46,15 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes) {
   return static_cast<unsigned>(std::min<std::size_t>(jobs, fit));
 }
 
-std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
-                                    const minihost::ImportOptions& options, unsigned jobs,
-                                    Progress& progress) {
-  std::vector<LoadedInput> loaded(inputs.size());
+void LoadInputs(const std::vector<Input>& inputs, const minihost::ImportOptions& options,
+                unsigned jobs, Progress& progress, std::vector<LoadedInput>& loaded,
+                const std::function<void(std::size_t)>& done) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i; (i = next++) < inputs.size();) {
       LoadOne(inputs[i], options, loaded[i]);
       progress.FileDone(loaded[i].scene.NodeCount());
+      done(i);
     }
   };
   const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1u), inputs.size());
@@ -63,7 +63,6 @@ std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
-  return loaded;
 }
 
 minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded) {

@@ -130,9 +130,9 @@ int RunProperties(const CensusArguments& args) {
   if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
   minihost::ImportOptions options = ReadingOptions(args);
   options.listProperties = true;
+  LoadingReport report;
   const std::vector<LoadedInput> loaded =
-      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
-  const LoadingReport report = ReportLoading(expanded, loaded);
+      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes, report);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
     return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;

@@ -145,13 +145,15 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
   const std::string missing = dir.Path() + "/missing.fbx";
   std::string rest;
   EXPECT_EQ(
-      Kitroll({"properties", missing, gltf}, "kitroll: " + missing + ": does not exist\n", rest),
+      Kitroll({"properties", missing, gltf},
+              "kitroll: " + missing + ": does not exist\nkitroll: 1 of 2 inputs refused\n", rest),
       4);
   EXPECT_NE(rest.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << rest;
   std::string json;
-  EXPECT_EQ(Kitroll({"properties", gltf, missing, "--format", "json"},
-                    "kitroll: " + missing + ": does not exist\n", json),
-            4);
+  EXPECT_EQ(
+      Kitroll({"properties", gltf, missing, "--format", "json"},
+              "kitroll: " + missing + ": does not exist\nkitroll: 1 of 2 inputs refused\n", json),
+      4);
   EXPECT_EQ(nlohmann::json::parse(json), nlohmann::json::parse(R"({"properties": [
               {"name": "Supplier", "source": "file", "type": "string", "nodes": 1,
                "example": "Regal?GmbH"},
