@@ -141,6 +141,9 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
   census.add_flag("--per-file", args.perFile, "the census of each input on its own");
+  census.add_flag("--strict", args.strict,
+                  "a column or --name-by property that no node of a model has is an error: "
+                  "nothing is written, exit code 2");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);

@@ -42,6 +42,7 @@ struct CensusArguments {
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
   bool all = false;  // diff: the rows that are the same too
+  bool strict = false;  // census: a column or --name-by that no node has is an error
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

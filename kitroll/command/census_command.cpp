@@ -17,6 +17,7 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
+#include "name_check.h"
 #include "output/shape_index.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
@@ -214,6 +215,10 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   if (const std::string line = AssumedUnitLine(UnitsOf(args, attribs, expanded.inputs, loaded));
       !line.empty())
     Say(line);
+  const std::vector<std::string> unknown =
+      UnknownNameLines(attribs, args.nameBy, expanded.inputs, loaded);
+  for (const std::string& line : unknown) Say(line);
+  report.unknownNames = unknown.size();
   if (!args.nameBy.empty())
     for (std::size_t i = 0; i < loaded.size(); ++i)
       if (loaded[i].loaded && expanded.inputs[i].sceneFile)
@@ -236,6 +241,7 @@ int RunCensus(const CensusArguments& args) {
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
     return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  if (args.strict && report.unknownNames != 0) return minihost::kExitBadArguments;
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);

@@ -23,8 +23,9 @@ void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedI
     return;
   }
   bool unrecognised = false;
-  out.loaded = minihost::ImportModel(input.path, options, out.scene, out.error, &out.warnings,
-                                     &unrecognised, &out.opened, &out.unitAssumed);
+  out.loaded =
+      minihost::ImportModel(input.path, options, out.scene, out.error, &out.warnings, &unrecognised,
+                            &out.opened, &out.unitAssumed, &out.propertyNames);
   // A file that the user named is refused whatever it holds; a walk only meets it.
   out.notModel = !out.loaded && unrecognised && input.inFolder;
 }

@@ -38,6 +38,9 @@ struct LoadedInput {
   // The files that the model reader opened for it, loaded or not: the model and what it is
   // made of.
   std::vector<std::string> opened;
+  // The names of the model's own properties that its nodes have, where the census looks
+  // any up (ImportModel).
+  std::vector<std::string> propertyNames;
 };
 
 // Each input loaded on its own into its own scene (a scene file read, a model imported)

@@ -20,6 +20,7 @@ struct LoadingReport {
   bool all = true;               // every input loaded or was no model of a walk, every folder read
   std::size_t loaded = 0;        // how many inputs loaded
   std::vector<Refusal> refused;  // what could not be counted, in the order said
+  std::size_t unknownNames = 0;  // columns and --name-by that no node has (UnknownNameLines)
 };
 
 // Says, in the order of the inputs as given: for each folder, first what of it could not be

@@ -43,7 +43,10 @@ std::vector<std::string> NearestNames(const std::string& wrong,
     if (edits > best) continue;
     if (edits < best) nearest.clear();
     best = edits;
-    if (std::find(nearest.begin(), nearest.end(), name) == nearest.end()) nearest.push_back(name);
+    // A name in other cases is the same name.
+    if (std::none_of(nearest.begin(), nearest.end(),
+                     [&](const std::string& near) { return EditDistance(near, name) == 0; }))
+      nearest.push_back(name);
   }
   return nearest;
 }

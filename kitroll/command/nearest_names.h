@@ -12,7 +12,8 @@ namespace kitroll {
 // neighbours swapped (optimal string alignment); ASCII letters compared without case.
 std::size_t EditDistance(const std::string& a, const std::string& b);
 
-// The names of `known` nearest to `wrong`, in their order there, when they are near enough
+// The names of `known` nearest to `wrong`, in their order there, each once whatever its
+// case (as first met), when they are near enough
 // to be a slip: at most a third of `wrong`'s characters edited (up to 3), none for a name of
 // fewer than three. Empty when none is.
 std::vector<std::string> NearestNames(const std::string& wrong,

@@ -45,6 +45,7 @@ TEST(KitrollNearestNames, OnlyTheNearestSlipsAreSuggested) {
       {"abcdef", {"abcxyz"}, {}},                   // half of it edited: no slip
       {"abcdefghi", {"abcdefxyz"}, {"abcdefxyz"}},  // a third of it: a slip
       {"Material", {"Material"}, {"Material"}},
+      {"Materail", {"Material", "material", "MATERIAL"}, {"Material"}},  // one name in any case
   };
   for (const Case& c : cases)
     EXPECT_EQ(kitroll::NearestNames(c.wrong, c.known), c.nearest) << c.wrong;
