@@ -11,6 +11,7 @@
 #include "census_run.h"
 #include "census_units.h"
 #include "command_steps.h"
+#include "copy_names.h"
 #include "host_run.h"
 #include "import/attrib_text.h"
 #include "import/loose_names.h"
@@ -224,6 +225,8 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
       if (loaded[i].loaded && expanded.inputs[i].sceneFile)
         Say(expanded.inputs[i].path +
             ": a scene file has no model properties to name its nodes by: they keep their names");
+  if (!args.looseNames)
+    if (const std::string line = CopyNamesLine(loaded); !line.empty()) Say(line);
   // Renamed in the scenes themselves, so that the module counts them as kitroll does.
   if (args.looseNames)
     for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);

@@ -56,8 +56,9 @@ std::string Piece(const TempFolder& dir, const std::string& name, const Args& in
 }
 
 // What a census says on stderr but what belongs to its own run: the lines of what its
-// folders' walks skipped, which stay with the censuses that walked them, and the count of
-// its refusals at the end. The merge of its pieces says the rest.
+// folders' walks skipped, which stay with the censuses that walked them, the count of its
+// refusals at the end and the hint at copy names of its models. The merge of its pieces
+// says the rest.
 std::string WithoutRunLines(const std::string& err) {
   static const std::regex count(
       "kitroll: [0-9]+ (of [0-9]+ inputs( and [0-9]+ folders?)?|folders?) refused\n");
@@ -66,7 +67,7 @@ std::string WithoutRunLines(const std::string& err) {
     const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
     const std::string line = err.substr(at, end - at);
     if (line.find(" skipped: no model format") == std::string::npos &&
-        !std::regex_match(line, count))
+        line.find(" look like copies of ") == std::string::npos && !std::regex_match(line, count))
       kept += line;
     at = end;
   }

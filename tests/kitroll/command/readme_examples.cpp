@@ -17,6 +17,7 @@ const std::string kTop = std::string(KIT_SAMPLES_DIR) + "/..";
 struct Example {
   std::vector<std::string> args;
   std::string output;
+  std::string said;  // its lines that start with "kitroll: ", which it says on stderr
 };
 
 std::vector<Example> ReadmeExamples(const std::string& heading) {
@@ -35,6 +36,10 @@ std::vector<Example> ReadmeExamples(const std::string& heading) {
     for (std::string word; words >> word;) example.args.push_back(word);
     while (std::getline(readme, line) && !line.empty()) {
       std::string shown = line.substr(std::min<std::size_t>(4, line.size()));
+      if (shown.rfind("kitroll: ", 0) == 0) {
+        example.said += shown + "\n";
+        continue;
+      }
       for (std::size_t at; (at = shown.find(" | ")) != std::string::npos;)
         shown.replace(at, 3, "\t");
       example.output += shown + "\n";
@@ -57,7 +62,7 @@ void ExpectReadmeExamples(const std::string& heading, std::size_t least) {
     inTheTop.folder = kTop;
     const RunResult r = RunKitroll(example.args, inTheTop);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, example.said);
     std::string out = r.out;
     out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
     EXPECT_EQ(out, example.output);
