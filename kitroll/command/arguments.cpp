@@ -13,6 +13,7 @@
 #include "load_inputs.h"
 #include "nearest_names.h"
 #include "output_format.h"
+#include "stdin_input.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -102,6 +103,19 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   minihost::AddUnitOptions(command, args.units, args.fileUnits);
 }
 
+// --stdin-format, for the input "-".
+void AddStdinOption(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option("--stdin-format", args.stdinFormat,
+                  "the format of the input -, standard input (default: what its first bytes "
+                  "show); a glTF in JSON cannot come this way, as its buffers are files of their "
+                  "own")
+      ->check(CLI::IsMember(
+                  std::vector<std::string>(std::begin(kStdinFormats), std::end(kStdinFormats)))
+                  .description(""))
+      ->type_name("FORMAT");
+}
+
 void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
   command
       .add_option("-o,--output", args.output,
@@ -130,8 +144,10 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
-                  "and folders of model files; one whose name starts with a dash after --")
+                  "and folders of model files; one whose name starts with a dash after --; - "
+                  "reads a model (glb, fbx, obj, stl, ply) from standard input")
       ->required();
+  AddStdinOption(census, args);
   AddOutputOption(census, args, "the census");
   AddFormatOption(census, format,
                   "tsv (the default, as the module saves it), csv, json, or html: a page with "
@@ -178,8 +194,10 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   properties
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads and folders of model files; one "
-                  "whose name starts with a dash after --")
+                  "whose name starts with a dash after --; - reads a model (glb, fbx, obj, stl, "
+                  "ply) from standard input")
       ->required();
+  AddStdinOption(properties, args);
   AddOutputOption(properties, args, "the list");
   AddFormatOption(properties, format, "tsv (the default) or json", kPropertiesFormats);
   AddJobsOptions(properties, args);

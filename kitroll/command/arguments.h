@@ -42,6 +42,7 @@ struct CensusArguments {
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
   bool all = false;  // diff: the rows that are the same too
+  std::string stdinFormat;  // the format of "-", standard input; empty: from its first bytes
   bool strict = false;  // census: a column or --name-by that no node has is an error
 };
 

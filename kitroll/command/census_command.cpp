@@ -20,6 +20,7 @@
 #include "model_formats.h"
 #include "name_check.h"
 #include "output/shape_index.h"
+#include "stdin_input.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
 
@@ -234,7 +235,11 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
 }
 
 int RunCensus(const CensusArguments& args) {
-  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  StdinInput stdinInput;
+  if (const int code = stdinInput.Take(expanded, args.stdinFormat, args.limits.megabytes);
+      code >= 0)
+    return code;
   if (TargetRefused(args.output, KeptFiles(args, expanded.inputs)))
     return minihost::kExitBadArguments;
   AttribTable attribs;

@@ -15,8 +15,26 @@ namespace kitroll {
 
 namespace {
 
+// Standard input's copy named as the user named it, "-".
+void ShownAsGiven(const Input& input, LoadedInput& out) {
+  const auto shown = [&](std::string& text) {
+    for (std::size_t at; (at = text.find(input.readFrom)) != std::string::npos;)
+      text.replace(at, input.readFrom.size(), input.path);
+  };
+  shown(out.error);
+  for (std::string& warning : out.warnings) shown(warning);
+  // Removed as the command ends: no file to keep.
+  out.opened.erase(std::remove(out.opened.begin(), out.opened.end(), input.readFrom),
+                   out.opened.end());
+}
+
 void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedInput& out) {
-  out.error = minihost::NotAFile(input.path);
+  if (!input.refusal.empty()) {
+    out.error = input.path + ": " + input.refusal;
+    return;
+  }
+  const std::string& file = input.readFrom.empty() ? input.path : input.readFrom;
+  out.error = minihost::NotAFile(file);
   if (!out.error.empty()) return;
   if (input.sceneFile) {
     out.loaded = minihost::LoadSceneFile(input.path, out.scene, out.error);
@@ -24,10 +42,11 @@ void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedI
   }
   bool unrecognised = false;
   out.loaded =
-      minihost::ImportModel(input.path, options, out.scene, out.error, &out.warnings, &unrecognised,
+      minihost::ImportModel(file, options, out.scene, out.error, &out.warnings, &unrecognised,
                             &out.opened, &out.unitAssumed, &out.propertyNames);
   // A file that the user named is refused whatever it holds; a walk only meets it.
   out.notModel = !out.loaded && unrecognised && input.inFolder;
+  if (!input.readFrom.empty()) ShownAsGiven(input, out);
 }
 
 }  // namespace

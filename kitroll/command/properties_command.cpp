@@ -16,6 +16,7 @@
 #include "model_formats.h"
 #include "output/output_rows.h"
 #include "scene/exit_codes.h"
+#include "stdin_input.h"
 #include "scene/host_text.h"
 #include "scene/output_file.h"
 
@@ -126,7 +127,11 @@ std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format
 }
 
 int RunProperties(const CensusArguments& args) {
-  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  StdinInput stdinInput;
+  if (const int code = stdinInput.Take(expanded, args.stdinFormat, args.limits.megabytes);
+      code >= 0)
+    return code;
   if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
   minihost::ImportOptions options = ReadingOptions(args);
   options.listProperties = true;
