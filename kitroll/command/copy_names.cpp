@@ -44,17 +44,21 @@ std::string CopyNamesLine(const std::vector<LoadedInput>& loaded) {
                                   ? std::string(::BaseNameView(minihost::LooseName(name)))
                                   : std::string(base));
     });
-  std::unordered_map<std::string, std::size_t> rowsOf;
-  for (const auto& [base, loose] : rows) ++rowsOf[loose];
-  std::size_t names = 0;  // the names that several rows are copies of
-  for (const auto& [loose, count] : rowsOf) names += count >= 2;
-  // The copies of one name together, the names in the order met.
-  std::vector<std::string_view> copies;
-  std::unordered_set<std::string> listed;
-  for (const auto& [first, name] : rows) {
-    if (rowsOf[name] < 2 || !listed.insert(name).second) continue;
-    for (const auto& [base, loose] : rows)
-      if (loose == name) copies.push_back(base);
+  // The rows that each name of --loose-names gathers, the names in the order met.
+  std::unordered_map<std::string, std::vector<std::string_view>> rowsOf;
+  std::vector<std::string> order;
+  for (const auto& [base, loose] : rows) {
+    std::vector<std::string_view>& of = rowsOf[loose];
+    if (of.empty()) order.push_back(loose);
+    of.push_back(base);
+  }
+  std::vector<std::string_view> copies;  // those of one name together
+  std::size_t names = 0;                 // the names that several rows are copies of
+  for (const std::string& name : order) {
+    const std::vector<std::string_view>& of = rowsOf[name];
+    if (of.size() < 2) continue;
+    ++names;
+    copies.insert(copies.end(), of.begin(), of.end());
   }
   if (copies.empty()) return {};
   std::string line;

@@ -1,6 +1,7 @@
 #include "name_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_set>
 
 #include "computed_columns.h"

@@ -1,10 +1,8 @@
 #include "stdin_input.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
