@@ -7,9 +7,11 @@ namespace minihost {
 
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-                 std::vector<std::string>* opened, bool* unitAssumed) {
+                 std::vector<std::string>* opened, bool* unitAssumed,
+                 std::vector<std::string>* propertyNames) {
   thread_local ModelReader reader;
-  return reader.Import(path, options, scene, error, warnings, unrecognised, opened, unitAssumed);
+  return reader.Import(path, options, scene, error, warnings, unrecognised, opened, unitAssumed,
+                       propertyNames);
 }
 
 }  // namespace minihost

@@ -144,6 +144,12 @@ bool IsComputedProperty(std::string_view name) {
                      [&](const ComputedProperty& p) { return SameNoCase(name, p.name); });
 }
 
+std::vector<std::string_view> ComputedPropertyNames() {
+  std::vector<std::string_view> names;
+  for (const ComputedProperty& p : kComputed) names.push_back(p.name);
+  return names;
+}
+
 // Measures nodes in their own axes, stretched as they stand in the whole scene (the
 // rotation of their placing taken out: affine.h, Stretch) and in the units asked for. What
 // a mesh or a list of meshes costs to find is found once, for all the nodes that show it.

@@ -24,6 +24,9 @@ namespace minihost {
 // Whether `name` is one of the properties computed from the geometry, compared without case.
 bool IsComputedProperty(std::string_view name);
 
+// The names of those properties, in the order that a listing gives them.
+std::vector<std::string_view> ComputedPropertyNames();
+
 class GeometryProperties {
  public:
   // Measures only what `options` asks for: every property when it lists them, else those

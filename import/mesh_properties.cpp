@@ -92,6 +92,10 @@ std::string Fingerprint(const std::vector<const aiMesh*>& meshes) {
 
 }  // namespace
 
+std::vector<std::string_view> MeshPropertyNames() {
+  return {kMesh, kShape};
+}
+
 MeshProperties::MeshProperties(const aiScene& scene, const ImportOptions& options)
     : scene_(scene), names_(scene), listing_(options.listProperties) {
   for (const AttribDef& def : options.attributes) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct aiNode;
 struct aiScene;
 
 namespace minihost {
+
+// The names of these properties: `mesh` and `shape`.
+std::vector<std::string_view> MeshPropertyNames();
 
 class MeshProperties {
  public:

@@ -207,9 +207,11 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
 
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-               const OpenedFile& opened, bool* unitAssumed) {
+               const OpenedFile& opened, bool* unitAssumed,
+               std::vector<std::string>* propertyNames) {
   if (unrecognised != nullptr) *unrecognised = false;
   if (unitAssumed != nullptr) *unitAssumed = false;
+  if (propertyNames != nullptr) propertyNames->clear();
   const std::string unreadable = Unreadable(path);
   if (!unreadable.empty()) {
     error = path + ": " + unreadable;
@@ -247,6 +249,7 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
     warnings->insert(warnings->end(), cutTexts.begin(), cutTexts.end());
   }
   if (unitAssumed != nullptr) *unitAssumed = texts.UnitAssumed();
+  if (propertyNames != nullptr) *propertyNames = texts.PropertyNames();
   scene = std::move(imported);
   return true;
 }

@@ -56,11 +56,13 @@ using OpenedFile = std::function<void(const std::string& path)>;
 // `opened`, when given, gets every file that the reader opened for the model, whether it
 // imported or not, also when the reader failed half way: files that no output may replace.
 // `unitAssumed`, when given, tells of a model that did import whether its sizes were
-// measured in `options.fileUnits` because its format names no unit.
+// measured in `options.fileUnits` because its format names no unit. `propertyNames`, when
+// given, gets the names of the model's own properties that its nodes have, where
+// `options` looks any up (NodePropertyTexts::PropertyNames).
 bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr,
                  bool* unrecognised = nullptr, std::vector<std::string>* opened = nullptr,
-                 bool* unitAssumed = nullptr);
+                 bool* unitAssumed = nullptr, std::vector<std::string>* propertyNames = nullptr);
 
 // ImportModel reads the model in a reader process of the calling thread's own, within
 // `options.limits`: a reader that crashes, aborts, runs out of memory or does not finish
@@ -70,7 +72,7 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
 bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr,
                bool* unrecognised = nullptr, const OpenedFile& opened = {},
-               bool* unitAssumed = nullptr);
+               bool* unitAssumed = nullptr, std::vector<std::string>* propertyNames = nullptr);
 
 class NodeNames;
 class NodePropertyTexts;

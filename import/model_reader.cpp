@@ -262,8 +262,10 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload,
 
 bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
                          std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-                         std::vector<std::string>* opened, bool* unitAssumed) {
+                         std::vector<std::string>* opened, bool* unitAssumed,
+                         std::vector<std::string>* propertyNames) {
   if (unitAssumed != nullptr) *unitAssumed = false;
+  if (propertyNames != nullptr) propertyNames->clear();
   const std::string refused = path + ": cannot be imported: ";
   if (unrecognised != nullptr) *unrecognised = false;
   std::vector<std::string> openedHere;
@@ -319,6 +321,7 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
   if (warnings != nullptr)
     warnings->insert(warnings->end(), reply.warnings.begin(), reply.warnings.end());
   if (unitAssumed != nullptr) *unitAssumed = reply.unitAssumed;
+  if (propertyNames != nullptr) *propertyNames = reply.propertyNames;
   return true;
 }
 

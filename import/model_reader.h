@@ -26,7 +26,8 @@ class ModelReader {
   // As ImportModel.
   bool Import(const std::string& path, const ImportOptions& options, Scene& scene,
               std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
-              std::vector<std::string>* opened, bool* unitAssumed);
+              std::vector<std::string>* opened, bool* unitAssumed,
+              std::vector<std::string>* propertyNames);
 
  private:
   bool Start(const ImportLimits& limits, std::string& why);

@@ -101,8 +101,9 @@ minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& 
     const minihost::OpenedFile tell = [](const std::string& path) {
       WriteMessage(minihost::EncodeOpened(path));
     };
-    imported = minihost::ReadModel(request.path, request.options, scene, reply.text,
-                                   &reply.warnings, &unrecognised, tell, &reply.unitAssumed);
+    imported =
+        minihost::ReadModel(request.path, request.options, scene, reply.text, &reply.warnings,
+                            &unrecognised, tell, &reply.unitAssumed, &reply.propertyNames);
     if (unrecognised) reply.status = minihost::ReadStatus::kUnrecognised;
     if (imported && Deepest(scene) > minihost::kMaxSceneDepth) {
       imported = false;

@@ -291,7 +291,11 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
   // Names as the host's text once, not once for each attribute.
   std::vector<std::string> names;
   names.reserve(properties.size());
-  for (const NodeProperty& p : properties) names.push_back(HostName(p.name));
+  for (const NodeProperty& p : properties) {
+    names.push_back(HostName(p.name));
+    if (p.text && seenNames_.size() < kMostPropertyNames && seenNames_.insert(names.back()).second)
+      propertyNames_.push_back(names.back());
+  }
   texts_.clear();
   for (std::size_t a = 0; a < lookups_.attributes.size(); ++a) {
     const AttribDef& def = lookups_.attributes[a];

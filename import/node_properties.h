@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,9 @@ std::string PropertyNodeName(std::string text);
 // the name that `options.nameBy` gives them. After a node's own properties come those
 // computed from its geometry and its meshes, so that a property of the file's own of the
 // same name goes first.
+// The most property names that NodePropertyTexts gathers of one model.
+constexpr std::size_t kMostPropertyNames = 1000;
+
 class NodePropertyTexts {
  public:
   NodePropertyTexts(const aiScene& scene, const ImportOptions& options, std::string path);
@@ -60,6 +64,11 @@ class NodePropertyTexts {
   std::vector<std::string> Warnings() const;
   // Whether sizes are measured in a unit that the file does not name (GeometryProperties).
   bool UnitAssumed() const { return geometry_.UnitAssumed(); }
+  // The names (the host's text) of the properties with a text that the filled nodes have
+  // of the file's own, each once, in the order met, at most kMostPropertyNames of them;
+  // gathered only where attributes or a name's property are looked up, so that a name
+  // asked for that none has can be told.
+  const std::vector<std::string>& PropertyNames() const { return propertyNames_; }
 
  private:
   const aiScene& scene_;
@@ -70,6 +79,8 @@ class NodePropertyTexts {
   GeometryProperties geometry_;
   MeshProperties meshes_;
   std::optional<std::string> namedBy_;
+  std::vector<std::string> propertyNames_;
+  std::unordered_set<std::string> seenNames_;
   std::string path_;
   std::vector<std::pair<std::int32_t, std::string>> texts_;  // one node's, kept for its room
   std::vector<std::string> cutLines_;

@@ -139,14 +139,19 @@ std::string EncodeReply(const ReadReply& reply) {
   AppendNetstring(out, StatusName(reply.status));
   AppendNetstring(out, reply.text);
   AppendNetstring(out, reply.unitAssumed ? "unit assumed" : "unit named");
+  std::string names;
+  for (const std::string& name : reply.propertyNames) AppendNetstring(names, name);
+  AppendNetstring(out, names);
   for (const std::string& warning : reply.warnings) AppendNetstring(out, warning);
   return out;
 }
 
 bool DecodeReply(const std::string& payload, ReadReply& reply) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() < 3) return false;
+  if (!Fields(payload, fields) || fields.size() < 4) return false;
   if (fields[2] != "unit assumed" && fields[2] != "unit named") return false;
+  std::vector<std::string> names;
+  if (!Fields(fields[3], names)) return false;
   bool known = false;
   for (ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused, ReadStatus::kUnrecognised,
                             ReadStatus::kOutOfMemory})
@@ -157,7 +162,8 @@ bool DecodeReply(const std::string& payload, ReadReply& reply) {
   if (!known) return false;
   reply.text = std::move(fields[1]);
   reply.unitAssumed = fields[2] == "unit assumed";
-  reply.warnings.assign(std::make_move_iterator(fields.begin() + 3),
+  reply.propertyNames = std::move(names);
+  reply.warnings.assign(std::make_move_iterator(fields.begin() + 4),
                         std::make_move_iterator(fields.end()));
   return true;
 }

@@ -25,6 +25,7 @@ struct ReadReply {
   std::string text;  // the scene's bytes (scene_wire.h) when imported, else the refusal
   std::vector<std::string> warnings;
   bool unitAssumed = false;  // when imported: ReadModel's
+  std::vector<std::string> propertyNames{};  // when imported: ReadModel's
 };
 
 // Before its reply, the reader sends a note of each file that it opens for the model as it

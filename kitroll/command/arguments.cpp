@@ -9,7 +9,11 @@
 #include <CLI/CLI.hpp>
 
 #include "import/reading_options.h"
+#include "computed_columns.h"
 #include "load_inputs.h"
+#include "nearest_names.h"
+#include "output_format.h"
+#include "stdin_input.h"
 #include "scene/exit_codes.h"
 
 namespace kitroll {
@@ -37,6 +41,11 @@ constexpr const char* kCutExitCodes =
 
 constexpr const char* kMoreHelp = "Run with --help for more information.";
 
+// The formats that each command writes.
+const std::vector<std::string> kCensusFormats{"tsv", "csv", "json", "html"};
+const std::vector<std::string> kTableFormats{"tsv", "csv", "json"};
+const std::vector<std::string> kPropertiesFormats{"tsv", "json"};
+
 // --jobs and --readers-memory: how many inputs are imported at once.
 void AddJobsOptions(CLI::App& command, CensusArguments& args) {
   command
@@ -55,6 +64,15 @@ void AddJobsOptions(CLI::App& command, CensusArguments& args) {
       ->type_name("MB");
 }
 
+// "length, width, ... and shape".
+std::string ComputedColumnList() {
+  const std::vector<std::string> names = ComputedColumns();
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
                         bool& noSubgroups) {
@@ -67,8 +85,10 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   command
       .add_option("--columns", args.columns,
                   "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names (also length, width, thickness, size, area and "
-                  "volume, which the geometry gives)")
+                  "the properties of these names (also " +
+                      ComputedColumnList() +
+                      ", which the geometry gives: mesh is the name of a node's first mesh, "
+                      "shape a fingerprint of its geometry)")
       ->type_name("NAME,...")
       ->excludes(attributes);
   command.add_flag("--loose-names", args.looseNames,
@@ -87,15 +107,31 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   minihost::AddUnitOptions(command, args.units, args.fileUnits);
 }
 
+// --stdin-format, for the input "-".
+void AddStdinOption(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option("--stdin-format", args.stdinFormat,
+                  "the format of the input -, standard input (default: what its first bytes "
+                  "show); a glTF in JSON cannot come this way, as its buffers are files of their "
+                  "own")
+      ->check(CLI::IsMember(
+                  std::vector<std::string>(std::begin(kStdinFormats), std::end(kStdinFormats)))
+                  .description(""))
+      ->type_name("FORMAT");
+}
+
 void AddOutputOption(CLI::App& command, CensusArguments& args, const std::string& what) {
   command
       .add_option("-o,--output", args.output,
-                  "write " + what + " to OUT instead of stdout (- is stdout)")
+                  "write " + what +
+                      " to OUT instead of stdout (- is stdout), in the format that its "
+                      "extension names (.csv, .json, .html or .htm, .tsv or .txt) where "
+                      "--format is not given")
       ->type_name("OUT");
 }
 
 void AddFormatOption(CLI::App& command, std::string& format, const std::string& what,
-                     const std::vector<std::string>& formats = {"tsv", "csv", "json"}) {
+                     const std::vector<std::string>& formats = kTableFormats) {
   command.add_option("--format", format, what)
       ->check(CLI::IsMember(formats).description(""))
       ->type_name("FORMAT");
@@ -112,13 +148,15 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads, MiniHost scene files (*.json) "
-                  "and folders of model files; one whose name starts with a dash after --")
+                  "and folders of model files; one whose name starts with a dash after --; - "
+                  "reads a model (glb, fbx, obj, stl, ply) from standard input")
       ->required();
+  AddStdinOption(census, args);
   AddOutputOption(census, args, "the census");
   AddFormatOption(census, format,
                   "tsv (the default, as the module saves it), csv, json, or html: a page with "
                   "a picture of each row",
-                  {"tsv", "csv", "json", "html"});
+                  kCensusFormats);
   AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
                   "CSV only: a UTF-8 byte-order mark first, which Excel needs to read UTF-8");
@@ -134,6 +172,9 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "a leading - for descending; numbers as numbers), the first first; "
                   "default: as first seen")
       ->type_name("COLUMN,...");
+  census.add_flag("--strict", args.strict,
+                  "a column or --name-by property that no node of a model has is an error: "
+                  "nothing is written, exit code 2");
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);
@@ -168,10 +209,12 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   properties
       .add_option("INPUT", args.inputs,
                   "model files of any format Assimp reads and folders of model files; one "
-                  "whose name starts with a dash after --")
+                  "whose name starts with a dash after --; - reads a model (glb, fbx, obj, stl, "
+                  "ply) from standard input")
       ->required();
+  AddStdinOption(properties, args);
   AddOutputOption(properties, args, "the list");
-  AddFormatOption(properties, format, "tsv (the default) or json", {"tsv", "json"});
+  AddFormatOption(properties, format, "tsv (the default) or json", kPropertiesFormats);
   AddJobsOptions(properties, args);
   minihost::AddReadingOptions(properties, args.limits);
   minihost::AddUnitOptions(properties, args.units, args.fileUnits);
@@ -232,24 +275,79 @@ std::string CommandList(const CLI::App& app, const std::string& last) {
   return list;
 }
 
-// The first argument after the command that is no option of it but names a file, or looks
-// like a file name: an input that starts with a dash, which is taken for an option. Empty
-// when there is none.
-std::string DashedInput(const CLI::App& command, int argc, char** argv) {
-  for (int i = 2; i < argc; ++i) {
+// Whether `arg` (a dash first) is one of `command`'s options, with its value or not: "-o",
+// "--output=x", "-ox".
+const CLI::Option* OptionOf(const CLI::App& command, const std::string& arg) {
+  if (const CLI::Option* option = command.get_option_no_throw(arg.substr(0, arg.find('='))))
+    return option;
+  return arg[1] != '-' ? command.get_option_no_throw(arg.substr(0, 2)) : nullptr;
+}
+
+// The arguments from `first` on, before any "--", that start with a dash but are no option
+// of `command` nor the value of one.
+std::vector<std::string> UnknownOptions(const CLI::App& command, int first, int argc, char** argv) {
+  std::vector<std::string> unknown;
+  for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--") break;
     if (arg.size() < 2 || arg[0] != '-') continue;
-    const std::string name = arg.substr(0, arg.find('='));
-    if (const CLI::Option* option = command.get_option_no_throw(name)) {
+    if (const CLI::Option* option = OptionOf(command, arg)) {
       // Its value may start with a dash too.
-      if (option->get_type_size() > 0 && name == arg) ++i;
+      if (option->get_type_size() > 0 && option->check_name(arg)) ++i;
       continue;
     }
+    unknown.push_back(arg);
+  }
+  return unknown;
+}
+
+// The first of `unknown` that names a file, or looks like a file name: an input that starts
+// with a dash, which is taken for an option. Empty when there is none.
+std::string DashedInput(const std::vector<std::string>& unknown) {
+  for (const std::string& arg : unknown) {
     std::error_code ec;
     if (std::filesystem::exists(arg, ec) || std::filesystem::path(arg).has_extension()) return arg;
   }
   return {};
+}
+
+// Each name of each option of `command`, dashes first: "-o", "--output".
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
+
+std::vector<std::string> CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// The usage error that the option library found, said as every message of kitroll is: an
+// input taken for an option, an option that is none (with the nearest that is), or the
+// library's own words.
+int RefuseParse(const CLI::App& app, const CLI::App* command, const std::string& name, int argc,
+                char** argv, const CLI::ParseError& e) {
+  const CLI::App& parsing = command != nullptr ? *command : app;
+  const std::vector<std::string> unknown =
+      UnknownOptions(parsing, command != nullptr ? 2 : 1, argc, argv);
+  const std::string dashed = command != nullptr ? DashedInput(unknown) : "";
+  if (!dashed.empty())
+    return Refuse(dashed +
+                  ": no such option; an input whose name starts with a dash goes "
+                  "after -- (kitroll " +
+                  name + " -- " + dashed + ") or is named ./" + dashed);
+  if (!unknown.empty()) {
+    const std::string& wrong = unknown.front();
+    const std::string nearest =
+        DidYouMean(NearestNames(wrong.substr(0, wrong.find('=')), OptionNames(parsing)));
+    return Refuse("unknown option " + wrong + nearest);
+  }
+  return Refuse(e.what());
 }
 
 }  // namespace
@@ -266,7 +364,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   app.set_version_flag("--version", std::string("kitroll ") + KIT_VERSION);
   CLI::App* census = app.add_subcommand("census", "count the objects of the inputs by base name");
   census->footer(kExitCodes);
-  std::string format = "tsv";
+  std::string format;  // empty: not given
   bool noExplode = false;
   bool noSubgroups = false;
   AddCensusOptions(*census, args, format, noExplode, noSubgroups);
@@ -286,7 +384,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
       "merge", "fold censuses made apart into the one census of all their inputs");
   merge->footer(kMergeExitCodes);
   AddMergeOptions(*merge, args, format);
-  std::string cutFormat = "text";
+  std::string cutFormat;
   CLI::App* cut = AddCutCommand(app, args, cutFormat);
 
   if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
@@ -295,19 +393,15 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   const std::vector<CLI::App*> commands =
       app.get_subcommands([&](CLI::App* sub) { return named && sub->get_name() == first; });
   if (named && commands.empty())
-    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and"));
+    return Refuse("\"" + first + "\" is no command: the commands are " + CommandList(app, "and") +
+                  DidYouMean(NearestNames(first, CommandNames(app))));
   const CLI::App* command = commands.empty() ? nullptr : commands.front();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const std::string dashed = command == nullptr ? "" : DashedInput(*command, argc, argv);
-    if (!dashed.empty())
-      return Refuse(dashed +
-                    ": no such option; an input whose name starts with a dash goes "
-                    "after -- (kitroll " +
-                    first + " -- " + dashed + ") or is named ./" + dashed);
-    const int code = app.exit(e);
-    return code == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
+    // The help and the version.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    return RefuseParse(app, command, first, argc, argv, e);
   }
   if (properties->parsed()) args.command = Command::kProperties;
   if (diff->parsed()) {
@@ -315,17 +409,23 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
     args.inputs = {older, newer};
   }
   if (merge->parsed()) args.command = Command::kMerge;
-  if (cut->parsed()) {
-    args.command = Command::kCut;
-    args.cutFormat = CutFormatNamed(cutFormat);
-  }
+  if (cut->parsed()) args.command = Command::kCut;
+  if (args.output == "-") args.output.clear();
+  // The cut's text takes the place of the census's TSV, .txt and .tsv included.
+  const FormatChoice chosen = ChooseFormat(first, cut->parsed() ? cutFormat : format, args.output,
+                                           census->parsed() || cut->parsed() ? kCensusFormats
+                                           : properties->parsed()            ? kPropertiesFormats
+                                                                             : kTableFormats);
+  if (!chosen.refusal.empty()) return Refuse(chosen.refusal);
+  if (!chosen.note.empty()) std::fprintf(stderr, "kitroll: %s\n", chosen.note.c_str());
+  format = chosen.format;
+  args.cutFormat = CutFormatNamed(format);
   args.format = format == "csv"    ? Format::kCsv
                 : format == "json" ? Format::kJson
                 : format == "html" ? Format::kHtml
                                    : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
-  if (args.output == "-") args.output.clear();
   if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
   if (args.host && (args.format != Format::kTsv || args.flat || args.split))
     return Refuse(

@@ -49,6 +49,8 @@ struct CensusArguments {
   std::string stock;                    // cut: the stock file; census: for the weight column
   std::string materialBy = "Material";  // cut: the property that gives a part's material
   CutFormat cutFormat = CutFormat::kText;
+  std::string stdinFormat;  // the format of "-", standard input; empty: from its first bytes
+  bool strict = false;      // census: a column or --name-by that no node has is an error
 };
 
 // Reads the command line into `args`. Returns -1 when the census is to run; otherwise

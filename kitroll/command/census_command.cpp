@@ -12,17 +12,20 @@
 #include "census_run.h"
 #include "census_units.h"
 #include "command_steps.h"
+#include "copy_names.h"
 #include "host_run.h"
 #include "import/attrib_text.h"
 #include "import/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
+#include "name_check.h"
 #include "output/output_rows.h"
 #include "output/row_notes.h"
 #include "output/row_objects.h"
 #include "output/shape_index.h"
 #include "output/sorted_rows.h"
+#include "stdin_input.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
 #include "stock_file.h"
@@ -288,16 +291,21 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   importOptions.shapes = args.format == Format::kHtml;
   importOptions.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
-      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes);
-  report = ReportLoading(expanded, loaded);
+      LoadExpanded(expanded, importOptions, args.jobs, args.readersMegabytes, report);
   if (const std::string line = AssumedUnitLine(UnitsOf(args, attribs, expanded.inputs, loaded));
       !line.empty())
     Say(line);
+  const std::vector<std::string> unknown =
+      UnknownNameLines(ModelColumns(args, attribs), args.nameBy, expanded.inputs, loaded);
+  for (const std::string& line : unknown) Say(line);
+  report.unknownNames = unknown.size();
   if (!args.nameBy.empty())
     for (std::size_t i = 0; i < loaded.size(); ++i)
       if (loaded[i].loaded && expanded.inputs[i].sceneFile)
         Say(expanded.inputs[i].path +
             ": a scene file has no model properties to name its nodes by: they keep their names");
+  if (!args.looseNames)
+    if (const std::string line = CopyNamesLine(loaded); !line.empty()) Say(line);
   // Renamed in the scenes themselves, so that the module counts them as kitroll does.
   if (args.looseNames)
     for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);
@@ -305,7 +313,11 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
 }
 
 int RunCensus(const CensusArguments& args) {
-  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  StdinInput stdinInput;
+  if (const int code = stdinInput.Take(expanded, args.stdinFormat, args.limits.megabytes);
+      code >= 0)
+    return code;
   if (TargetRefused(args.output, KeptFiles(args, expanded.inputs)))
     return minihost::kExitBadArguments;
   AttribTable attribs;
@@ -322,6 +334,7 @@ int RunCensus(const CensusArguments& args) {
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
     return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  if (args.strict && report.unknownNames != 0) return minihost::kExitBadArguments;
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);

@@ -7,6 +7,7 @@
 
 #include "inputs.h"
 #include "load_inputs.h"
+#include "loading_report.h"
 #include "output/refusal.h"
 #include "scene/output_file.h"
 
@@ -28,21 +29,9 @@ bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFi
 
 // The inputs loaded with the progress line, by no more jobs at once than model readers fit
 // in `readersMegabytes` (0: the memory available), with a note when that is fewer than
-// `jobs`.
+// `jobs`; what they have to say said as they load (LoadingReporter) and in `report`.
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
                                       const minihost::ImportOptions& options, unsigned jobs,
-                                      std::size_t readersMegabytes);
-
-struct LoadingReport {
-  bool all = true;               // every input loaded or was no model of a walk, every folder read
-  std::size_t loaded = 0;        // how many inputs loaded
-  std::vector<Refusal> refused;  // what could not be counted, in the order said
-};
-
-// Says, in the order of the inputs as given, each folder's skipped files (those of no model
-// format and those that no reader recognised) in one line, what of it could not be read,
-// and that it gave no model where it was read whole and held none; and each input's
-// warnings and failure.
-LoadingReport ReportLoading(const ExpandedInputs& expanded, const std::vector<LoadedInput>& loaded);
+                                      std::size_t readersMegabytes, LoadingReport& report);
 
 }  // namespace kitroll

@@ -28,8 +28,7 @@ std::vector<LoadedInput> LoadParts(const CensusArguments& args, const AttribTabl
   options.attributes = lookups;
   options.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
-      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
-  report = ReportLoading(expanded, loaded);
+      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes, report);
   if (args.looseNames)
     for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);
   return loaded;

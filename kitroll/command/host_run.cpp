@@ -19,6 +19,7 @@
 #include "import/attrib_text.h"
 #include "scene/scene_file.h"
 #include "scene/signal_end.h"
+#include "work_folder.h"
 
 namespace kitroll {
 
@@ -40,48 +41,6 @@ const std::string& RunnerPath() {
   }();
   return path;
 }
-
-void RemoveAll(const std::string& path) {
-  std::error_code ec;
-  fs::remove_all(path, ec);
-}
-
-// A temporary folder in TMPDIR (else /tmp) that is removed with everything in it when
-// this goes, or when a signal ends the process.
-class WorkFolder {
- public:
-  WorkFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    const bool set = tmp != nullptr && *tmp != '\0';
-    std::string pattern = std::string(set ? tmp : "/tmp") + "/kitroll-host.XXXXXX";
-    where_ = set ? std::string(tmp) + " (TMPDIR)" : "/tmp";
-    const minihost::SignalEndHold hold;
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      error_ = errno;
-      return;
-    }
-    path_ = pattern;
-    removal_.Arm([path = path_] { RemoveAll(path); });
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  ~WorkFolder() {
-    const minihost::SignalEndHold hold;
-    if (!path_.empty()) RemoveAll(path_);
-    removal_.Disarm();
-  }
-  const std::string& Path() const { return path_; }
-  // Where it is made, for messages.
-  const std::string& Where() const { return where_; }
-  // Why it could not be made.
-  int Error() const { return error_; }
-
- private:
-  std::string where_;
-  int error_ = 0;
-  std::string path_;
-  minihost::SignalCleanup removal_;
-};
 
 // Whether a process of the group `group` still runs (a zombie has ended).
 bool GroupRuns(pid_t group) {
@@ -277,7 +236,7 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
 
 bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::string& tsv,
                 std::string& error) {
-  WorkFolder work;
+  WorkFolder work("kitroll-host");
   if (work.Path().empty()) {
     error =
         "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(work.Error());

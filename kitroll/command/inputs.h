@@ -15,6 +15,9 @@ struct Input {
   std::string path;       // as given, or the folder as given joined with the path below it
   bool sceneFile;         // a MiniHost scene file (*.json, any case), else a model file
   bool inFolder = false;  // found by a folder walk, not named by the user
+  // "-", standard input (stdin_input.h): the file that holds its copy, or why there is none.
+  std::string readFrom{};
+  std::string refusal{};
 };
 
 // A folder that was walked, and what it gave.

@@ -15,18 +15,38 @@ namespace kitroll {
 
 namespace {
 
+// Standard input's copy named as the user named it, "-".
+void ShownAsGiven(const Input& input, LoadedInput& out) {
+  const auto shown = [&](std::string& text) {
+    for (std::size_t at; (at = text.find(input.readFrom)) != std::string::npos;)
+      text.replace(at, input.readFrom.size(), input.path);
+  };
+  shown(out.error);
+  for (std::string& warning : out.warnings) shown(warning);
+  // Removed as the command ends: no file to keep.
+  out.opened.erase(std::remove(out.opened.begin(), out.opened.end(), input.readFrom),
+                   out.opened.end());
+}
+
 void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedInput& out) {
-  out.error = minihost::NotAFile(input.path);
+  if (!input.refusal.empty()) {
+    out.error = input.path + ": " + input.refusal;
+    return;
+  }
+  const std::string& file = input.readFrom.empty() ? input.path : input.readFrom;
+  out.error = minihost::NotAFile(file);
   if (!out.error.empty()) return;
   if (input.sceneFile) {
     out.loaded = minihost::LoadSceneFile(input.path, out.scene, out.error);
     return;
   }
   bool unrecognised = false;
-  out.loaded = minihost::ImportModel(input.path, options, out.scene, out.error, &out.warnings,
-                                     &unrecognised, &out.opened, &out.unitAssumed);
+  out.loaded =
+      minihost::ImportModel(file, options, out.scene, out.error, &out.warnings, &unrecognised,
+                            &out.opened, &out.unitAssumed, &out.propertyNames);
   // A file that the user named is refused whatever it holds; a walk only meets it.
   out.notModel = !out.loaded && unrecognised && input.inFolder;
+  if (!input.readFrom.empty()) ShownAsGiven(input, out);
 }
 
 }  // namespace
@@ -46,15 +66,15 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes) {
   return static_cast<unsigned>(std::min<std::size_t>(jobs, fit));
 }
 
-std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
-                                    const minihost::ImportOptions& options, unsigned jobs,
-                                    Progress& progress) {
-  std::vector<LoadedInput> loaded(inputs.size());
+void LoadInputs(const std::vector<Input>& inputs, const minihost::ImportOptions& options,
+                unsigned jobs, Progress& progress, std::vector<LoadedInput>& loaded,
+                const std::function<void(std::size_t)>& done) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i; (i = next++) < inputs.size();) {
       LoadOne(inputs[i], options, loaded[i]);
       progress.FileDone(loaded[i].scene.NodeCount());
+      done(i);
     }
   };
   const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1u), inputs.size());
@@ -63,7 +83,6 @@ std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
-  return loaded;
 }
 
 minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded) {

@@ -2,6 +2,7 @@
 
 // Loading the inputs, several at once, and merging them into one scene.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,17 @@ struct LoadedInput {
   // The files that the model reader opened for it, loaded or not: the model and what it is
   // made of.
   std::vector<std::string> opened;
+  // The names of the model's own properties that its nodes have, where the census looks
+  // any up (ImportModel).
+  std::vector<std::string> propertyNames;
 };
 
-// Each input loaded on its own into its own scene (a scene file read, a model imported),
-// by up to `jobs` threads at once; the result is in input order whatever `jobs` is.
-std::vector<LoadedInput> LoadInputs(const std::vector<Input>& inputs,
-                                    const minihost::ImportOptions& options, unsigned jobs,
-                                    Progress& progress);
+// Each input loaded on its own into its own scene (a scene file read, a model imported)
+// into `loaded`, which has a place for each, by up to `jobs` threads at once; `done` is
+// called with each input's number once it is loaded, from the thread that loaded it.
+void LoadInputs(const std::vector<Input>& inputs, const minihost::ImportOptions& options,
+                unsigned jobs, Progress& progress, std::vector<LoadedInput>& loaded,
+                const std::function<void(std::size_t)>& done);
 
 // One scene with the nodes of every loaded input, in input order. Moves the scenes'
 // nodes: a lone loaded input's scene is taken as it is.

@@ -35,6 +35,14 @@ void Progress::FileDone(std::size_t nodes) {
   ++filesDone_;
 }
 
+void Progress::Say(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!shown_.empty()) std::fprintf(stderr, "\r%s\r", std::string(shown_.size(), ' ').c_str());
+  shown_.clear();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
 void Progress::Stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -46,20 +54,20 @@ void Progress::Stop() {
 
 void Progress::Run() {
   const Clock::time_point start = Clock::now();
-  std::string shown;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!wake_.wait_for(lock, kTick, [this] { return stopping_; })) {
     if (Clock::now() - start < kQuietTime) continue;
     const std::string line = ProgressLine(filesDone_, files_, nodes_);
-    if (line == shown) continue;
+    if (line == shown_) continue;
     // Counts only grow, so each line covers the one before.
     std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
-    shown = line;
+    shown_ = line;
   }
-  if (!shown.empty()) {
-    std::fprintf(stderr, "\r%s\r", std::string(shown.size(), ' ').c_str());
+  if (!shown_.empty()) {
+    std::fprintf(stderr, "\r%s\r", std::string(shown_.size(), ' ').c_str());
     std::fflush(stderr);
+    shown_.clear();
   }
 }
 

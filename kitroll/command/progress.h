@@ -25,6 +25,9 @@ class Progress {
   ~Progress() { Stop(); }
 
   void FileDone(std::size_t nodes);
+  // Writes `line` on stderr, over the progress line where one is shown, which comes back
+  // below it.
+  void Say(const std::string& line);
   // Clears the line; nothing is shown after.
   void Stop();
 
@@ -37,6 +40,7 @@ class Progress {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  std::string shown_;  // the progress line on the terminal; empty: none
   std::thread ticker_;
 };
 

@@ -16,6 +16,7 @@
 #include "model_formats.h"
 #include "output/output_rows.h"
 #include "scene/exit_codes.h"
+#include "stdin_input.h"
 #include "scene/host_text.h"
 #include "scene/output_file.h"
 
@@ -48,6 +49,14 @@ std::string UnfitLine(const std::vector<std::string>& unfit) {
   for (std::size_t i = 0; i < std::min(unfit.size(), kUnfitQuoted); ++i)
     line += (i == 0 ? " \"" : ", \"") + unfit[i] + "\"";
   return line + (unfit.size() > kUnfitQuoted ? ", ..." : "");
+}
+
+// A scene file's nodes carry attribute texts, no properties: say so, lest its empty list
+// read as a fault.
+void SaySceneFiles(const ExpandedInputs& expanded, const std::vector<LoadedInput>& loaded) {
+  for (std::size_t i = 0; i < loaded.size(); ++i)
+    if (loaded[i].loaded && expanded.inputs[i].sceneFile)
+      Say(expanded.inputs[i].path + ": a scene file has no model properties");
 }
 
 }  // namespace
@@ -118,16 +127,21 @@ std::string RenderProperties(const std::vector<PropertyRow>& rows, Format format
 }
 
 int RunProperties(const CensusArguments& args) {
-  const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
+  StdinInput stdinInput;
+  if (const int code = stdinInput.Take(expanded, args.stdinFormat, args.limits.megabytes);
+      code >= 0)
+    return code;
   if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
   minihost::ImportOptions options = ReadingOptions(args);
   options.listProperties = true;
+  LoadingReport report;
   const std::vector<LoadedInput> loaded =
-      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes);
-  const LoadingReport report = ReportLoading(expanded, loaded);
+      LoadExpanded(expanded, options, args.jobs, args.readersMegabytes, report);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
     return minihost::kExitBadArguments;
   if (report.loaded == 0) return minihost::kExitUnreadable;
+  SaySceneFiles(expanded, loaded);
   std::vector<std::string> unfit;
   const std::vector<PropertyRow> rows = PropertyRows(loaded, unfit);
   if (!unfit.empty()) Say(UnfitLine(unfit));

@@ -63,6 +63,14 @@ void Put(INode* node, std::int32_t id, const std::string& text) {
 
 }  // namespace
 
+AttribTable ModelColumns(const CensusArguments& args, const AttribTable& attribs) {
+  const AttribDef* weight = args.stock.empty() ? nullptr : WeightColumn(attribs);
+  AttribTable columns;
+  for (const AttribDef& def : attribs)
+    if (&def != weight) columns.push_back(def);
+  return columns;
+}
+
 AttribTable WeightLookups(const CensusArguments& args, const AttribTable& attribs) {
   AttribTable lookups = attribs;
   if (args.stock.empty() || WeightColumn(attribs) == nullptr) return lookups;

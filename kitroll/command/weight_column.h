@@ -18,6 +18,10 @@ namespace kitroll {
 // own past the table's.
 AttribTable WeightLookups(const CensusArguments& args, const AttribTable& attribs);
 
+// The columns that the models' own properties are to give: `attribs` less the weight column
+// where a stock file gives it.
+AttribTable ModelColumns(const CensusArguments& args, const AttribTable& attribs);
+
 // Gives every node of the loaded scenes its weight as the weight column's text, or none
 // where its material has no stock with a density or its sizes are unknown.
 void FillWeights(const CensusArguments& args, const AttribTable& attribs,

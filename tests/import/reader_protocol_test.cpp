@@ -61,6 +61,7 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   const ReadReply replies[] = {
       {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
       {ReadStatus::kImported, "{}", {"w"}, true},
+      {ReadStatus::kImported, "{}", {}, false, {"Material", "", "a,1:"}},
       {ReadStatus::kRefused, "m.obj: cannot be imported: 3:x,", {}},
       {ReadStatus::kUnrecognised, "m.xml: cannot be imported: No suitable reader found", {}},
       {ReadStatus::kOutOfMemory, "", {}},
@@ -72,10 +73,12 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
     EXPECT_EQ(decoded.text, reply.text);
     EXPECT_EQ(decoded.warnings, reply.warnings);
     EXPECT_EQ(decoded.unitAssumed, reply.unitAssumed);
+    EXPECT_EQ(decoded.propertyNames, reply.propertyNames);
   }
   ReadReply decoded;
   for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,",
-                             "8:imported,0:,1:", "8:imported,0:,", "8:imported,0:,5:maybe,"})
+                             "8:imported,0:,1:", "8:imported,0:,", "8:imported,0:,5:maybe,",
+                             "8:imported,0:,10:unit named,", "8:imported,0:,10:unit named,2:0x,"})
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
   for (const char* broken :
        {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",

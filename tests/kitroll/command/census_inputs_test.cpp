@@ -197,9 +197,11 @@ TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
     const RunResult refused = RunKitroll({"census", folder});
     EXPECT_EQ(refused.exitCode, 4) << b.name;
     EXPECT_EQ(refused.out, "Wing\t2\r\n");
-    EXPECT_EQ(refused.err.substr(0, skipped.size()), skipped) << refused.err;
-    EXPECT_EQ(refused.err.find("kitroll: " + broken + ": cannot be imported: ", skipped.size()),
-              skipped.size())
+    // Said as it is refused, before the folder's files are all read; counted again last.
+    EXPECT_EQ(refused.err.find("kitroll: " + broken + ": cannot be imported: "), 0u) << refused.err;
+    const std::string end = skipped + "kitroll: 1 of 2 inputs refused\n";
+    EXPECT_EQ(refused.err.substr(refused.err.size() - std::min(end.size(), refused.err.size())),
+              end)
         << refused.err;
     fs::remove(broken);
   }
@@ -216,7 +218,9 @@ TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
   EXPECT_EQ(descriptions.err, "kitroll: " + folder +
                                   "/cockpit: 1 file skipped: no model format\n"
                                   "kitroll: " +
-                                  folder + "/cockpit: no model file in it\n");
+                                  folder +
+                                  "/cockpit: no model file in it\n"
+                                  "kitroll: 1 folder refused\n");
 }
 
 // JSON carries what stderr and exit code 4 tell: each input that could not be counted.
@@ -452,7 +456,8 @@ TEST(KitrollCensus, InputsThatAreNoFilesAreRefusedAtOnce) {
     const RunResult r = RunKitroll({c.command, good, c.input, "--time-limit", "20"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.input;
     EXPECT_EQ(r.exitCode, 4) << c.input;
-    EXPECT_EQ(r.err, "kitroll: " + c.input + ": is " + c.kind + ", not a file\n");
+    EXPECT_EQ(r.err, "kitroll: " + c.input + ": is " + c.kind +
+                         ", not a file\nkitroll: 1 of 2 inputs refused\n");
     EXPECT_FALSE(r.out.empty());
   }
   ::close(sock);
@@ -475,8 +480,11 @@ TEST(KitrollCensus, FolderWalkRefusesWhatIsNoFileAsTheCommandLineDoes) {
     std::string err;
   };
   const std::vector<Case> cases{
-      {{w}, "kitroll: " + w + ": 2 files skipped: no model format\n" + refusals},
-      {{w + "/dangling.obj", w + "/good.obj", w + "/pipe.obj"}, refusals},
+      {{w},
+       refusals + "kitroll: " + w +
+           ": 2 files skipped: no model format\nkitroll: 2 of 3 inputs refused\n"},
+      {{w + "/dangling.obj", w + "/good.obj", w + "/pipe.obj"},
+       refusals + "kitroll: 2 of 3 inputs refused\n"},
   };
   for (const Case& c : cases) {
     const RunResult r = RunKitroll(Join(Join({"census"}, c.inputs), {"--time-limit", "20"}));
@@ -518,8 +526,8 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
     GTEST_SKIP() << (probe == 0 ? "a folder of mode 000 can be read here"
                                 : "kitroll cannot be run as nobody here");
   }
-  // Beside it, a file of a shared extension that no reader recognises: the folder's skipped
-  // files come first.
+  // Beside it, a file of a shared extension that no reader recognises: what of the folder
+  // cannot be read comes first, its skipped files after its files.
   dir.Write("w/notes.xml", "this is no model\n");
   const std::string unreadable = "kitroll: " + secret + ": cannot be read: Permission denied\n";
   const std::string census = "Box\t2\r\nCrate\t1\r\n";
@@ -536,7 +544,8 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
   for (const Case& c : cases) {
     const RunResult r = run(c.args);
     EXPECT_EQ(r.exitCode, 4) << c.args[1];
-    EXPECT_EQ(r.err, "kitroll: " + c.args[1] + ": 1 file skipped: no model format\n" + unreadable)
+    EXPECT_EQ(r.err, unreadable + "kitroll: " + c.args[1] +
+                         ": 1 file skipped: no model format\nkitroll: 1 folder refused\n")
         << c.args[1];
     EXPECT_EQ(r.out, c.out) << c.args[1];
   }

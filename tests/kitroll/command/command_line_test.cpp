@@ -38,6 +38,17 @@ TEST(KitrollCommandLine, HelpGoesToStdoutWithTheExitCodes) {
             std::string::npos);
 }
 
+// Every column that the geometry gives, as `kitroll properties` lists them.
+TEST(KitrollCommandLine, HelpListsTheColumnsOfTheGeometry) {
+  for (const char* command : {"census", "diff"}) {
+    const std::string help = RunKitroll({command, "--help"}).out;
+    EXPECT_NE(help.find("(also length, width, thickness, size, area, volume, mesh and shape, "
+                        "which the geometry gives"),
+              std::string::npos)
+        << help;
+  }
+}
+
 TEST(KitrollCommandLine, VersionGoesToStdout) {
   const RunResult r = RunKitroll({"--version"});
   EXPECT_EQ(r.exitCode, 0);
@@ -106,6 +117,44 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    // The option library's words too.
+    EXPECT_EQ(r.err.rfind("kitroll: ", 0), 0u) << r.err;
+  }
+}
+
+// An option or command that is none names the nearest that is, when one is near.
+TEST(KitrollCommandLine, UnknownOptionsNameTheNearestKnownOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first;  // the first line of stderr
+  };
+  const std::vector<Case> cases{
+      {{"census", "x.obj", "--colums", "A"},
+       "kitroll: unknown option --colums; did you mean --columns?"},
+      {{"--verison"}, "kitroll: unknown option --verison; did you mean --version?"},
+      {{"census", "x.obj", "--jbos=3"}, "kitroll: unknown option --jbos=3; did you mean --jobs?"},
+      {{"properties", "x.obj", "--fromat", "json"},
+       "kitroll: unknown option --fromat; did you mean --format?"},
+      {{"diff", "a.txt", "b.txt", "--al"}, "kitroll: unknown option --al; did you mean --all?"},
+      {{"merge", "a.json", "--per-files"},
+       "kitroll: unknown option --per-files; did you mean --per-file?"},
+      {{"census", "x.obj", "--bogus"}, "kitroll: unknown option --bogus"},
+      {{"census", "x.obj", "-x"}, "kitroll: unknown option -x"},
+      // A value that starts with a dash is no option, attached or not.
+      {{"census", "x.obj", "-o", "-out.tsv", "--loose-name"},
+       "kitroll: unknown option --loose-name; did you mean --loose-names?"},
+      {{"census", "x.obj", "-o-out.tsv", "--flta"},
+       "kitroll: unknown option --flta; did you mean --flat?"},
+      {{"cesus", "x.obj"},
+       "kitroll: \"cesus\" is no command: the commands are census, properties, diff, merge and "
+       "cut; did you mean census?"},
+      {{"census", "x.obj", "-o"}, "kitroll: --output: 1 required OUT missing"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.first;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.first + "\nRun with --help for more information.\n");
   }
 }
 
@@ -173,4 +222,48 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].at("path"), a);
   EXPECT_EQ(files[1].at("path"), b);
+}
+
+// -o's extension names the format where --format does not; one that --format contradicts is
+// said, one that the command cannot write is refused.
+TEST(KitrollCommandLine, OutputExtensionNamesTheFormat) {
+  TempFolder dir;
+  const std::string model = dir.Write("m.obj", ObjModel({"Box01", "Box02"}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;  // below dir
+    int exitCode;
+    std::string starts;  // what the output starts with
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"census", model}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      {{"census", model}, "parts.JSON", 0, "{\n", ""},
+      {{"census", model}, "page.htm", 0, "<!DOCTYPE html>", ""},
+      {{"census", model}, "parts.txt", 0, "Box\t2\r\n", ""},
+      {{"census", model, "--format", "tsv"},
+       "parts.csv",
+       0,
+       "Box\t2\r\n",
+       "kitroll: @: written as tsv, as --format asks\n"},
+      {{"census", model, "--format", "csv"}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      {{"properties", model}, "list.json", 0, "{\n", ""},
+      {{"diff", model, model}, "changes.json", 0, "{", ""},
+      {{"properties", model},
+       "list.csv",
+       2,
+       "",
+       "kitroll: -o @: kitroll properties writes no csv, only tsv or json (--format)\n"
+       "Run with --help for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string output = dir.Path() + "/" + c.output;
+    const RunResult r = RunKitroll(kitroll_test::Join(c.args, {"-o", output}));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.output;
+    std::string err = c.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, output);
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(kitroll_test::ReadBytes(output).substr(0, c.starts.size()), c.starts) << c.output;
+    std::remove(output.c_str());
+  }
 }

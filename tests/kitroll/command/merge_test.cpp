@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,20 @@ std::string Piece(const TempFolder& dir, const std::string& name, const Args& in
   return path;
 }
 
-// What a census says on stderr but the lines of what its folders' walks skipped, which stay
-// with the censuses that walked them: the merge of its pieces says the rest.
-std::string WithoutSkipped(const std::string& err) {
+// What a census says on stderr but what belongs to its own run: the lines of what its
+// folders' walks skipped, which stay with the censuses that walked them, the count of its
+// refusals at the end and the hint at copy names of its models. The merge of its pieces
+// says the rest.
+std::string WithoutRunLines(const std::string& err) {
+  static const std::regex count(
+      "kitroll: [0-9]+ (of [0-9]+ inputs( and [0-9]+ folders?)?|folders?) refused\n");
   std::string kept;
   for (std::size_t at = 0; at < err.size();) {
     const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
     const std::string line = err.substr(at, end - at);
-    if (line.find(" skipped: no model format") == std::string::npos) kept += line;
+    if (line.find(" skipped: no model format") == std::string::npos &&
+        line.find(" look like copies of ") == std::string::npos && !std::regex_match(line, count))
+      kept += line;
     at = end;
   }
   return kept;
@@ -91,7 +98,7 @@ void ExpectOneRun(const Args& inputs, const Args& options, const std::vector<Arg
     for (std::size_t p = 0; p < runs.merged.size(); ++p) {
       EXPECT_EQ(runs.merged[p].exitCode, censusExit)
           << shown << ", pieces " << p << ": " << runs.merged[p].err;
-      EXPECT_EQ(runs.merged[p].err, WithoutSkipped(runs.one.err)) << shown << ", pieces " << p;
+      EXPECT_EQ(runs.merged[p].err, WithoutRunLines(runs.one.err)) << shown << ", pieces " << p;
       EXPECT_EQ(runs.merged[p].out, runs.one.out) << shown << ", pieces " << p;
     }
   }
@@ -394,7 +401,7 @@ TEST(KitrollMerge, SaysTheCensusesRefusalsAndShowsControlCharactersAsTheCensusDo
     const RunResult one = RunKitroll(Join({"census", model, broken}, form));
     const RunResult merged = RunKitroll(Join({"merge", piece}, form));
     EXPECT_EQ(merged.exitCode, 4) << Shown(form);
-    EXPECT_EQ(merged.err, one.err) << Shown(form);
+    EXPECT_EQ(merged.err, WithoutRunLines(one.err)) << Shown(form);
     EXPECT_EQ(merged.out, one.out) << Shown(form);
   }
   std::string text = ReadBytes(piece);

@@ -104,12 +104,17 @@ TEST(KitrollNames, LooseNamesMergeCopyNumbersAndKeepTheRest) {
     // The module's census: only trailing digits go.
     const RunResult plain = RunKitroll({"census", model});
     EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    // The rows that --loose-names counts as one are named, the copies of each together.
+    EXPECT_EQ(plain.err,
+              "kitroll: \"Bone\", \"Bone.\" and 6 more look like copies of 4 names; --loose-names "
+              "counts the copies of each as one\n");
     EXPECT_EQ(plain.out,
               "Bone\t1\r\nBone.\t2\r\nScrew_\t2\r\nLeg-\t1\r\nLeg \t1\r\nNut (2)\t1\r\n"
               "Nut (3)\t1\r\nPart#\t2\r\nA.\t1\r\nA12\t1\r\nNut (a)\t1\r\nBolt.\t1\r\nBox\t1\r\n"
               "Box \t1\r\n");
     const RunResult loose = RunKitroll({"census", model, "--loose-names"});
     EXPECT_EQ(loose.exitCode, 0) << loose.err;
+    EXPECT_EQ(loose.err, "");
     EXPECT_EQ(loose.out,
               "Bone\t3\r\nScrew\t2\r\nLeg\t2\r\nNut\t2\r\nPart\t2\r\nA\t1\r\nA12\t1\r\n"
               "Nut (a)\t1\r\nBolt.\t1\r\nBox\t2\r\n");

@@ -151,13 +151,15 @@ TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
   const std::string missing = dir.Path() + "/missing.fbx";
   std::string rest;
   EXPECT_EQ(
-      Kitroll({"properties", missing, gltf}, "kitroll: " + missing + ": does not exist\n", rest),
+      Kitroll({"properties", missing, gltf},
+              "kitroll: " + missing + ": does not exist\nkitroll: 1 of 2 inputs refused\n", rest),
       4);
   EXPECT_NE(rest.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << rest;
   std::string json;
-  EXPECT_EQ(Kitroll({"properties", gltf, missing, "--format", "json"},
-                    "kitroll: " + missing + ": does not exist\n", json),
-            4);
+  EXPECT_EQ(
+      Kitroll({"properties", gltf, missing, "--format", "json"},
+              "kitroll: " + missing + ": does not exist\nkitroll: 1 of 2 inputs refused\n", json),
+      4);
   EXPECT_EQ(nlohmann::json::parse(json), nlohmann::json::parse(R"({"properties": [
               {"name": "Supplier", "source": "file", "type": "string", "nodes": 1,
                "example": "Regal?GmbH"},
@@ -216,3 +218,62 @@ TEST(KitrollProperties, ListsOnlyNamesThatColumnsTake) {
 }
 
 }  // namespace
+
+// A scene file lists nothing, and says why; the models beside it are listed.
+TEST(KitrollProperties, SceneFilesSayWhyTheyListNothing) {
+  TempFolder dir;
+  const std::string scene = dir.Write("garage.json", "{ \"nodes\": [ { \"name\": \"Box01\" } ] }");
+  const std::string gltf = dir.Write("more.gltf", Gltf({{"Shelf01", "{\"Boards\":5}", "ash"}}));
+  const std::string why = "kitroll: " + scene + ": a scene file has no model properties\n";
+  std::string tsv;
+  EXPECT_EQ(Kitroll({"properties", scene}, why, tsv), 0);
+  EXPECT_EQ(tsv, "Name\tSource\tType\tNodes\tExample\n");
+  EXPECT_EQ(Kitroll({"properties", gltf, scene}, why, tsv), 0);
+  EXPECT_NE(tsv.find("Boards\tfile\tinteger\t1\t5\n"), std::string::npos) << tsv;
+}
+
+// A column or --name-by that no node has is named with the nearest names that nodes have;
+// the census goes on, but for --strict.
+TEST(KitrollProperties, NamesThatNoNodeHasAreSaid) {
+  TempFolder dir;
+  const std::string fbx = dir.Write("workshop.fbx", Workshop());
+  const std::string att = dir.Write("parts.att", "1 Materail\n2 Supplier\n");
+  const std::string output = dir.Path() + "/parts.tsv";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {{"--columns", "Materail,Suplier"},
+       0,
+       "kitroll: no node has a property \"Materail\"; did you mean \"Material\"?\n"
+       "kitroll: no node has a property \"Suplier\"; did you mean \"Supplier\"?\n"},
+      // Compared without case; what the geometry gives is known to every model.
+      {{"--columns", "MATERIAL,supplier,IsNull,length,Volume,mesh,shape"}, 0, ""},
+      {{"--columns", "Xyzzy"}, 0, "kitroll: no node has a property \"Xyzzy\"\n"},
+      {{"--name-by", "Suplier"},
+       0,
+       "kitroll: no node has a property \"Suplier\"; did you mean \"Supplier\"?\n"},
+      {{"--name-by", "Supplier", "--columns", "Notse"},
+       0,
+       "kitroll: no node has a property \"Notse\"; did you mean \"Notes\"?\n"},
+      {{"--attributes", att},
+       0,
+       "kitroll: no node has a property \"Materail\"; did you mean \"Material\"?\n"},
+      {{"--columns", "Materail", "--strict"},
+       2,
+       "kitroll: no node has a property \"Materail\"; did you mean \"Material\"?\n"},
+      {{"--columns", "Material", "--strict"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    // Split, so that the tables of other materials say nothing of their rows.
+    const RunResult r =
+        RunKitroll(kitroll_test::Join({"census", fbx, "--split", "-o", output}, c.args));
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+    // Written but with --strict.
+    EXPECT_EQ(ReadBytes(output).empty(), c.exitCode != 0) << c.args[1];
+    std::remove(output.c_str());
+  }
+}

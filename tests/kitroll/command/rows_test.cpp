@@ -197,9 +197,13 @@ TEST(KitrollRows, TheEnginesPartsAreSaidUncounted) {
   const std::string engine = kModels + "/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
   const RunResult r = RunKitroll({"census", engine});
   EXPECT_EQ(r.out, "Object\t2\r\n");
-  EXPECT_EQ(r.err, "kitroll: Object (" + engine +
-                       "): merged into the first Object's row, its members not counted: 80 of "
-                       "them are like none of the first's; --flat counts every object\n");
+  // Its parts' names hint at copies too, as their flat census shows.
+  EXPECT_EQ(r.err,
+            "kitroll: \"body\" and \"body_\" look like copies of one name; --loose-names counts "
+            "them as one\nkitroll: Object (" +
+                engine +
+                "): merged into the first Object's row, its members not counted: 80 of "
+                "them are like none of the first's; --flat counts every object\n");
 }
 
 // kitroll's walk of what each row holds gives the collector's census of every sample and test

@@ -67,6 +67,10 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
+    if (!options.input.empty()) {
+      const int in = ::open(options.input.c_str(), O_RDONLY);
+      if (in < 0 || ::dup2(in, 0) < 0) _exit(126);
+    }
     if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) _exit(126);
     if (options.fileSizeLimit >= 0) {
       // Ignored, so that a write past the limit fails with EFBIG instead of killing.

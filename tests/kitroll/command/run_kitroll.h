@@ -20,6 +20,7 @@ struct RunOptions {
   off_t fileSizeLimit = -1;   // RLIMIT_FSIZE in bytes; -1: none
   bool unprivileged = false;  // as "nobody" when the test runs as root, so that permissions hold
   std::vector<std::string> environment;  // NAME=VALUE settings added to this process's
+  std::string input;  // the file that its standard input reads; empty: this process's
 };
 
 // `kitroll ARGS...`, stdout and stderr each into a file of their own.

@@ -184,7 +184,7 @@ TEST(KitrollSizes, AUnitTakenForFilesThatNameNoneIsSaid) {
            ", 2 more: the files name no unit; sizes take them as millimetres (--file-units)"},
       {{a, "--name-by", "Thickness"},
        a + ": the file names no unit; sizes take it as millimetres (--file-units)"},
-      {{a, "--columns", "Material"}, ""},
+      {{a, "--columns", "Material"}, "no node has a property \"Material\""},
       {{a}, ""},
       {{fbx, gltf, "--columns", "Size"}, ""},
   };
