@@ -250,12 +250,13 @@ bool MergeTargets(const Settings& settings, const std::string& work) {
   bool holds = made.status == 4;
   if (!holds)
     std::printf("   the census failed: exit %d: %s\n", made.status, made.firstError.c_str());
+  // The merge says the census's refusals and exits 4 as it does.
   holds &=
       Report("kitroll merge", "kitroll census",
-             bench::Compare(merge, Join(census, {"--jobs", "1"}), settings.repetitions, 0, 4), 0.1);
+             bench::Compare(merge, Join(census, {"--jobs", "1"}), settings.repetitions, 4, 4), 0.1);
   // A figure, not a target: the census on every core, which the merge cannot share out.
   const Comparison cores =
-      bench::Compare(merge, Join(census, {"--jobs", jobs}), settings.repetitions, 0, 4);
+      bench::Compare(merge, Join(census, {"--jobs", jobs}), settings.repetitions, 4, 4);
   PrintTiming(("kitroll census, " + jobs + " jobs").c_str(), cores.floor);
   std::printf("   ratio %.2f of the census on %s jobs\n\n", cores.Ratio(), jobs.c_str());
   std::remove(pieces.c_str());
