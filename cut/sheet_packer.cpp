@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 
 #include "cut/piece_tree.h"
 #include "cut/stock.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr std::size_t kOpenSheets = 100;
 // How many of the least filled sheets the last pass tries to empty, each time one empties.
 constexpr std::size_t kEmptyTries = 3;
+// How many items make it worth packing runs on threads of their own.
+constexpr std::size_t kItemsForThreads = 100;
 
 enum Split { kShorterLeftover, kLongerLeftover, kLargerPiece, kBalancedPieces, kSplits };
 enum Order { kArea, kLongerSide, kPerimeter, kAcrossSide, kAlongSide, kShorterSide, kOrders };
@@ -255,22 +259,39 @@ std::vector<SheetLayout> PackSheets(const SheetSpec& sheet, const std::vector<Sh
   for (const SheetItem& i : items)
     if (!Fits(sheet, i)) throw std::invalid_argument("PackSheets: an item larger than the sheet");
   const Packer packer(sheet, items);
+  std::vector<std::vector<int>> sorted;
+  for (int order = 0; order < kOrders; ++order)
+    sorted.push_back(Sorted(items, static_cast<Order>(order)));
+  // Each order with each rule: six fits (three, each on every open sheet or the first with
+  // room) and every split.
+  constexpr int kRuns = kOrders * 6 * kSplits;
+  const auto ruleOf = [](int run) {
+    const int fit = run / kSplits % 6;
+    return Rule{static_cast<Fit>(fit % 3), fit >= 3, static_cast<Split>(run % kSplits)};
+  };
+  // Runs are packed side by side, a batch at a time, and judged one after the other in their
+  // order, so that the layout is the one that one run after another gives. A few items pack
+  // faster than threads start.
+  const unsigned batch =
+      items.size() < kItemsForThreads ? 1 : std::max(1u, std::thread::hardware_concurrency());
   Run best;
-  Rule bestRule;
   bool first = true;
-  for (int order = 0; order < kOrders; ++order) {
-    const std::vector<int> sorted = Sorted(items, static_cast<Order>(order));
-    for (int fit = 0; fit < 6; ++fit) {
-      for (int split = 0; split < kSplits; ++split) {
-        const Rule rule{static_cast<Fit>(fit % 3), fit >= 3, static_cast<Split>(split)};
-        Run run = packer.Pack(sorted, rule);
-        // Emptying sheets is dear: only for a run that it could make the best.
-        if (first || run.sheets.size() <= best.sheets.size() + 1) packer.Improve(run, rule.split);
-        if (first || run.Better(best)) {
-          best = std::move(run);
-          bestRule = rule;
-          first = false;
-        }
+  for (int start = 0; start < kRuns; start += static_cast<int>(batch)) {
+    const int end = std::min(kRuns, start + static_cast<int>(batch));
+    std::vector<std::future<Run>> packing;
+    for (int run = start; run < end; ++run)
+      packing.push_back(std::async(batch == 1 ? std::launch::deferred : std::launch::async,
+                                   [&packer, &sorted, &ruleOf, run] {
+                                     return packer.Pack(sorted[run / (6 * kSplits)], ruleOf(run));
+                                   }));
+    for (int run = start; run < end; ++run) {
+      Run packed = packing[run - start].get();
+      // Emptying sheets is dear: only for a run that it could make the best.
+      if (first || packed.sheets.size() <= best.sheets.size() + 1)
+        packer.Improve(packed, ruleOf(run).split);
+      if (first || packed.Better(best)) {
+        best = std::move(packed);
+        first = false;
       }
     }
   }
