@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,10 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   std::string read;
   std::thread reader([&] { read = ReadBytes(fifo); });
   r = RunKitroll({"census", model, "-o", fifo});
+  // A kitroll that never opened the FIFO leaves the reader waiting: a writer of our own
+  // lets it see the end, so that the test fails rather than hangs.
+  if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+    ::close(writer);
   reader.join();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(read, kCensus);
