@@ -86,8 +86,7 @@ TEST(KitrollOutput, WritesFilesLinksDevicesAndDashNames) {
   r = RunKitroll({"census", model, "-o", fifo});
   // A kitroll that never opened the FIFO leaves the reader waiting: a writer of our own
   // lets it see the end, so that the test fails rather than hangs.
-  if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
-    ::close(writer);
+  if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) ::close(writer);
   reader.join();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(read, kCensus);
