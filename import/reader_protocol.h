@@ -24,7 +24,7 @@ struct ReadReply {
   ReadStatus status = ReadStatus::kRefused;
   std::string text;  // the scene's bytes (scene_wire.h) when imported, else the refusal
   std::vector<std::string> warnings;
-  bool unitAssumed = false;  // when imported: ReadModel's
+  bool unitAssumed = false;                  // when imported: ReadModel's
   std::vector<std::string> propertyNames{};  // when imported: ReadModel's
 };
 
