@@ -121,7 +121,7 @@ TEST(Match, SectionsHoldPartsEitherWayRound) {
 struct SizeCase {
   const char* what;
   std::string smallPrice;
-  std::vector<double> lengths;  // of parts 900 wide
+  std::vector<double> lengths;  // mm, each piece 900 mm wide
   int big, small;               // sheets bought of each, worked by hand
 };
 
