@@ -50,7 +50,7 @@ cut::Part PartOf(INode* node, const AttribTable& lookups) {
 std::vector<cut::Part> CutParts(const std::vector<INode*>& selection, const AttribTable& lookups) {
   std::vector<cut::Part> parts;
   // A group head is an assembly, no part of its own.
-  ForEachObject(selection.data(), selection.size(), true, [&](INode* node) {
+  ForEachObject(selection.data(), selection.size(), true, [&](INode* node, int) {
     if (!node->IsGroupHead()) parts.push_back(PartOf(node, lookups));
   });
   return parts;

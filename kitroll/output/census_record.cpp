@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "attrib/attrib_store.h"
+#include "output/object_walk.h"
 #include "output/record_format.h"
 #include "scene/byte_text.h"
 
@@ -41,33 +42,11 @@ void AppendNodes(std::string& out, const std::vector<INode*>& selection,
                  const AttribTable& attribs) {
   const std::string indent(10, ' ');
   bool first = true;
-  auto add = [&](INode* node, int level) {
+  ForEachObject(selection.data(), selection.size(), true, [&](INode* node, int level) {
     out += (first ? "\n" : ",\n") + indent;
     first = false;
     AppendNode(out, node, level, attribs);
-  };
-  struct Open {
-    INode* head;
-    int next;
-  };
-  std::vector<Open> open;
-  for (INode* node : selection) {
-    // A member selected with its group is counted through its head only.
-    if (node == nullptr || node->IsGroupMember()) continue;
-    add(node, 0);
-    if (node->IsGroupHead()) open.push_back(Open{node, 0});
-    while (!open.empty()) {
-      Open& at = open.back();
-      if (at.next >= at.head->NumberOfChildren()) {
-        open.pop_back();
-        continue;
-      }
-      INode* child = at.head->GetChildNode(at.next++);
-      if (child == nullptr) continue;
-      add(child, static_cast<int>(open.size()));
-      if (child->IsGroupHead()) open.push_back(Open{child, 0});
-    }
-  }
+  });
   out += first ? "]" : "\n        ]";
 }
 

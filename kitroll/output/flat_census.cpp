@@ -52,7 +52,8 @@ CensusTable FlatCensus(INode* const* selection, std::size_t count, bool explodeG
                        const CensusSplit* split, std::vector<RowObjects>* objects) {
   if (objects != nullptr) objects->clear();
   FlatCounter counter(split, objects);
-  ForEachObject(selection, count, explodeGroups, [&counter](INode* node) { counter.Count(node); });
+  ForEachObject(selection, count, explodeGroups,
+                [&counter](INode* node, int) { counter.Count(node); });
   return counter.Take();
 }
 
