@@ -11,6 +11,7 @@
 #include "import/reading_options.h"
 #include "computed_columns.h"
 #include "load_inputs.h"
+#include "man_page.h"
 #include "nearest_names.h"
 #include "output_format.h"
 #include "stdin_input.h"
@@ -50,8 +51,9 @@ const std::vector<std::string> kPropertiesFormats{"tsv", "json"};
 void AddJobsOptions(CLI::App& command, CensusArguments& args) {
   command
       .add_option("--jobs", args.jobs,
-                  "inputs imported at once (default: one per core, " + std::to_string(args.jobs) +
-                      " here); no more model readers at a time than fit in --readers-memory, "
+                  "inputs imported at once (default: one per core" +
+                      (args.jobs > 0 ? ", " + std::to_string(args.jobs) + " here" : "") +
+                      "); no more model readers at a time than fit in --readers-memory, "
                       "the other jobs wait")
       ->check(minihost::WholeNumber(1, 1024))
       ->type_name("N");
@@ -353,7 +355,9 @@ int RefuseParse(const CLI::App& app, const CLI::App* command, const std::string&
 }  // namespace
 
 int ParseArguments(int argc, char** argv, CensusArguments& args) {
-  args.jobs = std::max(1u, std::thread::hardware_concurrency());
+  const bool manPage = argc == 3 && std::string(argv[1]) == kManPageOption;
+  // The page is the same on every machine: it counts no cores.
+  args.jobs = manPage ? 0 : std::max(1u, std::thread::hardware_concurrency());
 
   CLI::App app(
       "kitroll: the census of model files, MiniHost scenes and folders, as "
@@ -387,6 +391,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   std::string cutFormat;
   CLI::App* cut = AddCutCommand(app, args, cutFormat);
 
+  if (manPage) return WriteManPage(app, argv[2]);
   if (argc < 2) return Refuse("a command is needed: " + CommandList(app, "or"));
   const std::string first = argv[1];
   const bool named = !first.empty() && first[0] != '-';
