@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -352,6 +353,20 @@ int RefuseParse(const CLI::App& app, const CLI::App* command, const std::string&
   return Refuse(e.what());
 }
 
+// "-" given to a command that reads files only: what it reads instead, rather than "-: does
+// not exist". Empty where none is given or the command reads standard input.
+std::string StdinRefusal(const CensusArguments& args) {
+  if (std::find(args.inputs.begin(), args.inputs.end(), "-") == args.inputs.end()) return {};
+  const std::string what = args.command == Command::kDiff
+                               ? "diff reads its two sides (saved censuses, models, scene files, "
+                                 "folders) from files"
+                           : args.command == Command::kMerge ? "merge reads censuses from files"
+                           : args.command == Command::kCut   ? "cut reads models from files"
+                                                             : "";
+  if (what.empty()) return {};
+  return "-: kitroll " + what + ", not from standard input; a file named - is ./-";
+}
+
 }  // namespace
 
 int ParseArguments(int argc, char** argv, CensusArguments& args) {
@@ -415,6 +430,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   }
   if (merge->parsed()) args.command = Command::kMerge;
   if (cut->parsed()) args.command = Command::kCut;
+  if (const std::string refusal = StdinRefusal(args); !refusal.empty()) return Refuse(refusal);
   if (args.output == "-") args.output.clear();
   // The cut's text takes the place of the census's TSV, .txt and .tsv included.
   const FormatChoice chosen = ChooseFormat(first, cut->parsed() ? cutFormat : format, args.output,

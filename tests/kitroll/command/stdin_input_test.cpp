@@ -123,3 +123,34 @@ TEST(KitrollStdin, WhatCannotComeThroughStandardInputIsRefused) {
     EXPECT_TRUE(fs::is_empty(dir.Path() + "/tmp")) << c.err;
   }
 }
+
+// The commands that read files only say so of "-", rather than that "-" does not exist, and
+// read nothing.
+TEST(KitrollStdin, CommandsThatReadFilesOnlySaySoOfTheDash) {
+  TempFolder dir;
+  const std::string saved = dir.Write("-", "Leg\t2\r\n");
+  const std::string stock = dir.Write("stock.csv", "material,kind,thickness,length,width\n");
+  RunOptions options;
+  options.folder = dir.Path();
+  options.input = saved;
+  struct Case {
+    std::vector<std::string> args;
+    std::string reads;
+  };
+  const std::vector<Case> cases{
+      {{"diff", "-", "./-"},
+       "diff reads its two sides (saved censuses, models, scene files, folders) from files"},
+      {{"diff", "./-", "-"},
+       "diff reads its two sides (saved censuses, models, scene files, folders) from files"},
+      {{"merge", "a.json", "-"}, "merge reads censuses from files"},
+      {{"cut", "-", "--stock", stock}, "cut reads models from files"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunKitroll(c.args, options);
+    EXPECT_EQ(r.exitCode, 2) << c.reads;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "kitroll: -: kitroll " + c.reads +
+                         ", not from standard input; a file named - is ./-\n"
+                         "Run with --help for more information.\n");
+  }
+}
