@@ -26,13 +26,13 @@ demo: deps
 	@scripts/demo
 
 # The kitroll command for users, optimised and without sanitizers, as
-# build/release/bin/kitroll: configures the release tree once, builds only kitroll and what
-# it needs, and says something only when something is wrong.
+# build/release/bin/kitroll: configures the release tree once, builds only kitroll, what it
+# needs and its man page, and says something only when something is wrong.
 kitroll:
 	@log=$$(scripts/install-deps 2>&1) || { echo "$$log" >&2; exit 1; }
 	@test -f build/release/build.ninja || \
 	  { log=$$(cmake --preset release 2>&1) || { echo "$$log" >&2; exit 1; }; }
-	@log=$$(cmake --build --preset release --target kitroll 2>&1) || { echo "$$log" >&2; exit 1; }
+	@log=$$(cmake --build --preset release --target kitroll kitroll_man_page 2>&1) || { echo "$$log" >&2; exit 1; }
 
 # make census MODEL=FILE, or make census MODEL=FILE ARGS="--no-explode ...": kitroll census;
 # stdout holds the census alone.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct Example {
   std::vector<std::string> args;
   std::string output;
   std::string err;  // the lines shown that start "kitroll: ", which stderr has
+  int exitCode = 0;  // a last line "(exit code N...)" shows another
 };
+
+const std::string kPrompt = "    $ build/release/bin/kitroll ";
 
 std::vector<Example> ReadmeExamples(const std::string& heading) {
   std::istringstream readme(ReadBytes(kTop + "/README.md"));
@@ -26,9 +30,8 @@ std::vector<Example> ReadmeExamples(const std::string& heading) {
   bool inSection = false;
   for (std::string line; std::getline(readme, line);) {
     if (line.rfind("## ", 0) == 0) inSection = line == heading;
-    const std::string prompt = "    $ build/release/bin/kitroll ";
-    if (!inSection || line.rfind(prompt, 0) != 0) continue;
-    std::string command = line.substr(prompt.size());
+    if (!inSection || line.rfind(kPrompt, 0) != 0) continue;
+    std::string command = line.substr(kPrompt.size());
     while (!command.empty() && command.back() == '\\' && std::getline(readme, line))
       command = command.substr(0, command.size() - 1) + line.substr(line.find_first_not_of(' '));
     Example example;
@@ -38,6 +41,11 @@ std::vector<Example> ReadmeExamples(const std::string& heading) {
       std::string shown = line.substr(std::min<std::size_t>(4, line.size()));
       for (std::size_t at; (at = shown.find(" | ")) != std::string::npos;)
         shown.replace(at, 3, "\t");
+      const std::string exitCode = "(exit code ";
+      if (shown.rfind(exitCode, 0) == 0) {
+        example.exitCode = std::atoi(shown.c_str() + exitCode.size());
+        continue;
+      }
       (shown.rfind("kitroll: ", 0) == 0 ? example.err : example.output) += shown + "\n";
     }
     examples.push_back(example);
@@ -46,6 +54,18 @@ std::vector<Example> ReadmeExamples(const std::string& heading) {
 }
 
 }  // namespace
+
+std::vector<std::string> ReadmeSectionsWithExamples() {
+  std::istringstream readme(ReadBytes(kTop + "/README.md"));
+  std::vector<std::string> sections;
+  std::string heading;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) heading = line;
+    if (line.rfind(kPrompt, 0) == 0 && (sections.empty() || sections.back() != heading))
+      sections.push_back(heading);
+  }
+  return sections;
+}
 
 void ExpectReadmeExamples(const std::string& heading, std::size_t least) {
   const std::vector<Example> examples = ReadmeExamples(heading);
@@ -57,7 +77,7 @@ void ExpectReadmeExamples(const std::string& heading, std::size_t least) {
     RunOptions inTheTop;
     inTheTop.folder = kTop;
     const RunResult r = RunKitroll(example.args, inTheTop);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, example.exitCode) << r.err;
     EXPECT_EQ(r.err, example.err);
     std::string out = r.out;
     out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
