@@ -2,28 +2,58 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace kitroll {
 
 namespace {
 
+// The length of the UTF-8 sequence that starts with `lead`; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return lead < 0xF5 ? 4 : 0;
+}
+
+// The character of the UTF-8 sequence at `at` as roff's \[uXXXX], "?" where the bytes are no
+// UTF-8; `at` moves past it. groff takes its input as Latin-1, which would garble it.
+std::string Character(const std::string& text, std::size_t& at) {
+  const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+  unsigned code = static_cast<unsigned char>(text[at]) & (0x7F >> length);
+  bool whole = length > 1 && at + length <= text.size();
+  for (std::size_t i = 1; whole && i < length; ++i) {
+    const unsigned char next = static_cast<unsigned char>(text[at + i]);
+    whole = (next & 0xC0) == 0x80;
+    code = code << 6 | (next & 0x3F);
+  }
+  if (!whole) {
+    ++at;
+    return "?";
+  }
+  at += length;
+  char escape[16];
+  std::snprintf(escape, sizeof escape, "\\[u%04X]", code);
+  return escape;
+}
+
 // `text` as roff takes it in running text: backslashes and dashes kept as typed (so that an
-// option copied from the page works), no line that roff would take for a request.
+// option copied from the page works), no line that roff would take for a request, other
+// characters than ASCII as roff names them.
 std::string Roff(const std::string& text) {
   std::string out;
   bool lineStart = true;
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
     if (lineStart && (c == '.' || c == '\'')) out += "\\&";
     lineStart = c == '\n';
-    if (c == '\\') {
-      out += "\\e";
-    } else if (c == '-') {
-      out += "\\-";
-    } else {
-      out += c;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out += Character(text, at);
+      continue;
     }
+    out += c == '\\' ? "\\e" : c == '-' ? "\\-" : std::string(1, c);
+    ++at;
   }
   return out;
 }
@@ -69,7 +99,13 @@ std::string SynopsisLine(const CLI::App& command) {
 std::string Synopsis(const CLI::App& app) {
   std::string roff;
   for (const CLI::App* command : Commands(app)) roff += SynopsisLine(*command);
-  return roff + ".B kitroll\n.RB [ \\-\\-help | \\-\\-version ]\n";
+  // kitroll alone: its own options, --help and --version.
+  std::string own;
+  for (const CLI::Option* option : app.get_options())
+    if (Shown(option) && !option->get_lnames().empty())
+      own +=
+          (own.empty() ? "" : " | ") + std::string("\\-\\-") + Roff(option->get_lnames().front());
+  return roff + ".B kitroll\n.RB [ " + own + " ]\n";
 }
 
 // A subsection per command: what it does, then each of its inputs and options with the help
@@ -102,22 +138,26 @@ std::string ExitStatus(const CLI::App& app) {
 
 }  // namespace
 
+std::string ManPage(const CLI::App& app, std::istream& page) {
+  const std::string marker = ".\\\" generated: ";
+  std::string roff;
+  for (std::string line; std::getline(page, line);) {
+    const std::string place = line.rfind(marker, 0) == 0 ? line.substr(marker.size()) : "";
+    roff += place == "synopsis"      ? Synopsis(app)
+            : place == "options"     ? Options(app)
+            : place == "exit status" ? ExitStatus(app)
+                                     : line + "\n";
+  }
+  return roff;
+}
+
 int WriteManPage(const CLI::App& app, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  std::ifstream page(path);
+  if (!page) {
     std::fprintf(stderr, "kitroll: %s: the man page's template cannot be read\n", path.c_str());
     return 1;
   }
-  const std::string marker = ".\\\" generated: ";
-  std::ostringstream page;
-  for (std::string line; std::getline(in, line);) {
-    const std::string place = line.rfind(marker, 0) == 0 ? line.substr(marker.size()) : "";
-    page << (place == "synopsis"      ? Synopsis(app)
-             : place == "options"     ? Options(app)
-             : place == "exit status" ? ExitStatus(app)
-                                      : line + "\n");
-  }
-  std::fputs(page.str().c_str(), stdout);
+  std::fputs(ManPage(app, page).c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
