@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "output/census_output.h"
-#include "output/output_rows.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 
