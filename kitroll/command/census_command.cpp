@@ -25,6 +25,7 @@
 #include "rows/row_notes.h"
 #include "rows/row_objects.h"
 #include "output/shape_index.h"
+#include "output/tsv_output.h"
 #include "rows/sorted_rows.h"
 #include "stdin_input.h"
 #include "scene/exit_codes.h"

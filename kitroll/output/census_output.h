@@ -29,9 +29,4 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                           const OutputOptions& options, const CensusRecord* record = nullptr);
 
-// `path` as the per-file TSV shows it on its line, or any text as a TSV field: control
-// characters as '?', as names have them, so that no path or text can break the lines or
-// the fields.
-std::string TsvPath(const std::string& path);
-
 }  // namespace kitroll

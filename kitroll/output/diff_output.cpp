@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "output/census_output.h"
+#include "output/tsv_output.h"
 #include "output/csv_output.h"
 
 namespace kitroll {

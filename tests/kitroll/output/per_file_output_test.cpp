@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "output/census_output.h"
+#include "output/tsv_output.h"
 #include "rows/census_rows.h"
 #include "output_scenes.h"
 #include "python_reader.h"
