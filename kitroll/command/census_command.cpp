@@ -20,11 +20,13 @@
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "name_check.h"
-#include "output/output_rows.h"
-#include "output/row_notes.h"
-#include "output/row_objects.h"
+#include "rows/census_rows.h"
+#include "rows/flat_census.h"
+#include "rows/row_notes.h"
+#include "rows/row_objects.h"
 #include "output/shape_index.h"
-#include "output/sorted_rows.h"
+#include "output/tsv_output.h"
+#include "rows/sorted_rows.h"
 #include "stdin_input.h"
 #include "scene/exit_codes.h"
 #include "scene/output_file.h"
@@ -173,7 +175,7 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
   const CensusTable table =
       Count(args, attribs, record.inputs.data(), record.inputs.size(), &objects);
   bytes = RenderCensus(table, attribs, render, &record, Known(table, objects));
-  if (Known(table, objects) != nullptr) SayNotes(NotedRows(table, objects, attribs, render));
+  if (Known(table, objects) != nullptr) SayNotes(NotedRows(table, objects, attribs, render.Rows()));
   return true;
 }
 
@@ -194,7 +196,7 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
     known.push_back(Known(tables.back(), objects[i]));
     files.push_back({record.inputs[i].path, &tables.back(), known.back()});
   }
-  SayNotes(UnionRows(censuses, attribs, render, known));
+  SayNotes(UnionRows(censuses, attribs, render.Rows(), known));
   return RenderPerFile(files, attribs, render, &record);
 }
 
@@ -254,7 +256,7 @@ OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
                        const CensusSplit* merging) {
   const std::vector<CountedInput> counted = Selections(inputs, loaded);
   return CensusRows(Count(args, attribs, counted.data(), counted.size(), nullptr, merging), attribs,
-                    RenderOptions(args));
+                    RenderOptions(args).Rows());
 }
 
 std::string SortFault(const CensusArguments& args, const AttribTable& attribs) {

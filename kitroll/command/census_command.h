@@ -8,8 +8,8 @@
 #include "command_steps.h"
 #include "inputs.h"
 #include "load_inputs.h"
-#include "output/census_record.h"
-#include "output/output_rows.h"
+#include "record/census_record.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 

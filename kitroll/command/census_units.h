@@ -9,7 +9,7 @@
 #include "arguments.h"
 #include "inputs.h"
 #include "load_inputs.h"
-#include "output/census_record.h"
+#include "record/census_record.h"
 #include "output/size_units.h"
 
 namespace kitroll {

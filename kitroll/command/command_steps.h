@@ -8,7 +8,7 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "loading_report.h"
-#include "output/refusal.h"
+#include "record/refusal.h"
 #include "scene/output_file.h"
 
 namespace kitroll {

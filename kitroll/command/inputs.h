@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/refusal.h"
+#include "record/refusal.h"
 
 namespace kitroll {
 

@@ -8,8 +8,8 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_collector.h"
-#include "output/census_diff.h"
-#include "output/output_rows.h"
+#include "compare/census_diff.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 

@@ -11,7 +11,7 @@
 
 #include "inputs.h"
 #include "load_inputs.h"
-#include "output/refusal.h"
+#include "record/refusal.h"
 #include "progress.h"
 
 namespace kitroll {

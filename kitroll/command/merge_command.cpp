@@ -13,7 +13,8 @@
 #include "census_units.h"
 #include "inputs.h"
 #include "output/census_output.h"
-#include "output/census_record.h"
+#include "output/tsv_output.h"
+#include "record/census_record.h"
 #include "scene/exit_codes.h"
 #include "scene/read_file.h"
 

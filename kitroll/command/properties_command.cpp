@@ -14,7 +14,7 @@
 #include "import/property_list.h"
 #include "inputs.h"
 #include "model_formats.h"
-#include "output/output_rows.h"
+#include "rows/census_rows.h"
 #include "scene/exit_codes.h"
 #include "stdin_input.h"
 #include "scene/host_text.h"

@@ -3,8 +3,8 @@
 #include "output/csv_output.h"
 #include "output/html_output.h"
 #include "output/json_output.h"
-#include "output/sorted_rows.h"
-#include "output/output_rows.h"
+#include "rows/sorted_rows.h"
+#include "rows/census_rows.h"
 #include "output/tsv_output.h"
 
 namespace kitroll {
@@ -27,12 +27,13 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const std::vector<RowObjects>* objects) {
   switch (options.format) {
     case Format::kCsv:
-      return Marked(options, RenderCsv(CensusRows(table, attribs, options), !options.rawCsv));
+      return Marked(options,
+                    RenderCsv(CensusRows(table, attribs, options.Rows()), !options.rawCsv));
     case Format::kJson:
-      return RenderJson(CensusRows(table, attribs, options, objects), Refused(options), record,
-                        options.units);
+      return RenderJson(CensusRows(table, attribs, options.Rows(), objects), Refused(options),
+                        record, options.units);
     case Format::kHtml:
-      return RenderHtml(CensusRows(table, attribs, options, objects), *options.page);
+      return RenderHtml(CensusRows(table, attribs, options.Rows(), objects), *options.page);
     case Format::kTsv:
       break;
   }
@@ -50,9 +51,9 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
     paths.push_back(ValidUtf8(file.path));
     censuses.push_back(file.table);
     objects.push_back(file.objects);
-    tables.push_back(CensusRows(*file.table, attribs, options, file.objects));
+    tables.push_back(CensusRows(*file.table, attribs, options.Rows(), file.objects));
   }
-  OutputTable combined = UnionRows(censuses, attribs, options, objects);
+  OutputTable combined = UnionRows(censuses, attribs, options.Rows(), objects);
   if (options.sort != nullptr) SortRows(combined, *options.sort);
   if (options.format == Format::kCsv)
     return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));

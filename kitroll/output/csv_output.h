@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "output/output_rows.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 

@@ -8,7 +8,7 @@
 #include "cut/match.h"
 #include "output/cut_report.h"
 #include "output/html_output.h"
-#include "output/output_rows.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 

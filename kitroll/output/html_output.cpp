@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "output/row_notes.h"
+#include "rows/row_notes.h"
 #include "output/shape_index.h"
 
 namespace kitroll {

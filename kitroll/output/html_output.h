@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "output/census_output.h"
-#include "output/output_rows.h"
+#include "output/output_options.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "output/record_format.h"
+#include "record/record_format.h"
 
 namespace kitroll {
 

@@ -5,7 +5,7 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
-#include "output/census_output.h"
+#include "output/output_options.h"
 
 namespace kitroll {
 
@@ -18,5 +18,10 @@ std::string RenderTsv(const CensusTable& table, const AttribTable& attribs,
 // empty line between files.
 std::string RenderTsvPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                              const OutputOptions& options);
+
+// `path` as the per-file TSV shows it on its line, or any text as a TSV field: control
+// characters as '?', as names have them, so that no path or text can break the lines or
+// the fields.
+std::string TsvPath(const std::string& path);
 
 }  // namespace kitroll

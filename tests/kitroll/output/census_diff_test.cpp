@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "output/census_diff.h"
+#include "compare/census_diff.h"
+#include "output/diff_output.h"
 
 namespace {
 

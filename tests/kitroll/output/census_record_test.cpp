@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "output/census_output.h"
-#include "output/census_record.h"
+#include "record/census_record.h"
 #include "output_scenes.h"
 #include "python_reader.h"
 #include "scene/scene_file.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "output/census_output.h"
+#include "rows/flat_census.h"
 #include "scene_sketch.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "output/census_output.h"
-#include "output/output_rows.h"
+#include "output/tsv_output.h"
+#include "rows/census_rows.h"
 #include "output_scenes.h"
 #include "python_reader.h"
 #include "scene_sketch.h"
@@ -65,12 +66,12 @@ class PerFile : public ::testing::Test {
 TEST_F(PerFile, UnionMatchesRowsByTheirChainOfNamesInOrderOfFirstAppearance) {
   std::vector<const CensusTable*> censuses{&tables[0], &tables[1], &tables[2]};
   EXPECT_EQ(
-      Lines(kitroll::UnionRows(censuses, attribs, OutputOptions{})),
+      Lines(kitroll::UnionRows(censuses, attribs, OutputOptions{}.Rows())),
       (std::vector<std::string>{"0 Chair 1 1 0 oak", "1 Leg 2 1 0 -", "1 Seat 1 0 0 -",
                                 "1 Arm 0 1 0 -", "0 Box 1 2 0 -", "0 Kit 1 1 0 -", "1 Peg 1 1 0 -",
                                 "1 Peg 1 1 0 -", "2 Pin 1 1 0 -", "0 Lamp 0 1 0 brass"}));
   EXPECT_EQ(
-      Lines(kitroll::UnionRows(censuses, attribs, OutputOptions{Format::kCsv, true, false})),
+      Lines(kitroll::UnionRows(censuses, attribs, OutputOptions{Format::kCsv, true, false}.Rows())),
       (std::vector<std::string>{"0 Chair 1 1 0", "0 Box 1 2 0", "0 Kit 1 1 0", "0 Lamp 0 1 0"}));
 }
 

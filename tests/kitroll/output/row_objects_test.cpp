@@ -10,9 +10,10 @@
 #include "attrib/attrib_store.h"
 #include "census/census_collector.h"
 #include "output/census_output.h"
-#include "output/output_rows.h"
-#include "output/row_notes.h"
-#include "output/row_objects.h"
+#include "rows/flat_census.h"
+#include "rows/census_rows.h"
+#include "rows/row_notes.h"
+#include "rows/row_objects.h"
 #include "output_scenes.h"
 #include "scene_sketch.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "output/census_output.h"
-#include "output/output_rows.h"
-#include "output/saved_census.h"
+#include "rows/census_rows.h"
+#include "record/saved_census.h"
 #include "output_scenes.h"
 #include "scene_sketch.h"
 
@@ -66,9 +66,9 @@ class Saved : public ::testing::Test {
 
 TEST_F(Saved, EveryFormGivesTheRowsThatTheOutputsShow) {
   const OutputOptions shown{Format::kCsv, false, true};
-  const std::vector<std::string> one = Lines(kitroll::CensusRows(tables[0], attribs, shown));
+  const std::vector<std::string> one = Lines(kitroll::CensusRows(tables[0], attribs, shown.Rows()));
   const std::vector<std::string> both =
-      Lines(kitroll::UnionRows({&tables[0], &tables[1]}, attribs, shown));
+      Lines(kitroll::UnionRows({&tables[0], &tables[1]}, attribs, shown.Rows()));
   const std::vector<kitroll::FileCensus> files{{"a.json", &tables[0]}, {"b.json", &tables[1]}};
   struct Case {
     Format format;

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "output/census_output.h"
-#include "output/row_objects.h"
-#include "output/sorted_rows.h"
+#include "rows/flat_census.h"
+#include "rows/row_objects.h"
+#include "rows/sorted_rows.h"
 #include "output_scenes.h"
 #include "scene_sketch.h"
 

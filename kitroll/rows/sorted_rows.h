@@ -9,8 +9,8 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
-#include "output/output_rows.h"
-#include "output/row_objects.h"
+#include "rows/census_rows.h"
+#include "rows/row_objects.h"
 
 namespace kitroll {
 

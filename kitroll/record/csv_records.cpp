@@ -1,4 +1,4 @@
-#include "output/csv_records.h"
+#include "record/csv_records.h"
 
 namespace kitroll {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "output/census_record.h"
+#include "record/census_record.h"
 
 namespace kitroll {
 

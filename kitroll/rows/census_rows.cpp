@@ -1,4 +1,4 @@
-#include "output/output_rows.h"
+#include "rows/census_rows.h"
 
 #include <algorithm>
 #include <numeric>
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "attrib/attrib_store.h"
-#include "output/row_match.h"
-#include "output/row_notes.h"
+#include "rows/row_match.h"
+#include "rows/row_notes.h"
 #include "scene/host_text.h"
 
 namespace kitroll {
@@ -67,7 +67,7 @@ std::int64_t OutputRow::Total() const {
 }
 
 OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const AttribTable& attribs,
-                      const OutputOptions& options,
+                      const RowShape& options,
                       const std::vector<const std::vector<RowObjects>*>& objects) {
   RowMatcher matcher;
   std::vector<OutputRow> rows;
@@ -99,7 +99,7 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
 }
 
 OutputTable CensusRows(const CensusTable& table, const AttribTable& attribs,
-                       const OutputOptions& options, const std::vector<RowObjects>* objects) {
+                       const RowShape& options, const std::vector<RowObjects>* objects) {
   if (objects == nullptr) return UnionRows({&table}, attribs, options);
   return UnionRows({&table}, attribs, options, {objects});
 }

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "output/census_output.h"
-#include "output/object_walk.h"
-#include "output/row_objects.h"
+#include "rows/flat_census.h"
+#include "rows/object_walk.h"
+#include "rows/row_objects.h"
 
 namespace kitroll {
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "attrib/attrib_store.h"
-#include "output/census_record.h"
-#include "output/record_format.h"
+#include "record/census_record.h"
+#include "record/record_format.h"
 #include "scene/byte_text.h"
 #include "scene/json_fault.h"
 #include "scene/scene_file.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "output/census_record.h"
-#include "output/output_rows.h"
+#include "record/census_record.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 

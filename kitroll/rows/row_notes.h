@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "attrib/attrib_table.h"
-#include "output/output_rows.h"
-#include "output/row_objects.h"
+#include "rows/census_rows.h"
+#include "rows/row_objects.h"
 
 namespace kitroll {
 
@@ -19,7 +19,7 @@ RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown, b
 // The rows of one census that have a note, as CensusRows gives them, in table order: what
 // NoteLines needs of a census without making all its rows.
 OutputTable NotedRows(const CensusTable& table, const std::vector<RowObjects>& objects,
-                      const AttribTable& attribs, const OutputOptions& options);
+                      const AttribTable& attribs, const RowShape& options);
 
 // "30 objects in 16 variants of Length, Width", for a row whose texts vary; the columns are
 // the table's.

@@ -1,4 +1,4 @@
-#include "output/saved_census.h"
+#include "record/saved_census.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "output/census_record.h"
-#include "output/csv_records.h"
-#include "output/row_match.h"
+#include "record/census_record.h"
+#include "record/csv_records.h"
+#include "rows/row_match.h"
 #include "scene/host_text.h"
 #include "scene/json_fault.h"
 #include "scene/scene_file.h"

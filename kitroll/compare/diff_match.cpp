@@ -1,4 +1,4 @@
-#include "output/diff_match.h"
+#include "compare/diff_match.h"
 
 #include <algorithm>
 #include <cctype>

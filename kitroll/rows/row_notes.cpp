@@ -1,4 +1,4 @@
-#include "output/row_notes.h"
+#include "rows/row_notes.h"
 
 #include <optional>
 #include <set>
@@ -72,7 +72,7 @@ RowNote NoteOf(INode* first, const RowObjects& held, const AttribTable& shown, b
 }
 
 OutputTable NotedRows(const CensusTable& table, const std::vector<RowObjects>& objects,
-                      const AttribTable& attribs, const OutputOptions& options) {
+                      const AttribTable& attribs, const RowShape& options) {
   OutputTable out;
   const AttribTable none;
   const AttribTable& shown = options.ignoreAttributes ? none : attribs;

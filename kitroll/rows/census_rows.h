@@ -7,7 +7,7 @@
 
 #include "attrib/attrib_table.h"
 #include "census/census_table.h"
-#include "output/census_output.h"
+#include "rows/row_objects.h"
 
 namespace kitroll {
 
@@ -22,6 +22,12 @@ struct RowNote {
   std::int64_t groups = 0;
   std::int64_t uncounted = 0;
   std::string firstGroupInput;  // the path of the first such group's input
+};
+
+// Which of a census's rows and columns the outputs show.
+struct RowShape {
+  bool ignoreAttributes = false;
+  bool showSubgroups = true;
 };
 
 // A census row as the UTF-8 outputs show it.
@@ -50,13 +56,12 @@ struct OutputTable {
 // null for a census whose objects are not known), fill the rows' notes: over every object
 // that the censuses counted into the row, and, with subgroups, the groups merged into it.
 OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const AttribTable& attribs,
-                      const OutputOptions& options,
+                      const RowShape& options,
                       const std::vector<const std::vector<RowObjects>*>& objects = {});
 
 // The rows of one census: UnionRows of that census alone.
 OutputTable CensusRows(const CensusTable& table, const AttribTable& attribs,
-                       const OutputOptions& options,
-                       const std::vector<RowObjects>* objects = nullptr);
+                       const RowShape& options, const std::vector<RowObjects>* objects = nullptr);
 
 // The node's text of each attribute as a row shows it, UTF-8; none where it has none.
 std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable& attribs);

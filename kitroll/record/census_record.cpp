@@ -1,4 +1,4 @@
-#include "output/census_record.h"
+#include "record/census_record.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "attrib/attrib_store.h"
-#include "output/object_walk.h"
-#include "output/record_format.h"
+#include "rows/object_walk.h"
+#include "record/record_format.h"
 #include "scene/byte_text.h"
 
 namespace kitroll {

@@ -1,4 +1,4 @@
-#include "output/row_match.h"
+#include "rows/row_match.h"
 
 namespace kitroll {
 

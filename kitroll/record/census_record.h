@@ -10,7 +10,8 @@
 #include "attrib/attrib_table.h"
 #include "host/scene.h"
 #include "import/length_units.h"
-#include "output/refusal.h"
+#include "record/refusal.h"
+#include "rows/counted_input.h"
 #include "scene/scene.h"
 
 namespace kitroll {
@@ -33,14 +34,6 @@ struct CensusSettings {
   // in (--file-units); a record made before they were recorded was made in the defaults.
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
-};
-
-// One counted input: the path the user gave for it and its selection as the collector was
-// given it.
-struct CountedInput {
-  std::string path;
-  std::vector<INode*> selection;
-  bool unitAssumed = false;  // its sizes took --file-units: its format names no unit
 };
 
 struct CensusRecord {

@@ -1,4 +1,4 @@
-#include "output/row_objects.h"
+#include "rows/row_objects.h"
 
 #include <algorithm>
 #include <string_view>

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/census_output.h"
-#include "output/output_rows.h"
+#include "rows/census_rows.h"
 
 namespace kitroll {
 
@@ -56,18 +55,6 @@ struct CensusDiff {
 CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after,
                         const TableObjects* beforeObjects = nullptr,
                         const TableObjects* afterObjects = nullptr);
-
-// One line per row that differs (with `all` per row), UTF-8:
-// - TSV: status, path (names joined by "/", a "/" or "\\" in a name after a "\\"), old count,
-//   new count, difference (+2, -1, 0), then for each text: column, old text, new text (" " for
-//   none), a renamed row's old and new name first as the column "row name" (no attribute's name
-//   holds a space); lines end in LF, and control characters are '?' (TsvPath).
-// - CSV: the same records after a header, CR LF, an empty field for no text; with `guard`,
-//   the texts (not the counts and differences) guarded against formulas as a census's are.
-// - JSON: {"columns": {"shared", "onlyOld", "onlyNew"}, "rows": [{"status", "path": [names],
-//   "oldCount", "newCount", "difference", "texts": [{"column", "old", "new"}]}]}, a renamed
-//   row with its "oldPath" after its "path".
-std::string RenderDiff(const CensusDiff& diff, Format format, bool all, bool guard);
 
 // "added", "removed", "changed", "renamed" or "same".
 const char* StatusName(DiffStatus status);

@@ -12,7 +12,7 @@
 #include "attrib/attrib_table.h"
 #include "census/census_collector.h"
 #include "census/census_table.h"
-#include "output/census_record.h"
+#include "rows/counted_input.h"
 
 namespace kitroll {
 

@@ -1,4 +1,4 @@
-#include "output/object_walk.h"
+#include "rows/object_walk.h"
 
 #include <utility>
 #include <vector>

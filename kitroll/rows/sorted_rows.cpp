@@ -1,4 +1,4 @@
-#include "output/sorted_rows.h"
+#include "rows/sorted_rows.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,3 @@
+#pragma once
+#include "output/rows.h"
+#include "rows/walk.h"
