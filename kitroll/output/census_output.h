@@ -30,6 +30,9 @@ struct PageFacts {
   std::string date;
   std::string units;
   const ShapeIndex* shapes = nullptr;  // none: no row has geometry
+  std::string noShapes{};              // why there is no geometry, which the page says
+  std::string sizeUnit{};              // of the sizes, areas and volumes; empty: none measured
+  bool weightInKg = false;             // a weight column is the stock's, in kilograms
 };
 
 struct OutputOptions {
