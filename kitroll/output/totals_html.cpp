@@ -29,7 +29,8 @@ std::string Line(const MaterialTotals& m, const std::string& name, const char* k
                     "</td><td class=\"count\">" + std::to_string(m.pieces) + "</td>";
   for (std::size_t s = 0; s < totals.summed.size(); ++s) {
     const ColumnSum& sum = m.sums[s];
-    out += "<td class=\"count\">" + SumText(sum.sum);
+    // No sum where no piece gives a number: 0 would read as weighing nothing.
+    out += "<td class=\"count\">" + (sum.without == m.pieces ? "" : SumText(sum.sum));
     if (sum.without > 0)
       out += "<div class=\"note\">" + Pieces(sum.without) + " without " +
              EscapeHtml(ValidUtf8(table.columns[totals.summed[s]])) + "</div>";
@@ -59,8 +60,9 @@ std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
   std::string notes;
   if (totals.all.unsure > 0)
     notes += "<p class=\"about\">" + Pieces(totals.all.unsure) +
-             " of rows whose objects differ (see their notes) are counted with each row&#39;s "
-             "first object&#39;s texts; --split lists each.</p>\n";
+             (totals.all.unsure == 1 ? " is" : " are") +
+             " in rows whose objects differ (see the rows&#39; notes): the totals take each such "
+             "row&#39;s first object&#39;s texts for all of its objects; --split lists each.</p>\n";
   if (totals.assemblies > 0)
     notes += "<p class=\"about\">" +
              std::string(totals.assemblies == 1 ? "The row with rows nested in it is an assembly"
