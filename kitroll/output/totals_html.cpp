@@ -32,7 +32,8 @@ std::string Line(const MaterialTotals& m, const std::string& name, const char* k
     // No sum where no piece gives a number: 0 would read as weighing nothing.
     out += "<td class=\"count\">" + (sum.without == m.pieces ? "" : SumText(sum.sum));
     if (sum.without > 0)
-      out += "<div class=\"note\">" + Pieces(sum.without) + " without " +
+      out += "<div class=\"note\">" + Pieces(sum.without) +
+             (sum.without == 1 ? " has no " : " have no ") +
              EscapeHtml(ValidUtf8(table.columns[totals.summed[s]])) + "</div>";
     out += "</td>";
   }
