@@ -17,7 +17,7 @@ std::string Head(const std::string& column, const PageFacts& facts) {
   std::string unit;
   if (!facts.sizeUnit.empty() && NamedNoCase(column, "area")) unit = facts.sizeUnit + "\u00b2";
   if (!facts.sizeUnit.empty() && NamedNoCase(column, "volume")) unit = facts.sizeUnit + "\u00b3";
-  if (facts.weightInKg && NamedNoCase(column, "weight")) unit = "kg";
+  if (facts.stockFile && NamedNoCase(column, "weight")) unit = "kg";
   return EscapeHtml(ValidUtf8(column)) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
@@ -79,6 +79,11 @@ std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
     notes +=
         "<p class=\"about\">No area, volume or weight column to sum: --columns area,volume "
         "gives them.</p>\n";
+  if (facts.stockFile)
+    notes +=
+        "<p class=\"about\">No cost: the stock file prices whole sheets and bars, and what "
+        "the parts take of them depends on how they are cut, which kitroll cut --stock "
+        "works out.</p>\n";
   return out + notes;
 }
 
