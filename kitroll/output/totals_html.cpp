@@ -45,7 +45,7 @@ std::string Line(const MaterialTotals& m, const std::string& name, const char* k
 std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
   const PageTotals totals = TotalsOf(table);
   std::string out = "<h2 class=\"totals\">Totals</h2>\n<table class=\"totals\">\n<thead><tr><th>";
-  out += totals.material ? EscapeHtml(ValidUtf8(table.columns[*totals.material])) : "Pieces of";
+  out += totals.material ? EscapeHtml(ValidUtf8(table.columns[*totals.material])) : "";
   out += "</th><th class=\"count\">Pieces</th>";
   for (std::size_t c : totals.summed)
     out += "<th class=\"count\">" + Head(table.columns[c], facts) + "</th>";
@@ -56,7 +56,7 @@ std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
                   m.material.empty() ? "none" : "", totals, table);
   }
   if (!totals.material || totals.materials.size() > 1)
-    out += Line(totals.all, totals.material ? "All" : "All rows", "all", totals, table);
+    out += Line(totals.all, "All", "all", totals, table);
   out += "</tbody>\n</table>\n";
   std::string notes;
   if (totals.all.unsure > 0)
