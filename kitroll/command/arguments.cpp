@@ -203,7 +203,10 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
                   "censuses of kitroll in JSON, of all their inputs or of each on its own")
       ->required();
   AddOutputOption(merge, args, "the census");
-  AddFormatOption(merge, format, "tsv (the default, as the module saves it), csv or json");
+  AddFormatOption(merge, format,
+                  "tsv (the default, as the module saves it), csv, json, or html: the page of "
+                  "kitroll census, without pictures (a saved census has no geometry)",
+                  kCensusFormats);
   AddRawCsvOption(merge, args);
   merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
 }
@@ -433,10 +436,11 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   if (const std::string refusal = StdinRefusal(args); !refusal.empty()) return Refuse(refusal);
   if (args.output == "-") args.output.clear();
   // The cut's text takes the place of the census's TSV, .txt and .tsv included.
-  const FormatChoice chosen = ChooseFormat(first, cut->parsed() ? cutFormat : format, args.output,
-                                           census->parsed() || cut->parsed() ? kCensusFormats
-                                           : properties->parsed()            ? kPropertiesFormats
-                                                                             : kTableFormats);
+  const FormatChoice chosen =
+      ChooseFormat(first, cut->parsed() ? cutFormat : format, args.output,
+                   census->parsed() || cut->parsed() || merge->parsed() ? kCensusFormats
+                   : properties->parsed()                               ? kPropertiesFormats
+                                                                        : kTableFormats);
   if (!chosen.refusal.empty()) return Refuse(chosen.refusal);
   if (!chosen.note.empty()) std::fprintf(stderr, "kitroll: %s\n", chosen.note.c_str());
   format = chosen.format;

@@ -314,6 +314,15 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
   return loaded;
 }
 
+PageFacts PageFactsOf(const CensusArguments& args, const AttribTable& attribs,
+                      const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                      const ShapeIndex* shapes) {
+  const SizeUnits units = UnitsOf(args, attribs, inputs, loaded);
+  PageFacts page{args.inputs, Today(), PageUnits(units), shapes, {}, {}, !args.stock.empty()};
+  if (units.sizes) page.sizeUnit = minihost::LengthUnitName(*units.sizes);
+  return page;
+}
+
 int RunCensus(const CensusArguments& args) {
   ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
   StdinInput stdinInput;
@@ -340,8 +349,7 @@ int RunCensus(const CensusArguments& args) {
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
-  const PageFacts page{args.inputs, Today(),
-                       PageUnits(UnitsOf(args, attribs, expanded.inputs, loaded)), &shapes};
+  const PageFacts page = PageFactsOf(args, attribs, expanded.inputs, loaded, &shapes);
   std::string error;
   std::string bytes;
   if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {

@@ -25,6 +25,12 @@ bool RenderLoaded(const CensusArguments& args, const AttribTable& attribs,
                   std::string& bytes, std::string& error, const PageFacts* page = nullptr,
                   const std::vector<Refusal>* refused = nullptr);
 
+// What the page of the loaded inputs tells beyond its rows, its pictures drawn from `shapes`
+// (none: no row has a picture).
+PageFacts PageFactsOf(const CensusArguments& args, const AttribTable& attribs,
+                      const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
+                      const ShapeIndex* shapes);
+
 // The rows of the census of all loaded inputs in one scene, as kitroll counts it natively
 // with `args`; without --split and --flat counted with `merging` where given, a split that
 // merges all that the census does (JoinedObjects).

@@ -116,8 +116,11 @@ int RunMerge(const CensusArguments& args) {
       loaded.back().unitAssumed = input.unitAssumed;
     }
   }
+  // A saved census keeps names, counts and texts, not the geometry that pictures need.
+  PageFacts page = PageFactsOf(counted, settings.attribs, inputs, loaded, nullptr);
+  page.noShapes = "a saved census carries no geometry, and this page merges saved censuses";
   std::string bytes, error;
-  if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error, nullptr, &refused) ||
+  if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error, &page, &refused) ||
       !minihost::WriteOutput(args.output, bytes, error)) {
     Say(error);
     return minihost::kExitFailedCommand;

@@ -2,8 +2,10 @@
 
 #include <unordered_map>
 
+#include "output/page_numbers.h"
 #include "rows/row_notes.h"
 #include "output/shape_index.h"
+#include "output/totals_html.h"
 
 namespace kitroll {
 
@@ -22,11 +24,16 @@ h2{margin:28px 0 8px;font-size:16px;overflow-wrap:anywhere}
 .facts dt{color:#5a6270}
 .facts dd{margin:0;overflow-wrap:anywhere}
 .about{max-width:60em;margin:0 0 16px;color:#5a6270;font-size:12px}
-table{border-collapse:collapse}
+table{border-collapse:collapse;max-width:100%}
 th,td{padding:3px 10px;border-bottom:1px solid #d9dde4;text-align:left;vertical-align:middle}
 th{background:#eef1f5;font-size:13px;font-weight:600}
-.count{text-align:right;font-variant-numeric:tabular-nums}
-.name,.text{white-space:pre-wrap}
+.name,.text{white-space:pre-wrap;overflow-wrap:anywhere}
+.name{min-width:8em}
+.text:not(.num){min-width:7em}
+.count,.num{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
+tr.all td{font-weight:600}
+tr.none td:first-child{font-style:italic}
+.nopics{margin:0 0 16px;padding:6px 10px;border-left:4px solid #9a3b00;background:#fbf3ec}
 .note{margin-top:2px;color:#9a3b00;font-size:12px;font-weight:normal}
 tr.top .name{font-weight:600}
 tr.sub .name::before{content:"\2514\00a0";color:#9aa2ae}
@@ -35,15 +42,21 @@ tr.sub .name::before{content:"\2514\00a0";color:#9aa2ae}
 .nopic{display:flex;align-items:center;justify-content:center;box-sizing:border-box;
   padding:4px;border:1px dashed #c9ced7;color:#7a8290;font-size:11px;text-align:center}
 @media print{
-  @page{margin:12mm}
-  body{margin:0;font-size:9.5pt}
-  h2{break-after:avoid}
+  @page{size:A4;margin:10mm}
+  body{margin:0;font-size:8pt;line-height:1.15}
+  h1{font-size:13pt}
+  h2{margin:8pt 0 4pt;font-size:10pt;break-after:avoid}
+  .about,.nopics{margin:0 0 4pt;font-size:7pt}
   table{width:100%}
+  table.totals{width:auto}
   thead{display:table-header-group}
   tr{break-inside:avoid}
-  th{background:none;border-bottom:1.5px solid #1c2230}
-  .pic{width:21mm}
-  .pic svg,.nopic{width:21mm;height:21mm}
+  th,td{padding:0.3mm 1.5mm}
+  th{background:none;border-bottom:1.5px solid #1c2230;font-size:7.5pt}
+  .note{margin-top:0;font-size:7pt}
+  .pic{width:8mm;padding:0.3mm 1mm}
+  .pic svg,.nopic{width:8mm;height:8mm}
+  .nopic{padding:0.3mm;font-size:4.5pt;line-height:1}
 }
 )";
 
@@ -93,7 +106,10 @@ class Page {
   void Table(const std::string* heading, const OutputTable& table,
              const std::vector<std::string>* paths) {
     if (heading != nullptr) out_ += "<h2>" + Shown(*heading) + "</h2>\n";
-    out_ += "<table>\n<thead><tr><th class=\"pic\">Picture</th><th>Name</th>";
+    // Without geometry no row has a picture, which the page says once, above its tables.
+    out_ += "<table>\n<thead><tr>";
+    if (facts_.shapes != nullptr) out_ += "<th class=\"pic\">Picture</th>";
+    out_ += "<th>Name</th>";
     if (paths == nullptr) {
       out_ += "<th class=\"count\">Count</th>";
     } else {
@@ -101,11 +117,15 @@ class Page {
         out_ += "<th class=\"count\">" + Breakable(Shown(path)) + "</th>";
       out_ += "<th class=\"count\">Total</th>";
     }
-    for (const std::string& column : table.columns) out_ += "<th>" + EscapeHtml(column) + "</th>";
+    const std::vector<bool> numbers = NumberColumns(table);
+    for (std::size_t c = 0; c < table.columns.size(); ++c)
+      out_ += (numbers[c] ? "<th class=\"num\">" : "<th>") + EscapeHtml(table.columns[c]) + "</th>";
     out_ += "</tr></thead>\n<tbody>\n";
-    for (const OutputRow& row : table.rows) Row(row, paths != nullptr, table.columns);
+    for (const OutputRow& row : table.rows) Row(row, paths != nullptr, table.columns, numbers);
     out_ += "</tbody>\n</table>\n";
   }
+
+  void Totals(const OutputTable& table) { out_ += TotalsHtml(table, facts_); }
 
   std::string Finish() { return std::move(out_) + "</body>\n</html>\n"; }
 
@@ -126,6 +146,12 @@ class Page {
     out_ += "<dt>Inputs</dt><dd>" + Shown(Join(facts_.inputs, facts_.inputs.size())) + "</dd>";
     out_ += "<dt>Date</dt><dd>" + date + "</dd>";
     out_ += "<dt>Units</dt><dd>" + EscapeHtml(facts_.units) + "</dd></dl>\n";
+    if (facts_.shapes == nullptr) {
+      out_ += "<p class=\"nopics\">No row has a picture: " +
+              EscapeHtml(facts_.noShapes.empty() ? "nothing here has geometry" : facts_.noShapes) +
+              ".</p>\n";
+      return;
+    }
     out_ +=
         "<p class=\"about\">Each picture shows the first object counted in its row, an assembly "
         "whole, from its meshes, in one isometric view in the scene's axes, fitted to its box "
@@ -148,12 +174,13 @@ class Page {
     return note;
   }
 
-  void Row(const OutputRow& row, bool total, const std::vector<std::string>& columns) {
+  void Row(const OutputRow& row, bool total, const std::vector<std::string>& columns,
+           const std::vector<bool>& numbers) {
     out_ += "<tr class=\"";
     out_ += row.level == 0 ? "top" : "sub";
-    out_ += "\" data-level=\"" + std::to_string(row.level) + "\"><td class=\"pic\">";
-    out_ += Picture(row);
-    out_ += "</td><td class=\"name\"";
+    out_ += "\" data-level=\"" + std::to_string(row.level) + "\">";
+    if (facts_.shapes != nullptr) out_ += "<td class=\"pic\">" + Picture(row) + "</td>";
+    out_ += "<td class=\"name\"";
     if (row.level != 0) {
       // In tenths of an em: a step for each level.
       const std::string tenths = std::to_string(6 + 14 * row.level);
@@ -164,15 +191,16 @@ class Page {
     for (std::int64_t count : row.counts)
       out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
     if (total) out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";
-    for (const std::optional<std::string>& text : row.texts)
-      out_ += "<td class=\"text\">" + EscapeHtml(text.value_or("")) + "</td>";
+    for (std::size_t c = 0; c < row.texts.size(); ++c)
+      out_ += (numbers[c] ? "<td class=\"text num\">" : "<td class=\"text\">") +
+              EscapeHtml(row.texts[c].value_or("")) + "</td>";
     out_ += "</tr>\n";
   }
 
   std::string Picture(const OutputRow& row) {
     const auto known = shown_.find(row.node);
     if (known != shown_.end()) return known->second;
-    if (facts_.shapes == nullptr || row.node == nullptr) return Placeholder("no geometry");
+    if (row.node == nullptr) return Placeholder("no geometry");
     if (drawn_ == kPagePictures)
       return Placeholder("not drawn: the page draws " + std::to_string(kPagePictures) +
                          " pictures at most");
@@ -235,6 +263,7 @@ std::string EscapeHtml(std::string_view text) {
 std::string RenderHtml(const OutputTable& table, const PageFacts& page) {
   Page out(page);
   out.Table(nullptr, table, nullptr);
+  out.Totals(table);
   return out.Finish();
 }
 
@@ -245,6 +274,7 @@ std::string RenderHtmlPerFile(const std::vector<std::string>& paths,
   for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr);
   const std::string all = "All files";
   out.Table(&all, combined, &paths);
+  out.Totals(combined);
   return out.Finish();
 }
 

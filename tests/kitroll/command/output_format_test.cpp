@@ -40,11 +40,11 @@ TEST(KitrollOutputFormat, TheExtensionNamesTheFormatWhereFormatIsNotGiven) {
        "list.csv",
        properties,
        {"", "", "-o list.csv: kitroll properties writes no csv, only tsv or json (--format)"}},
-      {"merge",
+      {"diff",
        "",
        "page.html",
        {"tsv", "csv", "json"},
-       {"", "", "-o page.html: kitroll merge writes no html, only tsv, csv or json (--format)"}},
+       {"", "", "-o page.html: kitroll diff writes no html, only tsv, csv or json (--format)"}},
   };
   for (const Case& c : cases) {
     const kitroll::FormatChoice chosen =

@@ -64,8 +64,10 @@ TEST(HtmlOutput, TheTitleNamesTheInputsTheDateAndTheUnits) {
       << html;
   EXPECT_NE(html.find("<dd>a.obj, &lt;b&gt;.gltf, c.fbx, d.3ds, e.dae</dd>"), std::string::npos);
   EXPECT_NE(html.find("<dd>mm &amp; mm\xc2\xb2</dd>"), std::string::npos);
-  // Without geometry every row says so.
-  EXPECT_NE(html.find("<div class=\"nopic\">no geometry</div>"), std::string::npos);
+  // Without geometry the page says so once, and no row has a picture's cell.
+  EXPECT_NE(html.find("<p class=\"nopics\">No row has a picture: nothing here has geometry.</p>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("class=\"pic\""), std::string::npos);
 }
 
 // The page is UTF-8, a path from the command line need not be: wherever the page names an
