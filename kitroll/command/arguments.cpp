@@ -42,7 +42,8 @@ constexpr const char* kCutExitCodes =
 constexpr const char* kMoreHelp = "Run with --help for more information.";
 
 // The formats that each command writes.
-const std::vector<std::string> kCensusFormats{"tsv", "csv", "json", "html"};
+const std::vector<std::string> kCensusFormats{"tsv", "export", "csv", "json", "html"};
+const std::vector<std::string> kMergeFormats{"tsv", "export", "csv", "json"};
 const std::vector<std::string> kTableFormats{"tsv", "csv", "json"};
 const std::vector<std::string> kPropertiesFormats{"tsv", "json"};
 
@@ -154,8 +155,9 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   AddStdinOption(census, args);
   AddOutputOption(census, args, "the census");
   AddFormatOption(census, format,
-                  "tsv (the default, as the module saves it), csv, json, or html: a page with "
-                  "a picture of each row",
+                  "tsv (the default: UTF-8, lines end in LF), export (the bytes that the "
+                  "module saves: the host's 8-bit text, lines end in CR LF), csv, json, or "
+                  "html: a page with a picture of each row",
                   kCensusFormats);
   AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
@@ -176,7 +178,8 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "a column or --name-by property that no node of a model has is an error: "
                   "nothing is written, exit code 2");
   census.add_flag("--host", args.host,
-                  "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
+                  "the census by the real Kitroll.dlu in MiniHost under Wine (tsv or export "
+                  "only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);
 }
 
@@ -200,7 +203,10 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
                   "censuses of kitroll in JSON, of all their inputs or of each on its own")
       ->required();
   AddOutputOption(merge, args, "the census");
-  AddFormatOption(merge, format, "tsv (the default, as the module saves it), csv or json");
+  AddFormatOption(merge, format,
+                  "tsv (the default: UTF-8, lines end in LF), export (the bytes that the "
+                  "module saves), csv or json",
+                  kMergeFormats);
   AddRawCsvOption(merge, args);
   merge.add_flag("--per-file", args.perFile, "the census of each input on its own");
 }
@@ -415,22 +421,25 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   const FormatChoice chosen = ChooseFormat(first, cut->parsed() ? cutFormat : format, args.output,
                                            census->parsed() || cut->parsed() ? kCensusFormats
                                            : properties->parsed()            ? kPropertiesFormats
+                                           : merge->parsed()                 ? kMergeFormats
                                                                              : kTableFormats);
   if (!chosen.refusal.empty()) return Refuse(chosen.refusal);
   if (!chosen.note.empty()) std::fprintf(stderr, "kitroll: %s\n", chosen.note.c_str());
   format = chosen.format;
   args.cutFormat = CutFormatNamed(format);
-  args.format = format == "csv"    ? Format::kCsv
-                : format == "json" ? Format::kJson
-                : format == "html" ? Format::kHtml
-                                   : Format::kTsv;
+  args.format = format == "csv"      ? Format::kCsv
+                : format == "json"   ? Format::kJson
+                : format == "html"   ? Format::kHtml
+                : format == "export" ? Format::kExport
+                                     : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
   if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
-  if (args.host && (args.format != Format::kTsv || args.flat || args.split))
+  if (args.host &&
+      ((args.format != Format::kTsv && args.format != Format::kExport) || args.flat || args.split))
     return Refuse(
-        "--host gives the TSV that the module saves: no --format csv|json|html, no --flat, no "
-        "--split");
+        "--host gives the census that the module saves, as tsv or export: no --format "
+        "csv|json|html, no --flat, no --split");
   if (args.byteOrderMark && args.format != Format::kCsv)
     return Refuse("--bom is for --format csv only");
   return -1;

@@ -20,9 +20,11 @@ std::string ExtensionFormat(const std::string& output) {
 FormatChoice ChooseFormat(const std::string& command, const std::string& asked,
                           const std::string& output, const std::vector<std::string>& formats) {
   const std::string named = ExtensionFormat(output);
+  // The export is the module's TSV, which it saves as .txt.
+  const bool agrees = named.empty() || named == asked || (named == "tsv" && asked == "export");
   if (!asked.empty())
     return {asked,
-            named.empty() || named == asked
+            agrees
                 ? ""
                 : output + ": written as " + asked + ", as --format asks",
             ""};

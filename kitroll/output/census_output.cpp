@@ -33,6 +33,8 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                         options.units);
     case Format::kHtml:
       return RenderHtml(CensusRows(table, attribs, options, objects), *options.page);
+    case Format::kExport:
+      return RenderExport(table, attribs, options);
     case Format::kTsv:
       break;
   }
@@ -41,7 +43,8 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                           const OutputOptions& options, const CensusRecord* record) {
-  if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
+  if (options.format == Format::kTsv || options.format == Format::kExport)
+    return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
   std::vector<const std::vector<RowObjects>*> objects;
