@@ -102,9 +102,7 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 // Whether a name or a shown text in `scene` holds a control character: the module's export
 // holds it as it is, where it may break the export's lines and fields.
 bool HoldsControlText(const minihost::Scene& scene, const AttribTable& shown) {
-  const auto control = [](std::string_view text) {
-    return TsvPath(std::string(text)) != text;
-  };
+  const auto control = [](std::string_view text) { return TsvPath(std::string(text)) != text; };
   bool found = false;
   scene.ForEach([&](minihost::SceneNode& node, int) {
     found = found || control(node.Name());
@@ -123,9 +121,10 @@ bool HostCensusAs(const CensusArguments& args, const AttribTable& attribs,
                   std::string& error) {
   const bool exported = args.format == Format::kExport;
   if (!exported && HoldsControlText(scene, Shown(args, attribs))) {
-    error = "a name or text holds a control character, which the module's census holds as it "
-            "is, so that its lines and fields cannot be told apart: --format export gives "
-            "its bytes";
+    error =
+        "a name or text holds a control character, which the module's census holds as it "
+        "is, so that its lines and fields cannot be told apart: --format export gives "
+        "its bytes";
     return false;
   }
   if (!HostCensus(scene, options, bytes, error)) return false;

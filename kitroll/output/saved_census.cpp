@@ -141,7 +141,7 @@ class TsvReader {
 
   const std::string& name_;
   const std::vector<std::string>& names_;
-  bool utf8_ = false;  // the census is UTF-8, else the host's 8-bit text
+  bool utf8_ = false;                 // the census is UTF-8, else the host's 8-bit text
   std::optional<std::size_t> texts_;  // texts a line, from the first line
   RowMatcher matcher_;
   std::vector<OutputRow> rows_;  // in order of first appearance

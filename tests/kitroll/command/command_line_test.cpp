@@ -81,8 +81,7 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "--bom", "--format", "json"}, "--bom is for --format csv only"},
       {{"census", "x.obj", "--columns", "Material,Finish,material"},
        "--columns: \"material\" is given twice"},
-      {{"census", "x.obj", "--format", "xml"},
-       "--format: xml not in {tsv,export,csv,json,html}"},
+      {{"census", "x.obj", "--format", "xml"}, "--format: xml not in {tsv,export,csv,json,html}"},
       {{"diff", "a.txt", "b.txt", "--format", "export"}, "--format: export not in {tsv,csv,json}"},
       {{"census", "x.obj", "--jobs", "0"}, "--jobs"},
       {{"census", "x.obj", "--time-limit", "soon"}, "--time-limit"},
@@ -213,11 +212,9 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
   // Per file: each input's own census under its path, in input order, in any format.
   const RunResult perFile = RunKitroll({"census", a, b, "--per-file"});
   EXPECT_EQ(perFile.exitCode, 0) << perFile.err;
-  EXPECT_EQ(perFile.out, a + "\nCart\t1\n  Wheel\t2\nWheel\t1\n\n" + b +
-                             "\nWheel\t1\nCart\t1\n");
+  EXPECT_EQ(perFile.out, a + "\nCart\t1\n  Wheel\t2\nWheel\t1\n\n" + b + "\nWheel\t1\nCart\t1\n");
   const RunResult perFileFlat = RunKitroll({"census", a, b, "--per-file", "--flat"});
-  EXPECT_EQ(perFileFlat.out,
-            a + "\nCart\t1\nWheel\t3\n\n" + b + "\nWheel\t1\nCart\t1\n");
+  EXPECT_EQ(perFileFlat.out, a + "\nCart\t1\nWheel\t3\n\n" + b + "\nWheel\t1\nCart\t1\n");
   const RunResult perFileJson = RunKitroll({"census", a, b, "--per-file", "--format", "json"});
   ASSERT_TRUE(nlohmann::json::accept(perFileJson.out)) << perFileJson.out;
   const nlohmann::json files = nlohmann::json::parse(perFileJson.out).at("files");

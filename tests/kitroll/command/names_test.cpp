@@ -193,8 +193,8 @@ TEST(KitrollNames, InstancesShareTheirMeshAndShapeWhateverTheirNameScaleOrPlace)
               "Bracket\t4\nBracket copy\t1\nPlate\t1\nOpen\t1\nEmpty\t1\n"
               "  Bracket\t1\n");
     const RunResult byShape = RunKitroll({"census", model, "--name-by", "SHAPE", "--no-subgroups"});
-    EXPECT_EQ(byShape.out, bracket + "\t5\n" + rows["Plate"].at(1) + "\t1\n" +
-                               rows["Open"].at(1) + "\t1\nEmpty\t1\n");
+    EXPECT_EQ(byShape.out, bracket + "\t5\n" + rows["Plate"].at(1) + "\t1\n" + rows["Open"].at(1) +
+                               "\t1\nEmpty\t1\n");
   }
 }
 
@@ -254,8 +254,7 @@ TEST(KitrollNames, NamesFromPropertiesAreKeptWhole) {
        "DIN 912 M6#\t1\nDIN 912 M8#\t1\nM6##\t1\nM6#\t1\nBone.001#\t1\n"
        "Oak\t2\n"},
       {{model, "--name-by", "size"}, "1818 x 800 x 306#\t2\n1818 x 800 x 6#\t1\n"},
-      {{model, "--name-by", "size", "--loose-names"},
-       "1818 x 800 x 306#\t2\n1818 x 800 x 6#\t1\n"},
+      {{model, "--name-by", "size", "--loose-names"}, "1818 x 800 x 306#\t2\n1818 x 800 x 6#\t1\n"},
       {{model, "--name-by", "thickness"}, "306#\t2\n6#\t1\n"},
       // Their own names, which are no property's, still lose their copy numbers.
       {{model}, "Panel\t3\n"},
