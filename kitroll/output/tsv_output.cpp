@@ -26,9 +26,16 @@ void AppendTextMode(std::string& out, const char* text, std::size_t size) {
   }
 }
 
-// A name or text of the host's as a field of the UTF-8 TSV.
+// A name or text of the host's as a field of the UTF-8 TSV. Most are printable ASCII, the
+// same in either, and go as they are.
 void AppendField(std::string& out, std::string_view hostText) {
-  out += TsvPath(minihost::HostTextToUtf8(hostText));
+  for (const char c : hostText) {
+    if (c < 0x20 || c > 0x7E) {
+      out += TsvPath(minihost::HostTextToUtf8(hostText));
+      return;
+    }
+  }
+  out += hostText;
 }
 
 }  // namespace
