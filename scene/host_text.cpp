@@ -87,6 +87,16 @@ std::string HostTextToUtf8(std::string_view text) {
   return BytesToUtf8(std::string(text));
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8(text, i, cp);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string UnnamedObjectName(int n) {
   char name[32];
   std::snprintf(name, sizeof name, "Object%02d", n);

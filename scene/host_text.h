@@ -20,6 +20,9 @@ std::string HostName(const std::string& utf8);
 // other text is Latin-1, each byte the character of its value.
 std::string HostTextToUtf8(std::string_view text);
 
+// Whether the whole text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
 // The name a host gives the n-th unnamed object (1-based): "Object01", ..., "Object99",
 // "Object100".
 std::string UnnamedObjectName(int n);

@@ -44,7 +44,7 @@ constexpr const char* kCutExitCodes =
 constexpr const char* kMoreHelp = "Run with --help for more information.";
 
 // The formats that each command writes.
-const std::vector<std::string> kCensusFormats{"tsv", "csv", "json", "html"};
+const std::vector<std::string> kCensusFormats{"tsv", "export", "csv", "json", "html"};
 const std::vector<std::string> kTableFormats{"tsv", "csv", "json"};
 const std::vector<std::string> kPropertiesFormats{"tsv", "json"};
 
@@ -157,8 +157,9 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   AddStdinOption(census, args);
   AddOutputOption(census, args, "the census");
   AddFormatOption(census, format,
-                  "tsv (the default, as the module saves it), csv, json, or html: a page with "
-                  "a picture of each row",
+                  "tsv (the default: UTF-8, lines end in LF), export (the bytes that the "
+                  "module saves: the host's 8-bit text, lines end in CR LF), csv, json, or "
+                  "html: a page with a picture of each row",
                   kCensusFormats);
   AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
@@ -179,7 +180,8 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
                   "a column or --name-by property that no node of a model has is an error: "
                   "nothing is written, exit code 2");
   census.add_flag("--host", args.host,
-                  "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
+                  "the census by the real Kitroll.dlu in MiniHost under Wine (tsv or export "
+                  "only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);
 }
 
@@ -204,7 +206,8 @@ void AddMergeOptions(CLI::App& merge, CensusArguments& args, std::string& format
       ->required();
   AddOutputOption(merge, args, "the census");
   AddFormatOption(merge, format,
-                  "tsv (the default, as the module saves it), csv, json, or html: the page of "
+                  "tsv (the default: UTF-8, lines end in LF), export (the bytes that the module "
+                  "saves), csv, json, or html: the page of "
                   "kitroll census, without pictures (a saved census has no geometry)",
                   kCensusFormats);
   AddRawCsvOption(merge, args);
@@ -445,17 +448,19 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   if (!chosen.note.empty()) std::fprintf(stderr, "kitroll: %s\n", chosen.note.c_str());
   format = chosen.format;
   args.cutFormat = CutFormatNamed(format);
-  args.format = format == "csv"    ? Format::kCsv
-                : format == "json" ? Format::kJson
-                : format == "html" ? Format::kHtml
-                                   : Format::kTsv;
+  args.format = format == "csv"      ? Format::kCsv
+                : format == "json"   ? Format::kJson
+                : format == "html"   ? Format::kHtml
+                : format == "export" ? Format::kExport
+                                     : Format::kTsv;
   args.explodeGroups = !noExplode;
   args.showSubgroups = !noSubgroups;
   if (args.rawCsv && args.format != Format::kCsv) return Refuse("--raw-csv is for --format csv");
-  if (args.host && (args.format != Format::kTsv || args.flat || args.split))
+  if (args.host &&
+      ((args.format != Format::kTsv && args.format != Format::kExport) || args.flat || args.split))
     return Refuse(
-        "--host gives the TSV that the module saves: no --format csv|json|html, no --flat, no "
-        "--split");
+        "--host gives the census that the module saves, as tsv or export: no --format "
+        "csv|json|html, no --flat, no --split");
   if (args.byteOrderMark && args.format != Format::kCsv)
     return Refuse("--bom is for --format csv only");
   return -1;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "attrib/attrib_store.h"
 #include "attrib_split.h"
 #include "census_run.h"
 #include "census_units.h"
@@ -99,6 +100,39 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
   return options;
 }
 
+// Whether a name or a shown text in `scene` holds a control character: the module's export
+// holds it as it is, where it may break the export's lines and fields.
+bool HoldsControlText(const minihost::Scene& scene, const AttribTable& shown) {
+  const auto control = [](std::string_view text) { return TsvPath(std::string(text)) != text; };
+  bool found = false;
+  scene.ForEach([&](minihost::SceneNode& node, int) {
+    found = found || control(node.Name());
+    for (const AttribDef& def : shown)
+      if (const std::optional<std::string_view> text = ViewAttribText(&node, def.id))
+        found = found || control(*text);
+  });
+  return found;
+}
+
+// The module's census of `scene` as `args.format` asks: the bytes that it saves, or these
+// as kitroll's TSV, which the export can only be read as where no control character breaks
+// its lines and fields.
+bool HostCensusAs(const CensusArguments& args, const AttribTable& attribs,
+                  const minihost::Scene& scene, const HostOptions& options, std::string& bytes,
+                  std::string& error) {
+  const bool exported = args.format == Format::kExport;
+  if (!exported && HoldsControlText(scene, Shown(args, attribs))) {
+    error =
+        "a name or text holds a control character, which the module's census holds as it "
+        "is, so that its lines and fields cannot be told apart: --format export gives "
+        "its bytes";
+    return false;
+  }
+  if (!HostCensus(scene, options, bytes, error)) return false;
+  if (!exported) bytes = ExportAsTsv(bytes);
+  return true;
+}
+
 // Each loaded input's selection under its path, in input order.
 std::vector<CountedInput> Selections(const std::vector<Input>& inputs,
                                      const std::vector<LoadedInput>& loaded) {
@@ -168,7 +202,7 @@ bool MergedCensus(const CensusArguments& args, const AttribTable& attribs,
   if (args.host) {
     HostOptions options = HostOptionsOf(args, attribs);
     options.shownName = inputs.size() == 1 ? inputs[0].path : "";
-    return HostCensus(MergeLoaded(loaded), options, bytes, error);
+    return HostCensusAs(args, attribs, MergeLoaded(loaded), options, bytes, error);
   }
   const CensusRecord record{SettingsOf(args, attribs), Selections(inputs, loaded)};
   std::vector<RowObjects> objects;
@@ -201,19 +235,17 @@ std::string PerFileCensus(const CensusArguments& args, const AttribTable& attrib
 }
 
 // Each loaded input's census by the module, one host run each, laid out as RenderPerFile
-// lays out TSV: the path, the census, a blank line between files.
+// lays out TSV and the export.
 bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
                        const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
                        std::string& bytes, std::string& error) {
   HostOptions options = HostOptionsOf(args, attribs);
-  bool first = true;
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     if (!loaded[i].loaded) continue;
     options.shownName = inputs[i].path;
-    std::string tsv;
-    if (!HostCensus(loaded[i].scene, options, tsv, error)) return false;
-    bytes += (first ? "" : "\r\n") + TsvPath(inputs[i].path) + "\r\n" + tsv;
-    first = false;
+    std::string census;
+    if (!HostCensusAs(args, attribs, loaded[i].scene, options, census, error)) return false;
+    AppendFileCensus(bytes, inputs[i].path, census, args.format == Format::kExport);
   }
   return true;
 }

@@ -20,12 +20,10 @@ std::string ExtensionFormat(const std::string& output) {
 FormatChoice ChooseFormat(const std::string& command, const std::string& asked,
                           const std::string& output, const std::vector<std::string>& formats) {
   const std::string named = ExtensionFormat(output);
+  // The export is the module's TSV, which it saves as .txt.
+  const bool agrees = named.empty() || named == asked || (named == "tsv" && asked == "export");
   if (!asked.empty())
-    return {asked,
-            named.empty() || named == asked
-                ? ""
-                : output + ": written as " + asked + ", as --format asks",
-            ""};
+    return {asked, agrees ? "" : output + ": written as " + asked + ", as --format asks", ""};
   if (named.empty()) return {"tsv", "", ""};
   if (std::find(formats.begin(), formats.end(), named) != formats.end()) return {named, "", ""};
   std::string list;

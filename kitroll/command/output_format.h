@@ -20,7 +20,8 @@ struct FormatChoice {
 
 // What `command` writes to `output` (empty: stdout): `asked` where --format was given (empty:
 // not given), else the format of the extension where it is one of `formats`, else tsv. An
-// extension that names a format that the command does not write is refused.
+// extension that names a format that the command does not write is refused. No extension
+// names the export; .tsv and .txt agree with it.
 FormatChoice ChooseFormat(const std::string& command, const std::string& asked,
                           const std::string& output, const std::vector<std::string>& formats);
 

@@ -34,6 +34,8 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                         record, options.units);
     case Format::kHtml:
       return RenderHtml(CensusRows(table, attribs, options.Rows(), objects), *options.page);
+    case Format::kExport:
+      return RenderExport(table, attribs, options);
     case Format::kTsv:
       break;
   }
@@ -42,7 +44,8 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
 
 std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                           const OutputOptions& options, const CensusRecord* record) {
-  if (options.format == Format::kTsv) return RenderTsvPerFile(files, attribs, options);
+  if (options.format == Format::kTsv || options.format == Format::kExport)
+    return RenderTsvPerFile(files, attribs, options);
   std::vector<std::string> paths;
   std::vector<const CensusTable*> censuses;
   std::vector<const std::vector<RowObjects>*> objects;

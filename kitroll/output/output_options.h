@@ -12,7 +12,7 @@
 
 namespace kitroll {
 
-enum class Format { kTsv, kCsv, kJson, kHtml };
+enum class Format { kTsv, kExport, kCsv, kJson, kHtml };
 
 class ShapeIndex;
 struct SortKey;

@@ -10,12 +10,29 @@
 namespace kitroll {
 
 // The bytes WriteCensus leaves in a file opened in text mode on Windows: every "\n" it
-// writes, also one inside an attribute text, as CR LF.
+// writes, also one inside an attribute text, as CR LF; names and texts the host's 8-bit
+// text.
+std::string RenderExport(const CensusTable& table, const AttribTable& attribs,
+                         const OutputOptions& options);
+
+// The same lines and fields as RenderExport, as UTF-8 text for terminals and scripts: names
+// and texts made UTF-8 (minihost::HostTextToUtf8), their control characters as '?'
+// (TsvPath), so that a text can break neither a line nor a field; lines end in LF.
 std::string RenderTsv(const CensusTable& table, const AttribTable& attribs,
                       const OutputOptions& options);
 
-// For each file its path on a line of its own, then its census as RenderTsv gives it; an
-// empty line between files.
+// The module's export bytes of a census as RenderTsv gives the same census, for a census
+// whose names and texts hold no control characters (which the export writes as they are).
+std::string ExportAsTsv(const std::string& exported);
+
+// Appends one file's census to a census of each file on its own: the file's path on a line
+// of its own, then `census`; an empty line before each file but the first. `exported`: as
+// the module's bytes (CR LF, the path's bytes), else as RenderTsv (LF, the path in UTF-8).
+void AppendFileCensus(std::string& out, const std::string& path, const std::string& census,
+                      bool exported);
+
+// Each file's census, RenderExport's or RenderTsv's as `options.format` asks, one after the
+// other as AppendFileCensus lays them out.
 std::string RenderTsvPerFile(const std::vector<FileCensus>& files, const AttribTable& attribs,
                              const OutputOptions& options);
 

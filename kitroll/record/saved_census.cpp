@@ -67,6 +67,9 @@ class TsvReader {
       : name_(name), names_(names) {}
 
   bool Read(const std::string& bytes, OutputTable& table, std::string& error) {
+    // kitroll's TSV is UTF-8; the module's export is the host's 8-bit text, where a name
+    // that fits Latin-1 is no UTF-8 but for the rarest of names.
+    utf8_ = minihost::IsUtf8(bytes);
     const std::vector<std::string> lines = Lines(bytes);
     // Every census line has a tab; a line without one is the path over a file's census.
     const bool perFile = !lines.empty() && lines[0].find('\t') == std::string::npos;
@@ -104,7 +107,7 @@ class TsvReader {
     const std::string& indented = fields[0];
     std::size_t spaces = 0;
     while (spaces + 2 < indented.size() && indented.compare(spaces, 2, "  ") == 0) spaces += 2;
-    row.name = minihost::HostTextToUtf8(indented.substr(spaces));
+    row.name = Text(indented.substr(spaces));
     std::int64_t count = 0;
     if (const std::string fault = CountFault(fields[1], count); !fault.empty()) {
       error = where + "count \"" + fields[1] + "\" " + fault;
@@ -126,14 +129,19 @@ class TsvReader {
       if (fields[i] == " ")
         row.texts.emplace_back();
       else
-        row.texts.emplace_back(minihost::HostTextToUtf8(fields[i]));
+        row.texts.emplace_back(Text(fields[i]));
     }
     rows_.push_back(std::move(row));
     return true;
   }
 
+  std::string Text(const std::string& field) const {
+    return utf8_ ? field : minihost::HostTextToUtf8(field);
+  }
+
   const std::string& name_;
   const std::vector<std::string>& names_;
+  bool utf8_ = false;                 // the census is UTF-8, else the host's 8-bit text
   std::optional<std::size_t> texts_;  // texts a line, from the first line
   RowMatcher matcher_;
   std::vector<OutputRow> rows_;  // in order of first appearance

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -72,7 +74,7 @@ TEST(KitrollCensus, RealModelsGiveTheModulesSavedCensus) {
     std::string name, model;
     std::getline(fields, name, '\t');
     std::getline(fields, model, '\t');
-    std::vector<std::string> args{"census", kModels + "/" + model};
+    std::vector<std::string> args{"census", kModels + "/" + model, "--format", "export"};
     for (std::string option; fields >> option;)
       args.push_back(option == "parts.att" ? std::string(KIT_SAMPLES_DIR) + "/parts.att" : option);
     const RunResult r = RunKitroll(args);
@@ -83,6 +85,73 @@ TEST(KitrollCensus, RealModelsGiveTheModulesSavedCensus) {
     ++checked;
   }
   EXPECT_GE(checked, 6);
+}
+
+// Text for terminals and scripts: a name that fits Latin-1 and one beyond it both in UTF-8,
+// a text's tab and line break as '?', every line ending in LF; the module's export keeps its
+// bytes. A saved TSV of either kind reads back as the census it is.
+TEST(KitrollCensus, DefaultTsvIsUtf8WithLfAndTheExportTheModulesBytes) {
+  TempFolder dir;
+  const std::string lid = "\xD0\x9A\xD1\x80\xD1\x8B\xD1\x88\xD0\xBA\xD0\xB0";
+  const std::string model = dir.Write("m.obj", ObjModel({"B\xC3\xB6"
+                                                         "den",
+                                                         lid}));
+  // A scene file's texts keep their bytes; a model's lose their control characters.
+  const std::string scene =
+      dir.Write("s.json",
+                "{ \"nodes\": [ { \"name\": \"B\\u00f6den01\", \"appData\": [ { \"classId\": "
+                "[539238377, 411584528], \"superClassId\": 4128, \"subId\": 1, \"text\": "
+                "\"two\\nlines\\tand a tab\" } ] } ] }");
+  const std::string att = dir.Write("n.att", "1 Note\n");
+  const RunResult tsv = RunKitroll({"census", model, scene, "--attributes", att});
+  EXPECT_EQ(tsv.exitCode, 0) << tsv.err;
+  const std::string boden =
+      "B\xC3\xB6"
+      "den";
+  EXPECT_EQ(tsv.out, boden + "\t2\t \n" + lid + "\t1\t \n");
+  const RunResult texts = RunKitroll({"census", scene, model, "--attributes", att});
+  EXPECT_EQ(texts.out, boden + "\t2\ttwo?lines?and a tab\n" + lid + "\t1\t \n");
+  // cut -f2 of every line is its count.
+  for (std::size_t start = 0, end; (end = texts.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = texts.out.substr(start, end - start);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+  }
+  const RunResult exported =
+      RunKitroll({"census", scene, model, "--attributes", att, "--format", "export"});
+  EXPECT_EQ(exported.out,
+            "B\xF6"
+            "den\t2\ttwo\r\nlines\tand a tab\r\n" +
+                lid + "\t1\t \r\n");
+
+  const RunResult perFile = RunKitroll({"census", model, "--per-file"});
+  EXPECT_EQ(perFile.out, model + "\n" + boden + "\t1\n" + lid + "\t1\n");
+  EXPECT_EQ(RunKitroll({"census", model, "--per-file", "--format", "export"}).out,
+            model +
+                "\r\nB\xF6"
+                "den\t1\r\n" +
+                lid + "\t1\r\n");
+
+  // Saved as TSV, export and JSON, each is the same census to diff.
+  const std::string json = dir.Path() + "/c.json";
+  const std::string text = dir.Path() + "/c.tsv";
+  const std::string bytes = dir.Path() + "/c.txt";
+  ASSERT_EQ(RunKitroll({"census", model, "-o", json}).exitCode, 0);
+  ASSERT_EQ(RunKitroll({"census", model, "-o", text}).exitCode, 0);
+  ASSERT_EQ(RunKitroll({"census", model, "-o", bytes, "--format", "export"}).exitCode, 0);
+  for (const auto& [older, newer] : {std::pair{json, text}, std::pair{text, bytes}}) {
+    const RunResult same = RunKitroll({"diff", older, newer});
+    EXPECT_EQ(same.exitCode, 0) << older << " " << newer << ": " << same.out << same.err;
+  }
+
+  // The module writes a text's control characters as they are, where its lines could not be
+  // told apart: --host's TSV refuses them before the host runs.
+  const RunResult host = RunKitroll({"census", scene, "--attributes", att, "--host"});
+  EXPECT_EQ(host.exitCode, 1);
+  EXPECT_EQ(host.out, "");
+  EXPECT_NE(host.err.find("control character"), std::string::npos) << host.err;
+  EXPECT_NE(host.err.find("--format export"), std::string::npos) << host.err;
 }
 
 TEST(KitrollCensus, SeveralInputsMakeOneCensusWithGroupsAcrossFiles) {
@@ -105,27 +174,25 @@ TEST(KitrollCensus, SeveralInputsMakeOneCensusWithGroupsAcrossFiles) {
   EXPECT_EQ(merged.err,
             "kitroll: Bike: 2 objects in 2 variants of Material, the row shows the first's texts; "
             "--split lists each\n");
-  EXPECT_EQ(merged.out,
-            "Bike\t2\tsteel\r\n  Wheel\t2\t \r\n  Frame\t1\t \r\nCrate\t3\t \r\nLamp\t2\t \r\n");
+  EXPECT_EQ(merged.out, "Bike\t2\tsteel\n  Wheel\t2\t \n  Frame\t1\t \nCrate\t3\t \nLamp\t2\t \n");
   EXPECT_EQ(merged.out, RunKitroll({"census", whole, "--attributes", att}).out);
 
   // The order of the inputs is the scene's order: the first Bike counted is c's.
   const RunResult reversed = RunKitroll({"census", c, b, a, "--attributes", att});
-  EXPECT_EQ(reversed.out,
-            "Bike\t2\talu\r\n  Wheel\t2\t \r\n  Frame\t1\t \r\nLamp\t2\t \r\nCrate\t3\t \r\n");
+  EXPECT_EQ(reversed.out, "Bike\t2\talu\n  Wheel\t2\t \n  Frame\t1\t \nLamp\t2\t \nCrate\t3\t \n");
 
   const RunResult notExploded = RunKitroll({"census", a, b, c, "--no-explode"});
-  EXPECT_EQ(notExploded.out, "Bike\t2\r\nCrate\t3\r\nLamp\t2\r\n");
+  EXPECT_EQ(notExploded.out, "Bike\t2\nCrate\t3\nLamp\t2\n");
   const RunResult top =
       RunKitroll({"census", a, b, c, "--no-subgroups", "--ignore-attributes", "--attributes", att});
-  EXPECT_EQ(top.out, "Bike\t2\r\nCrate\t3\r\nLamp\t2\r\n");
+  EXPECT_EQ(top.out, "Bike\t2\nCrate\t3\nLamp\t2\n");
 }
 
 TEST(KitrollCensus, UnnamedObjectsAreNumberedPerFile) {
   const std::string cubes = kModels + "/FBX/cubes_nonames.fbx";
   const RunResult twice = RunKitroll({"census", cubes, cubes});
   EXPECT_EQ(twice.exitCode, 0) << twice.err;
-  EXPECT_EQ(twice.out, "Object\t8\r\n");
+  EXPECT_EQ(twice.out, "Object\t8\n");
 }
 
 TEST(KitrollCensus, FolderGivesItsModelsInPathOrderAndCountsTheSkipped) {
@@ -152,7 +219,7 @@ TEST(KitrollCensus, FolderGivesItsModelsInPathOrderAndCountsTheSkipped) {
     at = found == std::string::npos ? at : found;
   }
   const RunResult merged = RunKitroll({"census", extra, folder});
-  EXPECT_EQ(merged.out, "Ant\t2\r\nEmu\t1\r\nYak\t1\r\nZed\t1\r\n");
+  EXPECT_EQ(merged.out, "Ant\t2\nEmu\t1\nYak\t1\nZed\t1\n");
 }
 
 // A folder walk takes a file by its extension, but where several formats share it (.xml),
@@ -173,13 +240,13 @@ TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
 
   const RunResult walk = RunKitroll({"census", folder});
   EXPECT_EQ(walk.exitCode, 0) << walk.err;
-  EXPECT_EQ(walk.out, "Wing\t2\r\n");
+  EXPECT_EQ(walk.out, "Wing\t2\n");
   EXPECT_EQ(walk.err, skipped);
 
   const std::string gltf =
       "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
       "\"nodes\":[{\"name\":\"Tail\"}]}";
-  ASSERT_EQ(RunKitroll({"census", dir.Write("whole.gltf", gltf)}).out, "Tail\t1\r\n");
+  ASSERT_EQ(RunKitroll({"census", dir.Write("whole.gltf", gltf)}).out, "Tail\t1\n");
   struct Broken {
     std::string name;
     std::string bytes;
@@ -196,7 +263,7 @@ TEST(KitrollCensus, FolderWalkSkipsFilesThatNoReaderRecognises) {
     const std::string broken = dir.Write("aircraft/" + b.name, b.bytes);
     const RunResult refused = RunKitroll({"census", folder});
     EXPECT_EQ(refused.exitCode, 4) << b.name;
-    EXPECT_EQ(refused.out, "Wing\t2\r\n");
+    EXPECT_EQ(refused.out, "Wing\t2\n");
     // Said as it is refused, before the folder's files are all read; counted again last.
     EXPECT_EQ(refused.err.find("kitroll: " + broken + ": cannot be imported: "), 0u) << refused.err;
     const std::string end = skipped + "kitroll: 1 of 2 inputs refused\n";
@@ -281,12 +348,12 @@ TEST(KitrollCensus, BadInputsAreNamedAndTheOthersStillCounted) {
 
     const RunResult among = RunKitroll({"census", good, c.input, good});
     EXPECT_EQ(among.exitCode, 4) << c.input;
-    EXPECT_EQ(among.out, "Box\t4\r\n") << c.input;
+    EXPECT_EQ(among.out, "Box\t4\n") << c.input;
     EXPECT_NE(among.err.find(c.message), std::string::npos) << among.err;
   }
   const RunResult perFile = RunKitroll({"census", missing, good, "--per-file"});
   EXPECT_EQ(perFile.exitCode, 4);
-  EXPECT_EQ(perFile.out, good + "\r\nBox\t2\r\n");
+  EXPECT_EQ(perFile.out, good + "\nBox\t2\n");
 }
 
 TEST(KitrollCensus, AttributeFileIsReadAsWindowsTextMode) {
@@ -305,13 +372,13 @@ TEST(KitrollCensus, AttributeFileIsReadAsWindowsTextMode) {
     std::string census;
   };
   const std::vector<Case> cases{
-      {"crlf", "1 Material\r\n2 Finish\r\n", "Box\t1\toak\twaxed\r\n"},
+      {"crlf", "1 Material\r\n2 Finish\r\n", "Box\t1\toak\twaxed\n"},
       {"ctrl-z ends the text",
        "1 Material\r\n\x1a"
        "2 Finish\r\n",
-       "Box\t1\toak\r\n"},
-      {"ctrl-z inside a line", "1 Mate\x1arial\n2 Finish\n", "Box\t1\toak\r\n"},
-      {"lone cr kept", "1 Material\r2 Finish\n3 Colour\n", "Box\t1\toak\tred\r\n"},
+       "Box\t1\toak\n"},
+      {"ctrl-z inside a line", "1 Mate\x1arial\n2 Finish\n", "Box\t1\toak\n"},
+      {"lone cr kept", "1 Material\r2 Finish\n3 Colour\n", "Box\t1\toak\tred\n"},
   };
   for (const Case& c : cases) {
     const std::string att = dir.Write(c.name + ".att", c.bytes);
@@ -354,19 +421,19 @@ TEST(KitrollCensus, AttributeLinesThatAreNotIdNameAreNamed) {
       {"plain",
        "1 Material\n\n \t\n  2   Finish  \n+3 Colour\n",
        0,
-       "Box\t1\toak\twaxed\tred\r\n",
+       "Box\t1\toak\twaxed\tred\n",
        {}},
       {"odd",
        "1 Material\n7 Colour code\nNotes\n42\n3Weight\n123456 Name\n",
        0,
-       "Box\t1\toak\t \tred\t \r\n",
+       "Box\t1\toak\t \tred\t \n",
        {":2: not ID NAME: read as 7 Colour", ":3: not ID NAME: skipped", ":4: not ID NAME: skipped",
         ":5: not ID NAME: read as 3 Weight", ":6: not ID NAME: read as 12345 6"}},
       // The module reads 62 characters at a time: the rest of a longer line is a line of its own.
       {"long",
        "1 Material\n" + std::string(62, 'x') + "2 Finish\n",
        0,
-       "Box\t1\toak\twaxed\r\n",
+       "Box\t1\toak\twaxed\n",
        {":2: not ID NAME: read as 2 Finish"}},
       {"many",
        std::string("1 Material\n") +
@@ -377,7 +444,7 @@ TEST(KitrollCensus, AttributeLinesThatAreNotIdNameAreNamed) {
            }() +
            "2 Finish",
        0,
-       "Box\t1\toak\twaxed\r\n",
+       "Box\t1\toak\twaxed\n",
        {":2: not ID NAME: skipped", ":3: not ID NAME: skipped", ":4: not ID NAME: skipped",
         ":5: not ID NAME: skipped", ":6: not ID NAME: skipped", ":7: not ID NAME: skipped",
         ":8: not ID NAME: skipped", ":9: not ID NAME: skipped", ":10: not ID NAME: skipped",
@@ -490,7 +557,7 @@ TEST(KitrollCensus, FolderWalkRefusesWhatIsNoFileAsTheCommandLineDoes) {
     const RunResult r = RunKitroll(Join(Join({"census"}, c.inputs), {"--time-limit", "20"}));
     EXPECT_EQ(r.exitCode, 4) << c.inputs[0];
     EXPECT_EQ(r.err, c.err) << c.inputs[0];
-    EXPECT_EQ(r.out, "Box\t2\r\n") << c.inputs[0];
+    EXPECT_EQ(r.out, "Box\t2\n") << c.inputs[0];
   }
 }
 
@@ -530,7 +597,7 @@ TEST(KitrollCensus, UnreadableSubfolderCostsOnlyItself) {
   // cannot be read comes first, its skipped files after its files.
   dir.Write("w/notes.xml", "this is no model\n");
   const std::string unreadable = "kitroll: " + secret + ": cannot be read: Permission denied\n";
-  const std::string census = "Box\t2\r\nCrate\t1\r\n";
+  const std::string census = "Box\t2\nCrate\t1\n";
   const RunResult properties = RunKitroll({"properties", w + "/good", w + "/z.obj"});
   struct Case {
     std::vector<std::string> args;

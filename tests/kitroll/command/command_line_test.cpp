@@ -81,7 +81,8 @@ TEST(KitrollCommandLine, BadArgumentsExitTwoWithTheReason) {
       {{"census", "x.obj", "--bom", "--format", "json"}, "--bom is for --format csv only"},
       {{"census", "x.obj", "--columns", "Material,Finish,material"},
        "--columns: \"material\" is given twice"},
-      {{"census", "x.obj", "--format", "xml"}, "--format: xml not in {tsv,csv,json,html}"},
+      {{"census", "x.obj", "--format", "xml"}, "--format: xml not in {tsv,export,csv,json,html}"},
+      {{"diff", "a.txt", "b.txt", "--format", "export"}, "--format: export not in {tsv,csv,json}"},
       {{"census", "x.obj", "--jobs", "0"}, "--jobs"},
       {{"census", "x.obj", "--time-limit", "soon"}, "--time-limit"},
       {{"census", "x.obj", "--bogus"}, "--bogus"},
@@ -180,7 +181,7 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
   const std::string b = dir.Write("b.obj", ObjModel({"Wheel04", "Cart02"}));
 
   const RunResult tsv = RunKitroll({"census", a, b});
-  EXPECT_EQ(tsv.out, "Cart\t2\r\n  Wheel\t2\r\nWheel\t2\r\n");
+  EXPECT_EQ(tsv.out, "Cart\t2\n  Wheel\t2\nWheel\t2\n");
 
   const RunResult csv = RunKitroll({"census", a, b, "--format", "csv"});
   EXPECT_EQ(csv.exitCode, 0) << csv.err;
@@ -206,16 +207,14 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
   // Flat: every Wheel in one row, the group members among them.
   const RunResult flat = RunKitroll({"census", a, b, "--flat"});
   EXPECT_EQ(flat.exitCode, 0) << flat.err;
-  EXPECT_EQ(flat.out, "Cart\t2\r\nWheel\t4\r\n");
+  EXPECT_EQ(flat.out, "Cart\t2\nWheel\t4\n");
 
   // Per file: each input's own census under its path, in input order, in any format.
   const RunResult perFile = RunKitroll({"census", a, b, "--per-file"});
   EXPECT_EQ(perFile.exitCode, 0) << perFile.err;
-  EXPECT_EQ(perFile.out, a + "\r\nCart\t1\r\n  Wheel\t2\r\nWheel\t1\r\n\r\n" + b +
-                             "\r\nWheel\t1\r\nCart\t1\r\n");
+  EXPECT_EQ(perFile.out, a + "\nCart\t1\n  Wheel\t2\nWheel\t1\n\n" + b + "\nWheel\t1\nCart\t1\n");
   const RunResult perFileFlat = RunKitroll({"census", a, b, "--per-file", "--flat"});
-  EXPECT_EQ(perFileFlat.out,
-            a + "\r\nCart\t1\r\nWheel\t3\r\n\r\n" + b + "\r\nWheel\t1\r\nCart\t1\r\n");
+  EXPECT_EQ(perFileFlat.out, a + "\nCart\t1\nWheel\t3\n\n" + b + "\nWheel\t1\nCart\t1\n");
   const RunResult perFileJson = RunKitroll({"census", a, b, "--per-file", "--format", "json"});
   ASSERT_TRUE(nlohmann::json::accept(perFileJson.out)) << perFileJson.out;
   const nlohmann::json files = nlohmann::json::parse(perFileJson.out).at("files");
@@ -240,13 +239,21 @@ TEST(KitrollCommandLine, OutputExtensionNamesTheFormat) {
       {{"census", model}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
       {{"census", model}, "parts.JSON", 0, "{\n", ""},
       {{"census", model}, "page.htm", 0, "<!DOCTYPE html>", ""},
-      {{"census", model}, "parts.txt", 0, "Box\t2\r\n", ""},
+      {{"census", model}, "parts.txt", 0, "Box\t2\n", ""},
       {{"census", model, "--format", "tsv"},
        "parts.csv",
        0,
-       "Box\t2\r\n",
+       "Box\t2\n",
        "kitroll: @: written as tsv, as --format asks\n"},
       {{"census", model, "--format", "csv"}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      // No extension names the module's bytes; they are TSV, as it saves them in .txt.
+      {{"census", model, "--format", "export"}, "parts.txt", 0, "Box\t2\r\n", ""},
+      {{"census", model, "--format", "export"}, "parts.TSV", 0, "Box\t2\r\n", ""},
+      {{"census", model, "--format", "export"},
+       "parts.csv",
+       0,
+       "Box\t2\r\n",
+       "kitroll: @: written as export, as --format asks\n"},
       {{"properties", model}, "list.json", 0, "{\n", ""},
       {{"diff", model, model}, "changes.json", 0, "{", ""},
       {{"properties", model},

@@ -134,11 +134,11 @@ TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
     std::string tsv;  // the one run's census, where the case shows it
   };
   const std::vector<Case> cases{
-      {"nested boxes twice", {kNestedBoxes, kNestedBoxes}, {}, "Box\t3\r\n  Box001-Pivot\t1\r\n"},
+      {"nested boxes twice", {kNestedBoxes, kNestedBoxes}, {}, "Box\t3\n  Box001-Pivot\t1\n"},
       {"a head merged in its own file",
        {gate, gates},
        {},
-       "Gate\t2\r\n  Bar\t1\r\nPost\t1\r\n  Cap\t1\r\n"},
+       "Gate\t2\n  Bar\t1\nPost\t1\n  Cap\t1\n"},
       {"open groups, links, texts",
        {shelves, moreShelves, shelves},
        {"--columns", "Material,Finish"},
@@ -188,8 +188,8 @@ TEST(KitrollMerge, PiecesGiveTheOneRunWhereGroupsOfOneNameMergeAcrossInputs) {
 
   // What a sum of the files' censuses gives instead: 2 and 2.
   const RunResult perFile = RunKitroll({"census", kNestedBoxes, kNestedBoxes, "--per-file"});
-  EXPECT_EQ(perFile.out, kNestedBoxes + "\r\nBox\t2\r\n  Box001-Pivot\t1\r\n\r\n" + kNestedBoxes +
-                             "\r\nBox\t2\r\n  Box001-Pivot\t1\r\n");
+  EXPECT_EQ(perFile.out, kNestedBoxes + "\nBox\t2\n  Box001-Pivot\t1\n\n" + kNestedBoxes +
+                             "\nBox\t2\n  Box001-Pivot\t1\n");
 }
 
 // The test models cut in two halves of their folders, as two machines would census them.
@@ -409,5 +409,5 @@ TEST(KitrollMerge, SaysTheCensusesRefusalsAndShowsControlCharactersAsTheCensusDo
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 17, "{\"name\": \"Ghost\\u0009\\u001b[2J\\n01\"}");
   const RunResult raw = RunKitroll({"merge", dir.Write("raw.json", text)});
-  EXPECT_EQ(raw.out, "Ghost??[2J?\t1\r\nBox\t1\r\n");
+  EXPECT_EQ(raw.out, "Ghost??[2J?\t1\nBox\t1\n");
 }

@@ -109,15 +109,15 @@ TEST(KitrollNames, LooseNamesMergeCopyNumbersAndKeepTheRest) {
               "kitroll: \"Bone\", \"Bone.\" and 6 more look like copies of 4 names; --loose-names "
               "counts the copies of each as one\n");
     EXPECT_EQ(plain.out,
-              "Bone\t1\r\nBone.\t2\r\nScrew_\t2\r\nLeg-\t1\r\nLeg \t1\r\nNut (2)\t1\r\n"
-              "Nut (3)\t1\r\nPart#\t2\r\nA.\t1\r\nA12\t1\r\nNut (a)\t1\r\nBolt.\t1\r\nBox\t1\r\n"
-              "Box \t1\r\n");
+              "Bone\t1\nBone.\t2\nScrew_\t2\nLeg-\t1\nLeg \t1\nNut (2)\t1\n"
+              "Nut (3)\t1\nPart#\t2\nA.\t1\nA12\t1\nNut (a)\t1\nBolt.\t1\nBox\t1\n"
+              "Box \t1\n");
     const RunResult loose = RunKitroll({"census", model, "--loose-names"});
     EXPECT_EQ(loose.exitCode, 0) << loose.err;
     EXPECT_EQ(loose.err, "");
     EXPECT_EQ(loose.out,
-              "Bone\t3\r\nScrew\t2\r\nLeg\t2\r\nNut\t2\r\nPart\t2\r\nA\t1\r\nA12\t1\r\n"
-              "Nut (a)\t1\r\nBolt.\t1\r\nBox\t2\r\n");
+              "Bone\t3\nScrew\t2\nLeg\t2\nNut\t2\nPart\t2\nA\t1\nA12\t1\n"
+              "Nut (a)\t1\nBolt.\t1\nBox\t2\n");
   }
 }
 
@@ -190,11 +190,11 @@ TEST(KitrollNames, InstancesShareTheirMeshAndShapeWhateverTheirNameScaleOrPlace)
     const RunResult byMesh = RunKitroll({"census", model, "--name-by", "mesh"});
     EXPECT_EQ(byMesh.exitCode, 0) << byMesh.err;
     EXPECT_EQ(byMesh.out,
-              "Bracket\t4\r\nBracket copy\t1\r\nPlate\t1\r\nOpen\t1\r\nEmpty\t1\r\n"
-              "  Bracket\t1\r\n");
+              "Bracket\t4\nBracket copy\t1\nPlate\t1\nOpen\t1\nEmpty\t1\n"
+              "  Bracket\t1\n");
     const RunResult byShape = RunKitroll({"census", model, "--name-by", "SHAPE", "--no-subgroups"});
-    EXPECT_EQ(byShape.out, bracket + "\t5\r\n" + rows["Plate"].at(1) + "\t1\r\n" +
-                               rows["Open"].at(1) + "\t1\r\nEmpty\t1\r\n");
+    EXPECT_EQ(byShape.out, bracket + "\t5\n" + rows["Plate"].at(1) + "\t1\n" + rows["Open"].at(1) +
+                               "\t1\nEmpty\t1\n");
   }
 }
 
@@ -209,13 +209,13 @@ TEST(KitrollNames, NamedByAPropertyWhereTheNodeHasOne) {
                 R"({"name":"Nut","extras":{"PartNo":""}},{"name":"Washer01"}]})");
   const RunResult r = RunKitroll({"census", model, "--name-by", "partno", "--columns", "PartNo"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "DIN 912 M6#\t2\tDIN 912 M6\r\nNut\t1\t\r\nWasher\t1\t \r\n");
+  EXPECT_EQ(r.out, "DIN 912 M6#\t2\tDIN 912 M6\nNut\t1\t\nWasher\t1\t \n");
   // A scene file has no model properties: its names stay, and kitroll says so.
   const std::string scene =
       dir.Write("scene.json", R"({"nodes": [{"name": "Screw01"}, {"name": "Screw02"}]})");
   const RunResult kept = RunKitroll({"census", scene, "--name-by", "mesh"});
   EXPECT_EQ(kept.exitCode, 0);
-  EXPECT_EQ(kept.out, "Screw\t2\r\n");
+  EXPECT_EQ(kept.out, "Screw\t2\n");
   EXPECT_EQ(kept.err, "kitroll: " + scene +
                           ": a scene file has no model properties to name its nodes by: they "
                           "keep their names\n");
@@ -248,17 +248,16 @@ TEST(KitrollNames, NamesFromPropertiesAreKeptWhole) {
     std::string out;
   } cases[] = {
       {{parts, "--name-by", "PartNo"},
-       "DIN 912 M6#\t1\r\nDIN 912 M8#\t1\r\nM6##\t1\r\nM6#\t1\r\nBone.001#\t1\r\n"
-       "Oak\t2\r\n"},
+       "DIN 912 M6#\t1\nDIN 912 M8#\t1\nM6##\t1\nM6#\t1\nBone.001#\t1\n"
+       "Oak\t2\n"},
       {{parts, "--name-by", "PartNo", "--loose-names"},
-       "DIN 912 M6#\t1\r\nDIN 912 M8#\t1\r\nM6##\t1\r\nM6#\t1\r\nBone.001#\t1\r\n"
-       "Oak\t2\r\n"},
-      {{model, "--name-by", "size"}, "1818 x 800 x 306#\t2\r\n1818 x 800 x 6#\t1\r\n"},
-      {{model, "--name-by", "size", "--loose-names"},
-       "1818 x 800 x 306#\t2\r\n1818 x 800 x 6#\t1\r\n"},
-      {{model, "--name-by", "thickness"}, "306#\t2\r\n6#\t1\r\n"},
+       "DIN 912 M6#\t1\nDIN 912 M8#\t1\nM6##\t1\nM6#\t1\nBone.001#\t1\n"
+       "Oak\t2\n"},
+      {{model, "--name-by", "size"}, "1818 x 800 x 306#\t2\n1818 x 800 x 6#\t1\n"},
+      {{model, "--name-by", "size", "--loose-names"}, "1818 x 800 x 306#\t2\n1818 x 800 x 6#\t1\n"},
+      {{model, "--name-by", "thickness"}, "306#\t2\n6#\t1\n"},
       // Their own names, which are no property's, still lose their copy numbers.
-      {{model}, "Panel\t3\r\n"},
+      {{model}, "Panel\t3\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"census"};

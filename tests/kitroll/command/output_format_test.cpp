@@ -3,7 +3,7 @@
 #include "output_format.h"
 
 TEST(KitrollOutputFormat, TheExtensionNamesTheFormatWhereFormatIsNotGiven) {
-  const std::vector<std::string> census{"tsv", "csv", "json", "html"};
+  const std::vector<std::string> census{"tsv", "export", "csv", "json", "html"};
   const std::vector<std::string> properties{"tsv", "json"};
   struct Case {
     std::string command, asked, output;
@@ -34,6 +34,14 @@ TEST(KitrollOutputFormat, TheExtensionNamesTheFormatWhereFormatIsNotGiven) {
        "parts.txt",
        census,
        {"csv", "parts.txt: written as csv, as --format asks", ""}},
+      // The export is TSV, as the module saves it in .txt; no extension names it.
+      {"census", "export", "parts.txt", census, {"export", "", ""}},
+      {"census", "export", "parts.tsv", census, {"export", "", ""}},
+      {"census",
+       "export",
+       "parts.json",
+       census,
+       {"export", "parts.json: written as export, as --format asks", ""}},
       {"properties", "", "list.json", properties, {"json", "", ""}},
       {"properties",
        "",

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCensus = "Box\t2\r\nCrate\t1\r\n";
+const std::string kCensus = "Box\t2\nCrate\t1\n";
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
@@ -207,7 +207,7 @@ TEST(KitrollOutput, RefusesTheFilesThatTheModelIsMadeOf) {
   // Files beside the model that it does not name are written as any other.
   const std::string beside = dir.Write("beside.bin", "old");
   EXPECT_EQ(RunKitroll({"census", gltf, obj, "-o", beside}).exitCode, 0);
-  EXPECT_EQ(ReadBytes(beside), "Tri\t1\r\nBox\t1\r\n");
+  EXPECT_EQ(ReadBytes(beside), "Tri\t1\nBox\t1\n");
 }
 
 TEST(KitrollOutput, FailedWriteKeepsTheOldFileAndExitsOne) {

@@ -89,10 +89,10 @@ TEST(KitrollProperties, CensusColumnsComeFromTheProperties) {
   std::string split;
   EXPECT_EQ(Kitroll({"census", model, "--columns", "Material,Supplier", "--split"}, "", split), 0);
   EXPECT_EQ(split,
-            "Table\t1\tpine\tHolz & Co\r\nTable\t1\tbirch\tHolz & Co\r\nTable\t1\tpine\t \r\n"
-            "Chair\t1\toak\tStuhlbau, Inc.\r\nStool\t1\t \t \r\n");
+            "Table\t1\tpine\tHolz & Co\nTable\t1\tbirch\tHolz & Co\nTable\t1\tpine\t \n"
+            "Chair\t1\toak\tStuhlbau, Inc.\nStool\t1\t \t \n");
   EXPECT_EQ(Kitroll({"census", model, "--columns", "Material", "--split"}, "", split), 0);
-  EXPECT_EQ(split, "Table\t2\tpine\r\nTable\t1\tbirch\r\nChair\t1\toak\r\nStool\t1\t \r\n");
+  EXPECT_EQ(split, "Table\t2\tpine\nTable\t1\tbirch\nChair\t1\toak\nStool\t1\t \n");
   // A missing text and an empty one differ too.
   const std::string gltf = dir.Write("blank.gltf", Gltf({{"Box01", "{\"finish\":\"\"}", ""},
                                                          {"Box02", "", ""},
@@ -111,7 +111,7 @@ TEST(KitrollProperties, CensusColumnsComeFromTheProperties) {
   // Without a table the census is the one of a model without properties.
   std::string plain;
   EXPECT_EQ(Kitroll({"census", model}, "", plain), 0);
-  EXPECT_EQ(plain, "Table\t3\r\nChair\t1\r\nStool\t1\r\n");
+  EXPECT_EQ(plain, "Table\t3\nChair\t1\nStool\t1\n");
 }
 
 TEST(KitrollProperties, PropertiesListsTheNamesOfAllInputs) {
@@ -203,7 +203,7 @@ TEST(KitrollProperties, ListsOnlyNamesThatColumnsTake) {
             "Wood\tfile\tstring\t1\toak\n");
   std::string census;
   EXPECT_EQ(Kitroll({"census", model, "--columns", "Tab?Name,Wood"}, "", census), 0);
-  EXPECT_EQ(census, "Box\t1\tt\toak\r\n");
+  EXPECT_EQ(census, "Box\t1\tt\toak\n");
   // A real model's 3ds Max names: every name listed is taken.
   const std::string real =
       std::string(KIT_TESTMODELS_DIR) + "/FBX/box_orphant_embedded_texture.fbx";

@@ -81,32 +81,32 @@ TEST(KitrollRows, ARowOfObjectsInSeveralSizesSaysSo) {
     std::string out;  // empty: not checked here
     std::string err;
   } cases[] = {
-      {{}, "Tunnel\t5\t2500 x 2000 x 1800\r\nRail\t2\t3000 x 50 x 50\r\n", said},
+      {{}, "Tunnel\t5\t2500 x 2000 x 1800\nRail\t2\t3000 x 50 x 50\n", said},
       {{"--format", "csv"}, "Level,Name,Count,size\r\n" + tunnels, said},
       {{"--flat", "--format", "csv"}, "Level,Name,Count,size\r\n" + tunnels, said},
       {{"--per-file", "--format", "csv"}, "", said},
       {{"--format", "json"}, "", said},
       {{"--format", "html"}, "", said},
       {{"--split"},
-       "Tunnel\t2\t2500 x 2000 x 1800\r\nTunnel\t2\t7100 x 2000 x 1800\r\n"
-       "Tunnel\t1\t18800 x 2000 x 1800\r\nRail\t2\t3000 x 50 x 50\r\n",
+       "Tunnel\t2\t2500 x 2000 x 1800\nTunnel\t2\t7100 x 2000 x 1800\n"
+       "Tunnel\t1\t18800 x 2000 x 1800\nRail\t2\t3000 x 50 x 50\n",
        ""},
       // The most first, then by size, its numbers as numbers: 2500, 3000, 7100, and 18800
       // alone.
       {{"--flat", "--split", "--sort", "-Count,size"},
-       "Tunnel\t2\t2500 x 2000 x 1800\r\nRail\t2\t3000 x 50 x 50\r\nTunnel\t2\t7100 x 2000 x "
-       "1800\r\nTunnel\t1\t18800 x 2000 x 1800\r\n",
+       "Tunnel\t2\t2500 x 2000 x 1800\nRail\t2\t3000 x 50 x 50\nTunnel\t2\t7100 x 2000 x "
+       "1800\nTunnel\t1\t18800 x 2000 x 1800\n",
        ""},
       {{"--flat", "--split", "--sort", "size"},
-       "Tunnel\t2\t2500 x 2000 x 1800\r\nRail\t2\t3000 x 50 x 50\r\nTunnel\t2\t7100 x 2000 x "
-       "1800\r\nTunnel\t1\t18800 x 2000 x 1800\r\n",
+       "Tunnel\t2\t2500 x 2000 x 1800\nRail\t2\t3000 x 50 x 50\nTunnel\t2\t7100 x 2000 x "
+       "1800\nTunnel\t1\t18800 x 2000 x 1800\n",
        ""},
       {{"--flat", "--split", "--sort", "-size"},
-       "Tunnel\t1\t18800 x 2000 x 1800\r\nTunnel\t2\t7100 x 2000 x 1800\r\nRail\t2\t3000 x 50 x "
-       "50\r\nTunnel\t2\t2500 x 2000 x 1800\r\n",
+       "Tunnel\t1\t18800 x 2000 x 1800\nTunnel\t2\t7100 x 2000 x 1800\nRail\t2\t3000 x 50 x "
+       "50\nTunnel\t2\t2500 x 2000 x 1800\n",
        ""},
       // Without the column nothing differs that a row shows.
-      {{"--ignore-attributes"}, "Tunnel\t5\r\nRail\t2\r\n", ""},
+      {{"--ignore-attributes"}, "Tunnel\t5\nRail\t2\n", ""},
   };
   for (const auto& c : cases) {
     const RunResult r = RunKitroll(Join(census, c.options));
@@ -147,7 +147,7 @@ TEST(KitrollRows, AGroupMergedIntoAnEarlierRowWithOtherMembersSaysSo) {
       "kitroll: Bookcase (" + v2 +
       "): merged into the first Bookcase's row, its members not counted: 2 of them are like "
       "none of the first's; --flat counts every object\n";
-  const std::string modules = "Bookcase\t2\r\n  Side\t2\r\n  Shelf\t2\r\n";
+  const std::string modules = "Bookcase\t2\n  Side\t2\n  Shelf\t2\n";
   const struct {
     std::vector<std::string> args;
     std::string out;
@@ -155,25 +155,25 @@ TEST(KitrollRows, AGroupMergedIntoAnEarlierRowWithOtherMembersSaysSo) {
   } cases[] = {
       {{v1, v2}, modules, merged},
       {{v1, v2, "--columns", "Length"},
-       "Bookcase\t2\t1800\r\n  Side\t2\t1800\r\n  Shelf\t2\t764\r\n",
+       "Bookcase\t2\t1800\n  Side\t2\t1800\n  Shelf\t2\t764\n",
        merged},
       // v1's members are all v2's: none goes uncounted, but v2's row counts more than v1 has.
       {{v2, v1},
-       "Bookcase\t2\r\n  Side\t2\r\n  Shelf\t3\r\n  Panel\t1\r\n",
+       "Bookcase\t2\n  Side\t2\n  Shelf\t3\n  Panel\t1\n",
        "kitroll: Bookcase (" + v1 +
            "): merged into the first Bookcase's row, its members not counted: they lack some "
            "of the first's; --flat counts every object\n"},
       {{v1, v1}, modules, ""},
-      {{v1, v2, "--no-subgroups"}, "Bookcase\t2\r\n", ""},
-      {{v1, v2, "--no-explode"}, "Bookcase\t2\r\n", ""},
-      {{v1, v2, "--flat"}, "Bookcase\t2\r\nSide\t4\r\nShelf\t5\r\nPanel\t1\r\n", ""},
+      {{v1, v2, "--no-subgroups"}, "Bookcase\t2\n", ""},
+      {{v1, v2, "--no-explode"}, "Bookcase\t2\n", ""},
+      {{v1, v2, "--flat"}, "Bookcase\t2\nSide\t4\nShelf\t5\nPanel\t1\n", ""},
       // The workshop's list: every piece of both, by name and size, the most first. The
       // bookcases measure their members: v2's panel stands 3 mm behind the sides.
       {{v1, v2, "--flat", "--split", "--columns", "Material,Length,Width,Thickness", "--sort",
         "-Count,Name"},
-       "Shelf\t5\toak\t764\t280\t18\r\nSide\t4\toak\t1800\t300\t18\r\n"
-       "Bookcase\t1\t \t1800\t800\t300\r\nBookcase\t1\t \t1800\t800\t303\r\n"
-       "Panel\t1\thardboard\t764\t400\t6\r\n",
+       "Shelf\t5\toak\t764\t280\t18\nSide\t4\toak\t1800\t300\t18\n"
+       "Bookcase\t1\t \t1800\t800\t300\nBookcase\t1\t \t1800\t800\t303\n"
+       "Panel\t1\thardboard\t764\t400\t6\n",
        ""},
   };
   for (const auto& c : cases) {
@@ -196,7 +196,7 @@ TEST(KitrollRows, AGroupMergedIntoAnEarlierRowWithOtherMembersSaysSo) {
 TEST(KitrollRows, TheEnginesPartsAreSaidUncounted) {
   const std::string engine = kModels + "/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
   const RunResult r = RunKitroll({"census", engine});
-  EXPECT_EQ(r.out, "Object\t2\r\n");
+  EXPECT_EQ(r.out, "Object\t2\n");
   // Its parts' names hint at copies too, as their flat census shows.
   EXPECT_EQ(r.err,
             "kitroll: \"body\" and \"body_\" look like copies of one name; --loose-names counts "

@@ -88,9 +88,9 @@ TEST(KitrollSizes, SplitOnASizeKeepsApartPartsOfOneName) {
         dir.Write("shelves.fbx", box_models::Fbx(shelves, 0.1))}) {
     SCOPED_TRACE(model);
     const RunResult merged = RunKitroll({"census", model, "--attributes", att});
-    EXPECT_EQ(merged.out, "Shelf\t3\t764 x 280 x 18\r\n") << merged.err;
+    EXPECT_EQ(merged.out, "Shelf\t3\t764 x 280 x 18\n") << merged.err;
     const RunResult split = RunKitroll({"census", model, "--columns", "size", "--split"});
-    EXPECT_EQ(split.out, "Shelf\t2\t764 x 280 x 18\r\nShelf\t1\t760 x 280 x 18\r\n") << split.err;
+    EXPECT_EQ(split.out, "Shelf\t2\t764 x 280 x 18\nShelf\t1\t760 x 280 x 18\n") << split.err;
   }
 }
 
@@ -129,7 +129,7 @@ TEST(KitrollSizes, FileUnitsAreForTheFormatsThatNameNone) {
     std::vector<std::string> args = {"census", c.model, "--columns", "Size"};
     args.insert(args.end(), c.units.begin(), c.units.end());
     const RunResult r = RunKitroll(args);
-    EXPECT_EQ(r.out, "Board\t1\t" + c.size + "\r\n") << c.model << " " << r.err;
+    EXPECT_EQ(r.out, "Board\t1\t" + c.size + "\n") << c.model << " " << r.err;
   }
 }
 
@@ -143,7 +143,7 @@ TEST(KitrollSizes, SizesBeyondPlainNumbersAreWrittenWholeAndNoneAreSaid) {
                                       "o Broken01\nv 0 0 0\nv 1 0 0\nv 1 nan 0\nf 5 6 7\n");
   const RunResult r = RunKitroll({"census", model, "--columns", "size", "--split"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("Huge\t1\t6e+38 x 1 x 1\r\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Huge\t1\t6e+38 x 1 x 1\n"), std::string::npos) << r.out;
   EXPECT_NE(
       r.err.find(model + ": node \"Broken01\": no sizes: a point of its geometry has a coordinate "
                          "that is not a finite number\n"),

@@ -140,8 +140,10 @@ TEST_F(PerFile, TsvPathsHaveControlCharactersAsQuestionMarks) {
                                  "e.obj",
                                  &tables[2]},
                                 {"dir/\x1b[31mred.obj", &tables[2]}};
-  EXPECT_EQ(kitroll::RenderPerFile(files, attribs, OutputOptions{}),
+  EXPECT_EQ(kitroll::RenderPerFile(files, attribs, OutputOptions{Format::kExport}),
             "a?b?c?d?e.obj\r\n\r\ndir/?[31mred.obj\r\n");
+  EXPECT_EQ(kitroll::RenderPerFile(files, attribs, OutputOptions{}),
+            "a?b?c?d?e.obj\n\ndir/?[31mred.obj\n");
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST_F(Saved, EveryFormGivesTheRowsThatTheOutputsShow) {
     Format format;
     SavedForm form;
   };
-  for (const Case c : {Case{Format::kTsv, SavedForm::kTsv}, Case{Format::kCsv, SavedForm::kCsv},
-                       Case{Format::kJson, SavedForm::kJson}}) {
+  for (const Case c :
+       {Case{Format::kTsv, SavedForm::kTsv}, Case{Format::kExport, SavedForm::kTsv},
+        Case{Format::kCsv, SavedForm::kCsv}, Case{Format::kJson, SavedForm::kJson}}) {
     SCOPED_TRACE(static_cast<int>(c.format));
     const OutputOptions options{c.format, false, true};
     const std::vector<std::string> names{"Wood", "Colour"};
@@ -97,6 +98,26 @@ TEST(SavedCensus, TsvReadsTheModulesLineEndsAndTellsAnEmptyTextFromNone) {
   EXPECT_EQ(Lines(Read("", SavedForm::kTsv, {"Wood"})), std::vector<std::string>{"Wood;"});
   EXPECT_EQ(Lines(Read("Box\t1\t\t \r\n", SavedForm::kTsv)),
             (std::vector<std::string>{"Text 1;Text 2;", "0 Box 1  -"}));
+}
+
+// kitroll's TSV is UTF-8; the module's export holds a name that fits Latin-1 as its bytes,
+// one beyond it in UTF-8. Either way the names come out as the model has them.
+TEST(SavedCensus, TsvIsReadAsUtf8WhereItIsElseAsTheHostsText) {
+  const std::string lid = "\xD0\x9A\xD1\x80\xD1\x8B\xD1\x88\xD0\xBA\xD0\xB0";
+  const std::vector<std::string> rows{"Text 1;",
+                                      "0 B\xC3\xB6"
+                                      "den 2 f\xC3\xBCr",
+                                      "0 " + lid + " 1 -"};
+  for (const std::string& bytes : {"B\xC3\xB6"
+                                   "den\t2\tf\xC3\xBCr\n" +
+                                       lid + "\t1\t \n",
+                                   "B\xF6"
+                                   "den\t2\tf\xFCr\r\n" +
+                                       lid + "\t1\t \r\n",
+                                   "B\xC3\xB6"
+                                   "den\t2\tf\xC3\xBCr\r\n" +
+                                       lid + "\t1\t \r\n"})
+    EXPECT_EQ(Lines(Read(bytes, SavedForm::kTsv)), rows) << bytes;
 }
 
 TEST(SavedCensus, CsvTextsLoseTheGuardThatKeepsThemFromSpreadsheetFormulas) {
