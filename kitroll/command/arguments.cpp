@@ -14,7 +14,7 @@
 #include "nearest_names.h"
 #include "output_format.h"
 #include "stdin_input.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 
 namespace kitroll {
 

@@ -26,8 +26,8 @@
 #include "output/shape_index.h"
 #include "output/sorted_rows.h"
 #include "stdin_input.h"
-#include "scene/exit_codes.h"
-#include "scene/output_file.h"
+#include "platform/exit_codes.h"
+#include "platform/output_file.h"
 #include "stock_file.h"
 #include "weight_column.h"
 

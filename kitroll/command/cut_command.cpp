@@ -11,8 +11,8 @@
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "output/cut_report.h"
-#include "scene/exit_codes.h"
-#include "scene/output_file.h"
+#include "platform/exit_codes.h"
+#include "platform/output_file.h"
 #include "stock_file.h"
 
 namespace kitroll {

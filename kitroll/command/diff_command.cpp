@@ -13,9 +13,9 @@
 #include "output/census_diff.h"
 #include "output/census_record.h"
 #include "output/saved_census.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 #include "scene/host_text.h"
-#include "scene/read_file.h"
+#include "platform/read_file.h"
 
 namespace kitroll {
 

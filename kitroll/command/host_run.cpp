@@ -18,7 +18,7 @@
 
 #include "import/attrib_text.h"
 #include "scene/scene_file.h"
-#include "scene/signal_end.h"
+#include "platform/signal_end.h"
 #include "work_folder.h"
 
 namespace kitroll {

@@ -14,8 +14,8 @@
 #include "inputs.h"
 #include "output/census_output.h"
 #include "output/census_record.h"
-#include "scene/exit_codes.h"
-#include "scene/read_file.h"
+#include "platform/exit_codes.h"
+#include "platform/read_file.h"
 
 namespace kitroll {
 

@@ -15,10 +15,10 @@
 #include "inputs.h"
 #include "model_formats.h"
 #include "output/output_rows.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 #include "stdin_input.h"
 #include "scene/host_text.h"
-#include "scene/output_file.h"
+#include "platform/output_file.h"
 
 namespace kitroll {
 

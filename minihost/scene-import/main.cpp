@@ -27,10 +27,10 @@
 #include "import/loose_names.h"
 #include "import/model_import.h"
 #include "import/reading_options.h"
-#include "scene/exit_codes.h"
-#include "scene/output_file.h"
+#include "platform/exit_codes.h"
+#include "platform/output_file.h"
 #include "scene/scene_file.h"
-#include "scene/signal_end.h"
+#include "platform/signal_end.h"
 
 namespace {
 
