@@ -14,8 +14,8 @@
 #include "command_steps.h"
 #include "copy_names.h"
 #include "host_run.h"
-#include "import/attrib_text.h"
-#include "import/loose_names.h"
+#include "options/attribute_options.h"
+#include "naming/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
@@ -267,21 +267,7 @@ std::string SortFault(const CensusArguments& args, const AttribTable& attribs) {
 }
 
 int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
-  std::string error;
-  if (!args.columns.empty() && !minihost::ColumnsTable(args.columns, attribs, error)) {
-    std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
-    return minihost::kExitBadArguments;
-  }
-  if (!args.attributes.empty()) {
-    std::vector<std::string> notes;
-    const bool read = minihost::ReadCheckedAttribFile(args.attributes, attribs, notes, error);
-    for (const std::string& note : notes) Say(note);
-    if (!read) {
-      Say(error);
-      return minihost::kExitUnreadable;
-    }
-  }
-  return -1;
+  return minihost::LoadAttributeTable("kitroll", args.attributes, args.columns, attribs);
 }
 
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,

@@ -6,7 +6,7 @@
 #include "census_run.h"
 #include "command_steps.h"
 #include "cut_parts.h"
-#include "import/loose_names.h"
+#include "naming/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "import/attrib_text.h"
+#include "attributes/attrib_text.h"
 #include "scene/scene_file.h"
 #include "platform/signal_end.h"
 #include "work_folder.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_steps.h"
-#include "import/attrib_text.h"
+#include "attributes/attrib_text.h"
 #include "import/node_properties.h"
 #include "import/property_list.h"
 #include "inputs.h"
