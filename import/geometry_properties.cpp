@@ -9,50 +9,23 @@
 
 #include <assimp/scene.h>
 
-#include "affine.h"
+#include "assimp_affine.h"
 #include "assimp_text.h"
 #include "closed_surface.h"
 #include "measure_text.h"
+#include "mesh_area.h"
+#include "mesh_box.h"
+#include "model_unit.h"
 #include "scene/scene_file.h"
 
 namespace minihost {
 
 namespace {
 
-Vec3 Point(const aiVector3D& v) {
-  return {v.x, v.y, v.z};
-}
-
-// A node's transformation, from its own axes to its parent's.
-Affine Local(const aiMatrix4x4& m) {
-  Affine a;
-  a.rows = {{{m.a1, m.a2, m.a3}, {m.b1, m.b2, m.b3}, {m.c1, m.c2, m.c3}}};
-  a.offset = {m.a4, m.b4, m.c4};
-  return a;
-}
-
 const aiMesh* MeshAt(const aiScene& scene, const aiNode& node, unsigned i) {
   if (node.mMeshes == nullptr || scene.mMeshes == nullptr || node.mMeshes[i] >= scene.mNumMeshes)
     return nullptr;
   return scene.mMeshes[node.mMeshes[i]];
-}
-
-bool FaceInMesh(const aiMesh& mesh, const aiFace& face) {
-  return face.mIndices != nullptr &&
-         std::all_of(face.mIndices, face.mIndices + face.mNumIndices,
-                     [&](unsigned index) { return index < mesh.mNumVertices; });
-}
-
-// Twice the polygon's area, as a vector along its normal.
-Vec3 AreaVector(const aiMesh& mesh, const aiFace& face) {
-  const Vec3 first = Point(mesh.mVertices[face.mIndices[0]]);
-  Vec3 sum{};
-  for (unsigned k = 1; k + 1 < face.mNumIndices; ++k) {
-    const Vec3 c = Cross(Minus(Point(mesh.mVertices[face.mIndices[k]]), first),
-                         Minus(Point(mesh.mVertices[face.mIndices[k + 1]]), first));
-    for (int i = 0; i < 3; ++i) sum[i] += c[i];
-  }
-  return sum;
 }
 
 // What a property is computed from; each property asks for some of these.
@@ -91,44 +64,6 @@ constexpr ComputedProperty kComputed[] = {
     {"volume", "float", kVolume,
      [](const NodeMeasures& m) { return m.volume ? MeasureText(*m.volume) : std::nullopt; }},
 };
-
-// How many millimetres one of the model's own units is: what its format says (glTF is in
-// metres, FBX says so in its scene, the Collada reader has already scaled to metres), else
-// `fileUnits`.
-struct ModelUnit {
-  double millimetres = 1;
-  // The Collada reader puts the file's unit into the root's transformation, where one that
-  // is no length (0, negative, not a number) makes every size 0 or none: then the root's
-  // own scale is dropped, and the unit taken as Collada's own, the metre.
-  bool rootScaleDropped = false;
-  // Why the unit that the file names was not taken, for the user; empty where it was.
-  std::string note;
-  // The format names no unit: `fileUnits` was taken.
-  bool assumed = false;
-};
-
-ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits) {
-  if (ReadBy(scene, "glTF")) return {1000, false, ""};
-  if (ReadBy(scene, "Collada")) {
-    const Linear root = Local(scene.mRootNode->mTransformation).rows;
-    if (Finite(root) && Determinant(root) > 0) return {1000, false, ""};
-    return {1000, true,
-            "its unit (<unit meter>) is no positive length: its sizes are taken in metres, "
-            "Collada's own unit"};
-  }
-  if (ReadBy(scene, "FBX")) {
-    // Centimetres per unit, 1 where the file says nothing.
-    double centimetres = 1;
-    float single;
-    if (scene.mMetaData->Get("UnitScaleFactor", single)) centimetres = single;
-    scene.mMetaData->Get("UnitScaleFactor", centimetres);
-    if (std::isfinite(centimetres) && centimetres > 0) return {centimetres * 10, false, ""};
-    return {10, false,
-            "its UnitScaleFactor is no positive length: its sizes are taken in centimetres, "
-            "FBX's own unit"};
-  }
-  return {MillimetresPer(fileUnits), false, "", true};
-}
 
 // Why a node that has geometry has no sizes.
 constexpr std::string_view kPointNotFinite =
@@ -228,9 +163,9 @@ class GeometryProperties::Measurer {
       unmeasured = kPlacingNotFinite;
       return;
     }
-    if (!totals.points) return;
+    if (!totals.bounds.points) return;
     NodeMeasures measures;
-    for (int i = 0; i < 3; ++i) measures.extents[i] = totals.high[i] - totals.low[i];
+    for (int i = 0; i < 3; ++i) measures.extents[i] = totals.bounds.high[i] - totals.bounds.low[i];
     std::sort(measures.extents.begin(), measures.extents.end(), std::greater<double>());
     measures.area = totals.area;
     if ((needs & kVolume) != 0 && totals.closed) measures.volume = totals.volume;
@@ -245,18 +180,14 @@ class GeometryProperties::Measurer {
  private:
   // What a mesh gives alike wherever it is shown.
   struct MeshData {
-    bool bounded = false;
-    bool finite = true;
-    Vec3 low{}, high{};
-    bool faced = false;
-    double area = 0;  // in its own axes
+    std::optional<MeshBox> box;
+    std::optional<double> area;  // in its own axes
   };
 
   struct Totals {
-    bool points = false;
     bool pointNotFinite = false;
     bool placingNotFinite = false;
-    Vec3 low{}, high{};
+    PointBounds bounds;
     double area = 0;
     bool closed = true;
     double volume = 0;
@@ -288,27 +219,23 @@ class GeometryProperties::Measurer {
     }
     // A similarity (a rotation and one scale for all axes) takes every area by one factor.
     const double similar = SimilarityFactor(place.rows);
-    const Linear cofactors = Cofactors(place.rows);
     for (unsigned m = 0; m < node.mNumMeshes; ++m) {
       const aiMesh* mesh = MeshAt(scene_, node, m);
       if (mesh == nullptr || mesh->mVertices == nullptr || mesh->mNumVertices == 0) continue;
-      MeshData& data = Bounded(*mesh, meshes_[node.mMeshes[m]]);
-      if (!data.finite) {
+      MeshData& data = meshes_[node.mMeshes[m]];
+      if (!data.box) data.box = BoxOf(*mesh);
+      if (!data.box->finite) {
         totals.pointNotFinite = true;
         continue;
       }
-      AddPoints(*mesh, data, place, totals);
+      AddPlaced(*mesh, *data.box, place, totals.bounds);
       if ((needs & kArea) == 0) continue;
       if (similar > 0) {
-        totals.area += similar * similar * OwnArea(*mesh, data);
+        if (!data.area) data.area = OwnArea(*mesh);
+        totals.area += similar * similar * *data.area;
         continue;
       }
-      ForPolygons(*mesh, [&](const Vec3& v) {
-        totals.area += std::sqrt(Dot(cofactors[0], v) * Dot(cofactors[0], v) +
-                                 Dot(cofactors[1], v) * Dot(cofactors[1], v) +
-                                 Dot(cofactors[2], v) * Dot(cofactors[2], v)) /
-                       2;
-      });
+      totals.area += PlacedArea(*mesh, place.rows);
     }
     if ((needs & kVolume) != 0 && totals.closed) {
       std::vector<unsigned> shown(node.mMeshes, node.mMeshes + node.mNumMeshes);
@@ -320,55 +247,6 @@ class GeometryProperties::Measurer {
       totals.closed = found->second.closed;
       totals.volume += std::abs(found->second.volume * Determinant(place.rows));
     }
-  }
-
-  // The mesh's box in its own axes, and whether its points are all finite.
-  static MeshData& Bounded(const aiMesh& mesh, MeshData& data) {
-    if (data.bounded) return data;
-    data.bounded = true;
-    data.low = data.high = Point(mesh.mVertices[0]);
-    for (unsigned v = 0; v < mesh.mNumVertices; ++v)
-      for (int i = 0; i < 3; ++i) {
-        const double c = mesh.mVertices[v][i];
-        data.finite = data.finite && std::isfinite(c);
-        data.low[i] = std::min(data.low[i], c);
-        data.high[i] = std::max(data.high[i], c);
-      }
-    return data;
-  }
-
-  static void AddPoints(const aiMesh& mesh, const MeshData& data, const Affine& place,
-                        Totals& totals) {
-    auto add = [&](const Vec3& p) {
-      for (int i = 0; i < 3; ++i) {
-        totals.low[i] = totals.points ? std::min(totals.low[i], p[i]) : p[i];
-        totals.high[i] = totals.points ? std::max(totals.high[i], p[i]) : p[i];
-      }
-      totals.points = true;
-    };
-    if (!AxisAligned(place.rows)) {
-      for (unsigned v = 0; v < mesh.mNumVertices; ++v) add(place(Point(mesh.mVertices[v])));
-      return;
-    }
-    // The box's two opposite corners stay opposite corners.
-    add(place(data.low));
-    add(place(data.high));
-  }
-
-  // Twice each polygon's area as a vector along its normal, in the mesh's own axes.
-  template <class Visit>
-  static void ForPolygons(const aiMesh& mesh, Visit visit) {
-    if (mesh.mFaces == nullptr) return;
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f)
-      if (mesh.mFaces[f].mNumIndices >= 3 && FaceInMesh(mesh, mesh.mFaces[f]))
-        visit(AreaVector(mesh, mesh.mFaces[f]));
-  }
-
-  static double OwnArea(const aiMesh& mesh, MeshData& data) {
-    if (data.faced) return data.area;
-    data.faced = true;
-    ForPolygons(mesh, [&](const Vec3& v) { data.area += std::sqrt(Dot(v, v)) / 2; });
-    return data.area;
   }
 
   const aiScene& scene_;

@@ -19,7 +19,7 @@
 #include "node_properties.h"
 #include "node_shapes.h"
 #include "opened_files.h"
-#include "scene/file_error.h"
+#include "platform/file_error.h"
 #include "scene/host_text.h"
 
 namespace minihost {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
-#include "read_file.h"
-#include "replace_file.h"
+#include "platform/read_file.h"
+#include "platform/replace_file.h"
 #include "scene_file.h"
 
 namespace minihost {

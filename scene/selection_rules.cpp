@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "group_walk.h"
+
 namespace minihost {
 
 namespace {
@@ -13,16 +15,13 @@ bool ClosedHead(const SceneNode* n) {
 }  // namespace
 
 std::vector<SceneNode*> WholeGroup(SceneNode* head) {
-  std::vector<SceneNode*> out;
-  std::vector<SceneNode*> pending{head};
-  while (!pending.empty()) {
-    SceneNode* n = pending.back();
-    pending.pop_back();
-    out.push_back(n);
-    if (!n->GroupHead()) continue;
-    const auto& kids = n->Children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(it->get());
-  }
+  std::vector<SceneNode*> out{head};
+  if (!head->GroupHead()) return out;
+  // Every node below a scene's node is one of the scene's.
+  ForEachBelow(head, [&](INode* node, int) {
+    out.push_back(static_cast<SceneNode*>(node));
+    return node->IsGroupHead();
+  });
   return out;
 }
 

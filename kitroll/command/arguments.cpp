@@ -9,14 +9,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include "import/reading_options.h"
+#include "options/attribute_options.h"
+#include "options/reading_options.h"
 #include "computed_columns.h"
 #include "load_inputs.h"
 #include "man_page.h"
 #include "nearest_names.h"
 #include "output_format.h"
 #include "stdin_input.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 
 namespace kitroll {
 
@@ -79,24 +80,19 @@ std::string ComputedColumnList() {
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
                         bool& noSubgroups) {
-  CLI::Option* attributes =
-      command
-          .add_option("--attributes", args.attributes,
-                      "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
-                      "models fill its attributes from their nodes' properties of the same names")
-          ->type_name("FILE.att");
-  command
-      .add_option("--columns", args.columns,
-                  "attributes numbered 1, 2, ... instead of an attribute file, filled from "
-                  "the properties of these names (also " +
-                      ComputedColumnList() +
-                      ", which the geometry gives: mesh is the name of a node's first mesh, "
-                      "shape a fingerprint of its geometry)")
-      ->type_name("NAME,...")
-      ->excludes(attributes);
-  command.add_flag("--loose-names", args.looseNames,
-                   "drop copy numbers with their separator too: Bone.001, Screw_002, Leg-2, "
-                   "Leg 2, Nut (3), Part#4 count as Bone, Screw, Leg, Nut, Part");
+  minihost::AddAttributeOptions(
+      command, {args.attributes, args.columns,
+                "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
+                "models fill its attributes from their nodes' properties of the same names",
+                "attributes numbered 1, 2, ... instead of an attribute file, filled from "
+                "the properties of these names (also " +
+                    ComputedColumnList() +
+                    ", which the geometry gives: mesh is the name of a node's first mesh, "
+                    "shape a fingerprint of its geometry)"});
+  minihost::AddLooseNamesOption(
+      command, args.looseNames,
+      "drop copy numbers with their separator too: Bone.001, Screw_002, "
+      "Leg-2, Leg 2, Nut (3), Part#4 count as Bone, Screw, Leg, Nut, Part");
   minihost::AddNameByOption(command, args.nameBy);
   command.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
@@ -251,8 +247,8 @@ CLI::App* AddCutCommand(CLI::App& app, CensusArguments& args, std::string& forma
                   "text (the default: the shopping list and each layout's cuts in words), csv "
                   "(the shopping list), json (everything), or html (drawings to print)",
                   {"text", "csv", "json", "html"});
-  cut->add_flag("--loose-names", args.looseNames,
-                "drop copy numbers with their separator too, as kitroll census does");
+  minihost::AddLooseNamesOption(
+      *cut, args.looseNames, "drop copy numbers with their separator too, as kitroll census does");
   minihost::AddNameByOption(*cut, args.nameBy);
   AddJobsOptions(*cut, args);
   minihost::AddReadingOptions(*cut, args.limits);

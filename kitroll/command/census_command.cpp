@@ -15,8 +15,8 @@
 #include "command_steps.h"
 #include "copy_names.h"
 #include "host_run.h"
-#include "import/attrib_text.h"
-#include "import/loose_names.h"
+#include "options/attribute_options.h"
+#include "naming/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
@@ -29,8 +29,8 @@
 #include "output/tsv_output.h"
 #include "rows/sorted_rows.h"
 #include "stdin_input.h"
-#include "scene/exit_codes.h"
-#include "scene/output_file.h"
+#include "platform/exit_codes.h"
+#include "platform/output_file.h"
 #include "stock_file.h"
 #include "weight_column.h"
 
@@ -301,21 +301,7 @@ std::string SortFault(const CensusArguments& args, const AttribTable& attribs) {
 }
 
 int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
-  std::string error;
-  if (!args.columns.empty() && !minihost::ColumnsTable(args.columns, attribs, error)) {
-    std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", error.c_str());
-    return minihost::kExitBadArguments;
-  }
-  if (!args.attributes.empty()) {
-    std::vector<std::string> notes;
-    const bool read = minihost::ReadCheckedAttribFile(args.attributes, attribs, notes, error);
-    for (const std::string& note : notes) Say(note);
-    if (!read) {
-      Say(error);
-      return minihost::kExitUnreadable;
-    }
-  }
-  return -1;
+  return minihost::LoadAttributeTable("kitroll", args.attributes, args.columns, attribs);
 }
 
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,

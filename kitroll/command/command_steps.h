@@ -9,7 +9,7 @@
 #include "load_inputs.h"
 #include "loading_report.h"
 #include "record/refusal.h"
-#include "scene/output_file.h"
+#include "platform/output_file.h"
 
 namespace kitroll {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "census/census_table.h"
-#include "import/loose_names.h"
+#include "naming/loose_names.h"
 #include "scene/host_text.h"
 
 namespace kitroll {

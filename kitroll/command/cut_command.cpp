@@ -6,13 +6,13 @@
 #include "census_run.h"
 #include "command_steps.h"
 #include "cut_parts.h"
-#include "import/loose_names.h"
+#include "naming/loose_names.h"
 #include "inputs.h"
 #include "load_inputs.h"
 #include "model_formats.h"
 #include "output/cut_report.h"
-#include "scene/exit_codes.h"
-#include "scene/output_file.h"
+#include "platform/exit_codes.h"
+#include "platform/output_file.h"
 #include "stock_file.h"
 
 namespace kitroll {

@@ -5,7 +5,7 @@
 
 #include "attrib/attrib_store.h"
 #include "census/census_table.h"
-#include "import/attrib_text.h"
+#include "attributes/attrib_text.h"
 #include "rows/object_walk.h"
 #include "scene/host_text.h"
 

@@ -14,9 +14,9 @@
 #include "output/diff_output.h"
 #include "record/census_record.h"
 #include "record/saved_census.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 #include "scene/host_text.h"
-#include "scene/read_file.h"
+#include "platform/read_file.h"
 
 namespace kitroll {
 

@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "import/attrib_text.h"
+#include "attributes/attrib_text.h"
 #include "scene/scene_file.h"
-#include "scene/signal_end.h"
+#include "platform/signal_end.h"
 #include "work_folder.h"
 
 namespace kitroll {

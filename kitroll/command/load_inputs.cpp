@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "scene/read_file.h"
+#include "platform/read_file.h"
 #include "scene/scene_file.h"
 
 namespace kitroll {

@@ -13,7 +13,7 @@
 #include "diff_command.h"
 #include "merge_command.h"
 #include "properties_command.h"
-#include "scene/signal_end.h"
+#include "platform/signal_end.h"
 
 int main(int argc, char** argv) {
   // Ctrl-C or a kill while -o is written or MiniHost runs leaves nothing behind.

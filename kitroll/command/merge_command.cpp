@@ -15,8 +15,8 @@
 #include "output/census_output.h"
 #include "output/tsv_output.h"
 #include "record/census_record.h"
-#include "scene/exit_codes.h"
-#include "scene/read_file.h"
+#include "platform/exit_codes.h"
+#include "platform/read_file.h"
 
 namespace kitroll {
 

@@ -9,16 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "command_steps.h"
-#include "import/attrib_text.h"
+#include "attributes/attrib_text.h"
 #include "import/node_properties.h"
 #include "import/property_list.h"
 #include "inputs.h"
 #include "model_formats.h"
 #include "rows/census_rows.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 #include "stdin_input.h"
 #include "scene/host_text.h"
-#include "scene/output_file.h"
+#include "platform/output_file.h"
 
 namespace kitroll {
 

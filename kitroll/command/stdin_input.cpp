@@ -8,7 +8,7 @@
 
 #include "command_steps.h"
 #include "model_sniff.h"
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 
 namespace kitroll {
 

@@ -1,7 +1,7 @@
 #include "stock_file.h"
 
 #include "command_steps.h"
-#include "scene/read_file.h"
+#include "platform/read_file.h"
 
 namespace kitroll {
 

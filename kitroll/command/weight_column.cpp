@@ -12,6 +12,7 @@
 #include "cut_parts.h"
 #include "import/measure_text.h"
 #include "import/assimp_text.h"
+#include "rows/object_walk.h"
 
 namespace kitroll {
 
@@ -88,19 +89,13 @@ void FillWeights(const CensusArguments& args, const AttribTable& attribs,
   for (LoadedInput& input : loaded) {
     if (!input.loaded) continue;
     // Every node, group members below their heads included.
-    std::vector<INode*> open = SelectAll(input.scene);
-    while (!open.empty()) {
-      INode* node = open.back();
-      open.pop_back();
-      if (node == nullptr) continue;
-      for (int c = 0; c < node->NumberOfChildren(); ++c)
-        if (INode* child = node->GetChildNode(c); child != nullptr && child->IsGroupMember())
-          open.push_back(child);
+    const std::vector<INode*> selection = SelectAll(input.scene);
+    ForEachObject(selection.data(), selection.size(), true, [&](INode* node, int) {
       const std::optional<double> kg = Weight(PartOf(node, lookups), mmPerUnit, stock);
       const std::optional<std::string> text = kg ? minihost::MeasureText(*kg) : std::nullopt;
       // A weight that the file gives itself is not the stock's: none where none is known.
       Put(node, column->id, text ? *text : "");
-    }
+    });
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scene/signal_end.h"
+#include "platform/signal_end.h"
 
 namespace kitroll {
 

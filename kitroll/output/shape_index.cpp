@@ -1,6 +1,7 @@
 #include "output/shape_index.h"
 
 #include "import/largest_triangles.h"
+#include "scene/group_walk.h"
 
 #include <cmath>
 #include <string_view>
@@ -92,19 +93,11 @@ PictureTriangles ShapeIndex::Gather(INode* node) const {
   };
   take(node);
   if (node->IsGroupHead()) {
-    // Everything below the head, without recursion: a model may nest as deep as it likes.
-    std::vector<std::pair<INode*, int>> open{{node, 0}};
-    while (!open.empty()) {
-      auto& [parent, next] = open.back();
-      if (next >= parent->NumberOfChildren()) {
-        open.pop_back();
-        continue;
-      }
-      INode* child = parent->GetChildNode(next++);
-      if (child == nullptr) continue;
+    // Everything below the head, a member's own children too.
+    minihost::ForEachBelow(node, [&](INode* child, int) {
       take(child);
-      open.push_back({child, 0});
-    }
+      return true;
+    });
   }
   picture.triangles = kept.Take();
   if (!picture.triangles.empty()) return picture;

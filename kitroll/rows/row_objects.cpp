@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "attrib/attrib_store.h"
+#include "scene/group_walk.h"
 
 namespace kitroll {
 
@@ -97,21 +98,12 @@ class ObjectWalk {
   std::vector<std::string> Members(INode* node) const {
     std::vector<std::string> out;
     if (!node->IsGroupHead()) return out;
-    struct Open {
-      INode* head;
-      int next;
-      std::string chain;
-    };
-    std::vector<Open> open{{node, 0, ""}};
-    while (!open.empty()) {
-      Open& at = open.back();
-      if (at.next >= at.head->NumberOfChildren()) {
-        open.pop_back();
-        continue;
-      }
-      INode* child = at.head->GetChildNode(at.next++);
-      if (child == nullptr) continue;
-      std::string chain = at.chain;
+    // The chain of each level met so far; a node's is its head's, one level up, and its own.
+    std::vector<std::string> chains{""};
+    minihost::ForEachBelow(node, [&](INode* child, int level) {
+      chains.resize(static_cast<std::size_t>(level) + 1);
+      std::string& chain = chains[static_cast<std::size_t>(level)];
+      chain = chains[static_cast<std::size_t>(level) - 1];
       chain += BaseNameView(child->GetName());
       chain += '\0';
       std::string described = chain + (child->IsGroupHead() ? 'g' : 'o');
@@ -121,8 +113,8 @@ class ObjectWalk {
         described += text ? std::to_string(text->size()) + ':' + std::string(*text) : "-";
       }
       out.push_back(std::move(described));
-      if (child->IsGroupHead()) open.push_back(Open{child, 0, std::move(chain)});
-    }
+      return child->IsGroupHead();
+    });
     std::sort(out.begin(), out.end());
     return out;
   }

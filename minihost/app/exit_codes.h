@@ -3,7 +3,7 @@
 // scene, script or plug-in folder, and MiniHost's own.
 #pragma once
 
-#include "scene/exit_codes.h"
+#include "platform/exit_codes.h"
 
 namespace minihost {
 

@@ -22,7 +22,7 @@
 #include "logic/plugin_info.h"
 #include "plugin_calls.h"
 #include "plugin_loader.h"
-#include "scene/file_error.h"
+#include "platform/file_error.h"
 #include "script_runner.h"
 
 namespace {

@@ -1,68 +1,35 @@
 // The properties computed from the nodes' geometry, through ImportModel and its reader
 // process: sizes in each node's own axes scaled as it stands in the scene, an assembly's
-// overall size, area and the volume of closed meshes, the units of each format and the
-// units asked for, and how the measures are written.
+// overall size, area and volume, a sheared part, and how the measures are written and
+// listed. The units, the box and the area and closedness have tests of their own
+// (model_unit_test, mesh_box_test, mesh_area_test, closed_surface_test).
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "attrib/attrib_store.h"
 #include "box_models.h"
-#include "import/geometry_properties.h"
+#include "geometry_measured.h"
 #include "import/measure_text.h"
 #include "import/model_import.h"
 #include "import/property_list.h"
 #include "property_models.h"
 
-namespace fs = std::filesystem;
-
-using box_models::Box;
 using box_models::Model;
 using box_models::Node;
+using geometry_measured::Measured;
+using geometry_measured::Texts;
+using geometry_measured::Write;
 using minihost::ImportOptions;
 using minihost::LengthUnit;
 using minihost::Scene;
 using minihost::SceneNode;
-using Texts = std::vector<std::optional<std::string>>;
 
 namespace {
-
-std::string Write(const std::string& name, const std::string& bytes) {
-  const fs::path path = fs::path(testing::TempDir()) / name;
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path.string();
-}
-
-const std::vector<std::string> kColumns = {"Length", "Width", "Thickness",
-                                           "Size",   "Area",  "Volume"};
-
-// Each node's texts for kColumns, by node name; what the import tells the user goes to
-// `warnings` where it is given.
-std::map<std::string, Texts> Measured(const std::string& file, ImportOptions options = {},
-                                      std::vector<std::string>* warnings = nullptr) {
-  for (const std::string& column : kColumns)
-    options.attributes.push_back(
-        {column, static_cast<std::int32_t>(options.attributes.size() + 1)});
-  Scene scene;
-  std::string error;
-  std::map<std::string, Texts> texts;
-  EXPECT_TRUE(minihost::ImportModel(file, options, scene, error, warnings)) << error;
-  scene.ForEach([&](SceneNode& node, int) {
-    Texts& row = texts[node.Name()];
-    for (std::size_t i = 0; i < kColumns.size(); ++i)
-      row.push_back(GetAttribText(&node, static_cast<std::int32_t>(i + 1)));
-  });
-  return texts;
-}
 
 // A board of 800 x 300 x 18 millimetres placed in many ways, a cube, an open box, and two
 // assemblies.
@@ -183,143 +150,6 @@ TEST(GeometryProperties, SizesAreTakenInEachNodesOwnAxesAsTheSceneScalesThem) {
   }
 }
 
-// A board of 10 x 4 x 1 inches, Z up, in a Collada file whose unit is the inch.
-const char kColladaInches[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
-  <asset><unit name="inch" meter="0.0254"/><up_axis>Z_UP</up_axis></asset>
-  <library_geometries><geometry id="board" name="board"><mesh>
-    <source id="p">
-      <float_array id="pa" count="24">0 0 0 10 0 0 0 4 0 10 4 0 0 0 1 10 0 1 0 4 1 10 4 1</float_array>
-      <technique_common><accessor source="#pa" count="8" stride="3"><param name="X" type="float"/>
-        <param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common>
-    </source>
-    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
-    <polylist count="6"><input semantic="VERTEX" source="#v" offset="0"/>
-      <vcount>4 4 4 4 4 4</vcount><p>0 4 6 2 1 3 7 5 0 1 5 4 2 6 7 3 0 2 3 1 4 5 7 6</p></polylist>
-  </mesh></geometry></library_geometries>
-  <library_visual_scenes><visual_scene id="s">
-    <node id="Board01" name="Board01"><instance_geometry url="#board"/></node>
-  </visual_scene></library_visual_scenes>
-  <scene><instance_visual_scene url="#s"/></scene>
-</COLLADA>
-)";
-
-TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
-  Model board;
-  board.boxes = {{"Board", {800, 300, 18}, "", false}};
-  board.nodes = {{"Board01", -1, 0, {5000, 0, 0}, 'z', 0, {1, 1, 1}}};
-  const struct {
-    const char* file;
-    std::string bytes;
-    LengthUnit fileUnits;
-    LengthUnit units;
-    Texts texts;
-  } cases[] = {
-      {"board.gltf",
-       box_models::Gltf(box_models::Scaled(board, 0.001)),
-       LengthUnit::kInch,
-       LengthUnit::kMillimetre,
-       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
-      // OBJ names no unit: its numbers are in the file units.
-      {"board-cm.obj",
-       box_models::Obj(box_models::Scaled(board, 0.1)),
-       LengthUnit::kCentimetre,
-       LengthUnit::kMillimetre,
-       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
-      {"board-mm.obj",
-       box_models::Obj(board),
-       LengthUnit::kMillimetre,
-       LengthUnit::kMillimetre,
-       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
-      {"board-m.obj",
-       box_models::Obj(box_models::Scaled(board, 0.001)),
-       LengthUnit::kMetre,
-       LengthUnit::kMillimetre,
-       {"800", "300", "18", "800 x 300 x 18", "519600", "4320000"}},
-      {"board.fbx",
-       box_models::Fbx(board, 0.1),
-       LengthUnit::kFoot,
-       LengthUnit::kCentimetre,
-       {"80", "30", "1.8", "80 x 30 x 1.8", "5196", "4320"}},
-      {"board.fbx",
-       box_models::Fbx(board, 0.1),
-       LengthUnit::kFoot,
-       LengthUnit::kMetre,
-       {"0.8", "0.3", "0.018", "0.8 x 0.3 x 0.018", "0.5196", "0.00432"}},
-      {"board.fbx",
-       box_models::Fbx(board, 0.1),
-       LengthUnit::kFoot,
-       LengthUnit::kInch,
-       {"31.4961", "11.811", "0.708661", "31.4961 x 11.811 x 0.708661", "805.382", "263.623"}},
-      // The Collada reader has scaled the scene to metres itself: the file units, which
-      // would give sizes a thousand times too small, are not taken.
-      {"board.dae",
-       kColladaInches,
-       LengthUnit::kMillimetre,
-       LengthUnit::kMillimetre,
-       {"254", "101.6", "25.4", "254 x 101.6 x 25.4", "69677.3", "655483"}},
-      {"board.dae",
-       kColladaInches,
-       LengthUnit::kFoot,
-       LengthUnit::kInch,
-       {"10", "4", "1", "10 x 4 x 1", "108", "40"}},
-      {"board-mm.obj",
-       box_models::Obj(board),
-       LengthUnit::kMillimetre,
-       LengthUnit::kFoot,
-       {"2.62467", "0.984252", "0.0590551", "2.62467 x 0.984252 x 0.0590551", "5.59293",
-        "0.152559"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " in " + std::string(minihost::LengthUnitName(c.units)));
-    ImportOptions options;
-    options.fileUnits = c.fileUnits;
-    options.units = c.units;
-    EXPECT_EQ(Measured(Write(c.file, c.bytes), options),
-              (std::map<std::string, Texts>{{"Board01", c.texts}}));
-  }
-}
-
-TEST(GeometryProperties, AUnitOfTheFileThatIsNoLengthFallsBackToTheFormatsOwnAndIsSaid) {
-  const std::string meter = "meter=\"0.0254\"";
-  auto collada = [&](const std::string& unit) {
-    std::string text = kColladaInches;
-    return text.replace(text.find(meter), meter.size(), "meter=\"" + unit + "\"");
-  };
-  Model board;
-  board.boxes = {{"Board", {10, 4, 1}, "", false}};
-  board.nodes = {{"Board01", -1, 0, {0, 0, 0}, 'z', 0, {1, 1, 1}}};
-  const Texts metres = {"10", "4", "1", "10 x 4 x 1", "108", "40"};
-  const Texts centimetres = {"0.1", "0.04", "0.01", "0.1 x 0.04 x 0.01", "0.0108", "0.00004"};
-  const std::string colladaNote =
-      ": its unit (<unit meter>) is no positive length: its sizes are taken in metres, "
-      "Collada's own unit";
-  const struct {
-    const char* file;
-    std::string bytes;
-    Texts texts;
-    std::string note;  // after the file's path
-  } cases[] = {
-      {"zero.dae", collada("0"), metres, colladaNote},
-      {"negative.dae", collada("-0.0254"), metres, colladaNote},
-      {"nan.dae", collada("nan"), metres, colladaNote},
-      {"inf.dae", collada("inf"), metres, colladaNote},
-      {"negative.fbx", box_models::Fbx(board, -1), centimetres,
-       ": its UnitScaleFactor is no positive length: its sizes are taken in centimetres, "
-       "FBX's own unit"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    ImportOptions options;
-    options.units = LengthUnit::kMetre;
-    std::vector<std::string> warnings;
-    const std::string file = Write(c.file, c.bytes);
-    EXPECT_EQ(Measured(file, options, &warnings),
-              (std::map<std::string, Texts>{{"Board01", c.texts}}));
-    EXPECT_EQ(warnings, std::vector<std::string>{file + c.note});
-  }
-}
-
 TEST(GeometryProperties, AShearedPartIsMeasuredWithTheRotationOfItsPlacingTakenOut) {
   Model m;
   m.boxes = {{"Cube", {1, 1, 1}, "", false}};
@@ -357,99 +187,6 @@ TEST(GeometryProperties, AShearedPartIsMeasuredWithTheRotationOfItsPlacingTakenO
                 {"Sheared01", {"1.78885", "1.34164", "1", "1.78885 x 1.34164 x 1", "6.82843", "1"}},
                 {"Mirrored01", {"2", "1", "1", "2 x 1 x 1", "10", "2"}},
             }));
-}
-
-// OBJ objects of a cube of 1 metre, each corner's coordinates replaced where `corners`
-// names it ("inf", "nan" as the OBJ reader takes them).
-std::string ObjCubes(const std::vector<std::pair<std::string, std::map<int, std::string>>>& cubes) {
-  std::string out;
-  int base = 1;
-  for (const auto& [name, corners] : cubes) {
-    out += "o " + name + "\n";
-    for (int i = 0; i < 8; ++i) {
-      const auto replaced = corners.find(i);
-      out += "v " +
-             (replaced != corners.end() ? replaced->second
-                                        : std::string(i & 1 ? "1" : "0") + " " +
-                                              (i & 2 ? "1" : "0") + " " + (i & 4 ? "1" : "0")) +
-             "\n";
-    }
-    for (const auto& face : box_models::Faces(Box{}))
-      out += "f " + std::to_string(base + face[0]) + " " + std::to_string(base + face[1]) + " " +
-             std::to_string(base + face[2]) + " " + std::to_string(base + face[3]) + "\n";
-    base += 8;
-  }
-  return out;
-}
-
-TEST(GeometryProperties, ANodeWithACoordinateThatIsNotFiniteHasNoSizesInAnyOrder) {
-  const std::string file = Write("unfinite.obj", ObjCubes({{"Fine01", {}},
-                                                           {"InfFirst01", {{0, "inf 0 0"}}},
-                                                           {"NanLast01", {{7, "1 1 nan"}}},
-                                                           {"InfMiddle01", {{3, "1 -inf 0"}}}}));
-  ImportOptions options;
-  options.fileUnits = LengthUnit::kMetre;
-  options.units = LengthUnit::kMetre;
-  std::vector<std::string> warnings;
-  const Texts none(kColumns.size());
-  EXPECT_EQ(Measured(file, options, &warnings),
-            (std::map<std::string, Texts>{{"Fine01", {"1", "1", "1", "1 x 1 x 1", "6", "1"}},
-                                          {"InfFirst01", none},
-                                          {"NanLast01", none},
-                                          {"InfMiddle01", none}}));
-  const std::string why =
-      "\": no sizes: a point of its geometry has a coordinate that is not a finite number";
-  EXPECT_EQ(warnings, (std::vector<std::string>{file + ": node \"InfFirst01" + why,
-                                                file + ": node \"NanLast01" + why,
-                                                file + ": node \"InfMiddle01" + why}));
-}
-
-TEST(GeometryProperties, AModelSplitByMaterialKeepsItsVolume) {
-  // One cube, three faces of oak and three of pine: the reader makes two meshes of it, each
-  // an open shell, whose corners weld only across the two.
-  std::string split = ObjCubes({{"Split01", {}}});
-  const std::size_t faces = split.find("f ");
-  split.insert(split.find("f ", split.find("f ", split.find("f ", faces) + 1) + 1),
-               "usemtl pine\n");
-  split.insert(faces, "usemtl oak\n");
-  ImportOptions options;
-  options.fileUnits = LengthUnit::kMetre;
-  options.units = LengthUnit::kMetre;
-  EXPECT_EQ(Measured(Write("split.obj", split), options),
-            (std::map<std::string, Texts>{{"Split01", {"1", "1", "1", "1 x 1 x 1", "6", "1"}}}));
-}
-
-// A cube encloses its volume only where each edge is run once each way: a face turned the
-// other way runs three edges twice in one direction, a face given twice runs four edges
-// three times, and two cubes that share a face's edges are no longer one surface each.
-TEST(GeometryProperties, AVolumeIsEnclosedOnlyWhereEachEdgeIsRunOnceEachWay) {
-  const std::string cube = ObjCubes({{"Cube01", {}}});
-  const std::size_t lastFace = cube.rfind("f ");
-  std::string face = cube.substr(lastFace + 2);
-  face.pop_back();
-  std::istringstream corners(face);
-  std::vector<std::string> ring{std::istream_iterator<std::string>(corners), {}};
-  const std::string reversed =
-      "f " + ring[3] + " " + ring[2] + " " + ring[1] + " " + ring[0] + "\n";
-  const struct {
-    const char* what;
-    std::string obj;
-    std::optional<std::string> volume;
-  } cases[] = {
-      {"whole", cube, "1"},
-      {"a face turned", cube.substr(0, lastFace) + reversed, std::nullopt},
-      {"a face twice", cube + "f " + face + "\n", std::nullopt},
-      {"a face missing", cube.substr(0, lastFace), std::nullopt},
-  };
-  ImportOptions options;
-  options.fileUnits = LengthUnit::kMetre;
-  options.units = LengthUnit::kMetre;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto measured = Measured(Write("winding.obj", c.obj), options);
-    ASSERT_EQ(measured.count("Cube01"), 1u);
-    EXPECT_EQ(measured.at("Cube01").back(), c.volume);
-  }
 }
 
 TEST(GeometryProperties, MeasuresAreWrittenInSixDigitsAndExponentsOnlyBeyondPlainOnes) {

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "scene/host_text.h"
-#include "scene/read_file.h"
+#include "platform/read_file.h"
 
 namespace minihost {
 

@@ -18,7 +18,8 @@ namespace minihost {
 bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::string& why,
                      const std::function<void()>& replaced = {});
 
-// A fresh unpredictable name for a temporary file in the folder of `path`.
+// POSIX only (on Windows the module's own replacement names its file): a fresh
+// unpredictable name for a temporary file in the folder of `path`.
 std::string TemporaryNameBeside(const std::string& path);
 
 }  // namespace minihost

@@ -23,14 +23,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include "import/attrib_text.h"
-#include "import/loose_names.h"
+#include "naming/loose_names.h"
 #include "import/model_import.h"
-#include "import/reading_options.h"
-#include "scene/exit_codes.h"
-#include "scene/output_file.h"
+#include "options/attribute_options.h"
+#include "options/reading_options.h"
+#include "platform/exit_codes.h"
+#include "platform/output_file.h"
 #include "scene/scene_file.h"
-#include "scene/signal_end.h"
+#include "platform/signal_end.h"
 
 namespace {
 
@@ -60,18 +60,15 @@ int Parse(int argc, char** argv, Arguments& a) {
   app.add_flag(
       "--no-groups", [&a](std::int64_t) { a.options.groups = false; },
       "empties with children as ordinary nodes, not closed groups");
-  CLI::Option* attributes =
-      app.add_option("--attributes", a.attributes,
-                     "an attribute file (a line \"ID NAME\" per attribute): each node gets "
-                     "its properties of those names as attribute texts")
-          ->type_name("FILE.att");
-  app.add_option("--columns", a.columns, "attributes numbered 1, 2, ... instead of a file")
-      ->type_name("NAME,...")
-      ->excludes(attributes);
-  app.add_flag("--loose-names", a.looseNames,
-               "names without their copy numbers' separators: Bone.001, Screw_002, Leg-2, Leg 2, "
-               "Nut (3), Part#4 become Bone001, Screw002, Leg2, Leg2, Nut3, Part4, which the "
-               "module counts as Bone, Screw, Leg, Nut, Part");
+  minihost::AddAttributeOptions(app, {a.attributes, a.columns,
+                                      "an attribute file (a line \"ID NAME\" per attribute): each "
+                                      "node gets its properties of those names as attribute texts",
+                                      "attributes numbered 1, 2, ... instead of a file"});
+  minihost::AddLooseNamesOption(
+      app, a.looseNames,
+      "names without their copy numbers' separators: Bone.001, Screw_002, Leg-2, Leg 2, "
+      "Nut (3), Part#4 become Bone001, Screw002, Leg2, Leg2, Nut3, Part4, which the "
+      "module counts as Bone, Screw, Leg, Nut, Part");
   minihost::AddNameByOption(app, a.options.nameBy);
   minihost::AddReadingOptions(app, a.options.limits);
   minihost::AddUnitOptions(app, a.options.units, a.options.fileUnits);
@@ -104,22 +101,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scene-import: %s\n", refused.c_str());
     return minihost::kExitBadArguments;
   }
+  if (const int code = minihost::LoadAttributeTable("scene-import", a.attributes, a.columns,
+                                                    a.options.attributes);
+      code >= 0)
+    return code;
   std::string error;
-  if (!a.columns.empty() && !minihost::ColumnsTable(a.columns, a.options.attributes, error)) {
-    std::fprintf(stderr, "scene-import: %s\nRun with --help for more information.\n",
-                 error.c_str());
-    return minihost::kExitBadArguments;
-  }
-  if (!a.attributes.empty()) {
-    std::vector<std::string> notes;
-    const bool read =
-        minihost::ReadCheckedAttribFile(a.attributes, a.options.attributes, notes, error);
-    for (const std::string& note : notes) std::fprintf(stderr, "scene-import: %s\n", note.c_str());
-    if (!read) {
-      std::fprintf(stderr, "scene-import: %s\n", error.c_str());
-      return minihost::kExitUnreadable;
-    }
-  }
   minihost::Scene scene;
   std::vector<std::string> warnings, opened;
   if (!minihost::ImportModel(a.model, a.options, scene, error, &warnings, nullptr, &opened)) {

@@ -6,12 +6,7 @@
 namespace minihost {
 
 std::string TemporaryNameBeside(const std::string& path) {
-#ifdef _WIN32
-  const char* separators = "\\/:";
-#else
-  const char* separators = "/";
-#endif
-  const std::size_t end = path.find_last_of(separators);
+  const std::size_t end = path.rfind('/');
   const std::string folder = end == std::string::npos ? "" : path.substr(0, end + 1);
   // Short, so that the name stays within the path length a target may have.
   static std::random_device random;

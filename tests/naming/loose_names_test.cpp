@@ -6,7 +6,7 @@
 #include <string>
 
 #include "census/census_table.h"
-#include "import/loose_names.h"
+#include "naming/loose_names.h"
 #include "import_outline.h"
 
 namespace {

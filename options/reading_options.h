@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "model_import.h"
+#include "import/model_import.h"
 
 namespace minihost {
 

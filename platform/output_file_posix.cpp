@@ -1,4 +1,4 @@
-#include "scene/output_file.h"
+#include "platform/output_file.h"
 
 #include <cerrno>
 #include <cstdio>

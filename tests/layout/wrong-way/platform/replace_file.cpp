@@ -1,0 +1,2 @@
+#include "platform/read_file.h"
+#include "scene/scene.h"
