@@ -13,6 +13,7 @@
 #include "assimp_text.h"
 #include "closed_surface.h"
 #include "measure_text.h"
+#include "size_rounding.h"
 #include "scene/scene_file.h"
 
 namespace minihost {
@@ -64,10 +65,15 @@ struct NodeMeasures {
   std::optional<double> volume;
 };
 
-std::optional<std::string> SizeText(const NodeMeasures& m) {
+// A size as its text: rounded to the step where one is asked for, else as MeasureText.
+std::optional<std::string> ExtentText(double extent, const SizeRounding& rounding) {
+  return rounding.Rounds() ? RoundedText(extent, rounding) : MeasureText(extent);
+}
+
+std::optional<std::string> SizeText(const NodeMeasures& m, const SizeRounding& rounding) {
   std::string text;
   for (const double extent : m.extents) {
-    const std::optional<std::string> one = MeasureText(extent);
+    const std::optional<std::string> one = ExtentText(extent, rounding);
     if (!one) return std::nullopt;
     text += (text.empty() ? "" : " x ") + *one;
   }
@@ -78,18 +84,24 @@ struct ComputedProperty {
   std::string_view name;
   std::string_view type;
   unsigned needs;
-  std::optional<std::string> (*text)(const NodeMeasures&);
+  std::optional<std::string> (*text)(const NodeMeasures&, const SizeRounding&);
 };
 
+// The sizes take the rounding; area and volume, whose step would be another, do not.
 constexpr ComputedProperty kComputed[] = {
-    {"length", "float", kExtents, [](const NodeMeasures& m) { return MeasureText(m.extents[0]); }},
-    {"width", "float", kExtents, [](const NodeMeasures& m) { return MeasureText(m.extents[1]); }},
+    {"length", "float", kExtents,
+     [](const NodeMeasures& m, const SizeRounding& r) { return ExtentText(m.extents[0], r); }},
+    {"width", "float", kExtents,
+     [](const NodeMeasures& m, const SizeRounding& r) { return ExtentText(m.extents[1], r); }},
     {"thickness", "float", kExtents,
-     [](const NodeMeasures& m) { return MeasureText(m.extents[2]); }},
+     [](const NodeMeasures& m, const SizeRounding& r) { return ExtentText(m.extents[2], r); }},
     {"size", "string", kExtents, SizeText},
-    {"area", "float", kArea, [](const NodeMeasures& m) { return MeasureText(m.area); }},
+    {"area", "float", kArea,
+     [](const NodeMeasures& m, const SizeRounding&) { return MeasureText(m.area); }},
     {"volume", "float", kVolume,
-     [](const NodeMeasures& m) { return m.volume ? MeasureText(*m.volume) : std::nullopt; }},
+     [](const NodeMeasures& m, const SizeRounding&) {
+       return m.volume ? MeasureText(*m.volume) : std::nullopt;
+     }},
 };
 
 // How many millimetres one of the model's own units is: what its format says (glTF is in
@@ -382,7 +394,7 @@ class GeometryProperties::Measurer {
 };
 
 GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions& options)
-    : listing_(options.listProperties) {
+    : listing_(options.listProperties), rounding_(options.rounding) {
   for (const AttribDef& def : options.attributes) {
     const auto named =
         std::find_if(std::begin(kComputed), std::end(kComputed),
@@ -414,13 +426,14 @@ std::string_view GeometryProperties::Unmeasured() const {
 std::optional<std::string> GeometryProperties::Text(std::size_t attribute) const {
   if (measurer_ == nullptr || !measurer_->current || byAttribute_[attribute] < 0)
     return std::nullopt;
-  return kComputed[static_cast<std::size_t>(byAttribute_[attribute])].text(*measurer_->current);
+  return kComputed[static_cast<std::size_t>(byAttribute_[attribute])].text(*measurer_->current,
+                                                                           rounding_);
 }
 
 void GeometryProperties::List(std::vector<NodeProperty>& properties) const {
   if (measurer_ == nullptr || !measurer_->current) return;
   for (const ComputedProperty& p : kComputed) {
-    std::optional<std::string> text = p.text(*measurer_->current);
+    std::optional<std::string> text = p.text(*measurer_->current, rounding_);
     if (text)
       properties.push_back(
           {std::string(p.name), PropertySource::kGeometry, std::string(p.type), std::move(text)});

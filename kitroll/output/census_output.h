@@ -45,7 +45,8 @@ struct OutputOptions {
   bool byteOrderMark = false;
   // For Format::kJson: the inputs that could not be counted; none when null.
   const std::vector<Refusal>* refused = nullptr;
-  // For Format::kJson: what the sizes are in; not said when null.
+  // What the sizes are in and what they were rounded to: for Format::kJson, and for the
+  // column heads of CSV and the page; not said when null.
   const SizeUnits* units = nullptr;
   // The order of a flat census's combined rows (each file's census comes sorted); none
   // when null.

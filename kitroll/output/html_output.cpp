@@ -4,6 +4,7 @@
 
 #include "output/row_notes.h"
 #include "output/shape_index.h"
+#include "output/size_heads.h"
 
 namespace kitroll {
 
@@ -89,21 +90,21 @@ class Page {
   explicit Page(const PageFacts& facts) : facts_(facts) { Start(); }
 
   // A table of `table`'s rows under `heading` (none for a lone census); `paths`, when given,
-  // head a count column each before the total.
+  // head a count column each before the count of all; then each row's total.
   void Table(const std::string* heading, const OutputTable& table,
-             const std::vector<std::string>* paths) {
+             const std::vector<std::string>* paths, const SizeUnits* units) {
     if (heading != nullptr) out_ += "<h2>" + Shown(*heading) + "</h2>\n";
     out_ += "<table>\n<thead><tr><th class=\"pic\">Picture</th><th>Name</th>";
-    if (paths == nullptr) {
-      out_ += "<th class=\"count\">Count</th>";
-    } else {
+    if (paths != nullptr)
       for (const std::string& path : *paths)
         out_ += "<th class=\"count\">" + Breakable(Shown(path)) + "</th>";
-      out_ += "<th class=\"count\">Total</th>";
-    }
-    for (const std::string& column : table.columns) out_ += "<th>" + EscapeHtml(column) + "</th>";
+    out_ += "<th class=\"count\">Count</th><th class=\"count\">Total</th>";
+    for (const std::string& column : table.columns)
+      out_ += "<th>" + EscapeHtml(ColumnHead(column, units)) + "</th>";
     out_ += "</tr></thead>\n<tbody>\n";
-    for (const OutputRow& row : table.rows) Row(row, paths != nullptr, table.columns);
+    const std::vector<std::optional<std::int64_t>> totals = NestedTotals(table);
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+      Row(table.rows[r], paths != nullptr, totals[r], table.columns);
     out_ += "</tbody>\n</table>\n";
   }
 
@@ -148,7 +149,8 @@ class Page {
     return note;
   }
 
-  void Row(const OutputRow& row, bool total, const std::vector<std::string>& columns) {
+  void Row(const OutputRow& row, bool perFile, const std::optional<std::int64_t>& total,
+           const std::vector<std::string>& columns) {
     out_ += "<tr class=\"";
     out_ += row.level == 0 ? "top" : "sub";
     out_ += "\" data-level=\"" + std::to_string(row.level) + "\"><td class=\"pic\">";
@@ -161,9 +163,11 @@ class Page {
               "em\"";
     }
     out_ += ">" + EscapeHtml(row.name) + Note(row, columns) + "</td>";
-    for (std::int64_t count : row.counts)
-      out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
-    if (total) out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";
+    if (perFile)
+      for (std::int64_t count : row.counts)
+        out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
+    out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";
+    out_ += "<td class=\"count\">" + (total ? std::to_string(*total) : std::string()) + "</td>";
     for (const std::optional<std::string>& text : row.texts)
       out_ += "<td class=\"text\">" + EscapeHtml(text.value_or("")) + "</td>";
     out_ += "</tr>\n";
@@ -232,19 +236,19 @@ std::string EscapeHtml(std::string_view text) {
   return out;
 }
 
-std::string RenderHtml(const OutputTable& table, const PageFacts& page) {
+std::string RenderHtml(const OutputTable& table, const PageFacts& page, const SizeUnits* units) {
   Page out(page);
-  out.Table(nullptr, table, nullptr);
+  out.Table(nullptr, table, nullptr, units);
   return out.Finish();
 }
 
 std::string RenderHtmlPerFile(const std::vector<std::string>& paths,
                               const std::vector<OutputTable>& tables, const OutputTable& combined,
-                              const PageFacts& page) {
+                              const PageFacts& page, const SizeUnits* units) {
   Page out(page);
-  for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr);
+  for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr, units);
   const std::string all = "All files";
-  out.Table(&all, combined, &paths);
+  out.Table(&all, combined, &paths, units);
   return out.Finish();
 }
 

@@ -38,8 +38,17 @@ struct OutputRow {
 // Rows in display order: each nested row after its parent and its parent's earlier rows.
 struct OutputTable {
   std::vector<std::string> columns;  // the attribute names, none when attributes are ignored
+  // Per column, what a saved census's head said of its unit after the name ("mm, to 0.5",
+  // size_heads.h); empty where it said nothing, and for every other table.
+  std::vector<std::string> units;
   std::vector<OutputRow> rows;
 };
+
+// Each row's pieces to make: its count times the counts of the rows it is nested in, census
+// by census (a census's count of a nested row is per piece of its parent), added up over
+// the censuses; at the top level, or flat, the count. None where a total or a product on the
+// way does not fit 63 bits.
+std::vector<std::optional<std::int64_t>> NestedTotals(const OutputTable& table);
 
 // The union of the censuses' rows, in order of first appearance under each parent. Rows of
 // different censuses are one row when their chains of names from the top-level row down
