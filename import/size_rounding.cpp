@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "measure_text.h"
 #include "no_case.h"
 
 namespace minihost {
@@ -67,6 +68,7 @@ std::string StepFault(const std::string& text, SizeRounding& rounding) {
   const std::size_t slash = text.find('/');
   double value = 0;
   int decimals = 0;
+  if (!text.empty() && text[0] == '-') return text + ": a step must be more than 0";
   if (slash == std::string::npos) {
     if (!Decimal(text, value, decimals))
       return text + ": not a step: a decimal (0.5) or a fraction (1/16), in the output unit";
@@ -105,7 +107,7 @@ std::string FractionsFault(unsigned fractions, LengthUnit units) {
 std::optional<std::string> RoundedText(double value, const SizeRounding& rounding) {
   const double step = rounding.fractions != 0 ? 1.0 / rounding.fractions : rounding.value;
   const double steps = std::round(value / step);
-  if (!(steps < kMostSteps)) return std::nullopt;
+  if (!(steps < kMostSteps)) return MeasureText(value);
   if (rounding.fractions == 0) {
     char text[400];
     std::snprintf(text, sizeof text, "%.*f", rounding.decimals, steps * step);

@@ -31,10 +31,11 @@ std::string StepFault(const std::string& text, SizeRounding& rounding);
 // 2 to 128, and the unit the inch.
 std::string FractionsFault(unsigned fractions, LengthUnit units);
 
-// `value` (a size, finite, not negative) rounded to the nearest multiple of the step, in
+// `value` (a size, not negative) rounded to the nearest multiple of the step, halves up, in
 // decimals without trailing zeros ("458.5", "12"), or with fractions as whole and fraction
-// reduced ("23/32", "1 3/8", "12"). None where the value is too large for a step that fine
-// (beyond 2^53 steps), which no double holds to the step.
+// reduced ("23/32", "1 3/8", "12"). A value of more than 2^53 steps, which no double holds
+// to the step, is written as MeasureText writes it, in six digits and a power of ten. None
+// for a value that is not finite.
 std::optional<std::string> RoundedText(double value, const SizeRounding& rounding);
 
 // The power of the length that a property computed from the geometry is in: 1 for length,

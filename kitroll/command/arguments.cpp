@@ -73,6 +73,31 @@ std::string ComputedColumnList() {
   return list;
 }
 
+// --round STEP and --fractions N: the sizes as a workshop's list gives them.
+void AddRoundingOptions(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option_function<std::string>(
+          "--round", [&args](const std::string& text) { minihost::StepFault(text, args.rounding); },
+          "length, width, thickness and size rounded to the nearest multiple of STEP in "
+          "--units: a decimal (0.5) or a fraction (1/16); area and volume are not rounded. "
+          "Rows whose rounded texts agree may merge; the column heads (and JSON's units) "
+          "say the step")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            minihost::SizeRounding rounding;
+            return minihost::StepFault(text, rounding);
+          },
+          ""))
+      ->type_name("STEP");
+  command
+      .add_option("--fractions", args.rounding.fractions,
+                  "with --units in: length, width, thickness and size in inches as whole and "
+                  "fraction, reduced (23/32, 1 3/8, 12), to the nearest 1/N, N 2, 4, 8, 16, 32, "
+                  "64 or 128; area and volume stay decimals")
+      ->check(minihost::WholeNumber(2, 128))
+      ->type_name("N");
+}
+
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
                         bool& noSubgroups) {
@@ -105,6 +130,7 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   AddJobsOptions(command, args);
   minihost::AddReadingOptions(command, args.limits);
   minihost::AddUnitOptions(command, args.units, args.fileUnits);
+  AddRoundingOptions(command, args);
 }
 
 // --stdin-format, for the input "-".
@@ -143,31 +169,6 @@ void AddRawCsvOption(CLI::App& command, CensusArguments& args) {
                    "tab or a CR, which a spreadsheet would run as a formula");
 }
 
-// --round STEP and --fractions N: the sizes as a workshop's list gives them.
-void AddRoundingOptions(CLI::App& command, CensusArguments& args) {
-  command
-      .add_option_function<std::string>(
-          "--round", [&args](const std::string& text) { minihost::StepFault(text, args.rounding); },
-          "length, width, thickness and size rounded to the nearest multiple of STEP in "
-          "--units: a decimal (0.5) or a fraction (1/16); area and volume are not rounded. "
-          "Rows whose rounded texts agree may merge; the column heads (and JSON's units) "
-          "say the step")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            minihost::SizeRounding rounding;
-            return minihost::StepFault(text, rounding);
-          },
-          ""))
-      ->type_name("STEP");
-  command
-      .add_option("--fractions", args.rounding.fractions,
-                  "with --units in: length, width, thickness and size in inches as whole and "
-                  "fraction, reduced (23/32, 1 3/8, 12), to the nearest 1/N, N 2, 4, 8, 16, 32, "
-                  "64 or 128; area and volume stay decimals")
-      ->check(minihost::WholeNumber(2, 128))
-      ->type_name("N");
-}
-
 void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& format, bool& noExplode,
                       bool& noSubgroups) {
   census
@@ -200,7 +201,6 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   census.add_flag("--strict", args.strict,
                   "a column or --name-by property that no node of a model has is an error: "
                   "nothing is written, exit code 2");
-  AddRoundingOptions(census, args);
   census.add_flag("--host", args.host,
                   "the census by the real Kitroll.dlu in MiniHost under Wine (TSV only)");
   AddCountingOptions(census, args, noExplode, noSubgroups);

@@ -222,7 +222,8 @@ CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attrib
   return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
           args.split,         args.flat,          args.looseNames,
           args.nameBy,        args.sort,          attribs,
-          args.units,         args.fileUnits};
+          args.units,         args.fileUnits,       args.rounding.Said(),
+          args.rounding.fractions != 0};
 }
 
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
@@ -338,8 +339,13 @@ int RunCensus(const CensusArguments& args) {
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
-  const PageFacts page{args.inputs, Today(),
-                       PageUnits(UnitsOf(args, attribs, expanded.inputs, loaded)), &shapes};
+  const SizeUnits units = UnitsOf(args, attribs, expanded.inputs, loaded);
+  // The module's TSV has no heads to say it in.
+  if (args.format == Format::kTsv && units.sizes && units.rounding.Rounds())
+    Say("length, width, thickness and size are rounded to " + units.rounding.Said() + " " +
+        std::string(minihost::LengthUnitName(*units.sizes)) +
+        "; the TSV does not say so (CSV, JSON and the page do)");
+  const PageFacts page{args.inputs, Today(), PageUnits(units), &shapes};
   std::string error;
   std::string bytes;
   if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {

@@ -38,10 +38,10 @@ struct OutputRow {
 // Rows in display order: each nested row after its parent and its parent's earlier rows.
 struct OutputTable {
   std::vector<std::string> columns;  // the attribute names, none when attributes are ignored
+  std::vector<OutputRow> rows;
   // Per column, what a saved census's head said of its unit after the name ("mm, to 0.5",
   // size_heads.h); empty where it said nothing, and for every other table.
-  std::vector<std::string> units;
-  std::vector<OutputRow> rows;
+  std::vector<std::string> units{};
 };
 
 // Each row's pieces to make: its count times the counts of the rows it is nested in, census
