@@ -79,9 +79,9 @@ void AddRoundingOptions(CLI::App& command, CensusArguments& args) {
       .add_option_function<std::string>(
           "--round", [&args](const std::string& text) { minihost::StepFault(text, args.rounding); },
           "length, width, thickness and size rounded to the nearest multiple of STEP in "
-          "--units: a decimal (0.5) or a fraction (1/16); area and volume are not rounded. "
-          "Rows whose rounded texts agree may merge; the column heads (and JSON's units) "
-          "say the step")
+          "--units, halves up: a decimal (0.5) or a fraction (1/16); area and volume are not "
+          "rounded. Rows whose rounded texts agree may merge (--split); CSV's and the page's "
+          "column heads, JSON's units and record say the step, stderr where the TSV cannot")
       ->check(CLI::Validator(
           [](std::string& text) {
             minihost::SizeRounding rounding;
@@ -181,7 +181,10 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   AddOutputOption(census, args, "the census");
   AddFormatOption(census, format,
                   "tsv (the default, as the module saves it), csv, json, or html: a page with "
-                  "a picture of each row",
+                  "a picture of each row; csv, json and html give each row's count per piece of "
+                  "the row it is nested in and its total, the pieces to make; csv and html name "
+                  "the sizes' unit in their column heads (length (mm), area (mm2)), json in its "
+                  "units",
                   kCensusFormats);
   AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
