@@ -150,6 +150,26 @@ std::string Unguarded(const std::string& field) {
   return field;
 }
 
+// Whether each total that a saved census gives (none where it wrote none) is what its counts
+// give (NestedTotals); false with `error` naming `name` and the first row's place in `where`
+// that is not. A hand-edited total is refused, not put right: which number is wrong is not
+// known.
+bool TotalsAgree(const std::string& name, const std::vector<std::optional<std::int64_t>>& totals,
+                 const std::vector<std::optional<std::int64_t>>& given,
+                 const std::vector<std::string>& where, std::string& error) {
+  for (std::size_t r = 0; r < totals.size(); ++r) {
+    if (totals[r] == given[r]) continue;
+    const auto said = [](const std::optional<std::int64_t>& total) {
+      return total ? std::to_string(*total) : std::string("none (beyond 63 bits)");
+    };
+    error = name + ": " + where[r] + ": total " + said(given[r]) +
+            " is not the count times the counts of the rows it is nested in, " + said(totals[r]) +
+            "; a census whose numbers disagree is not read";
+    return false;
+  }
+  return true;
+}
+
 // A CSV census, of all inputs or of each file on its own (then its combined table). Its heads
 // may say the sizes' unit, and its rows' totals, where it has them, must be what their
 // counts give: a total that is not is refused, never taken for a column or put right.
@@ -190,7 +210,7 @@ class CsvReader {
     // A blank line ends no table: rows after it, as an editor may leave them, are rows too.
     OutputTable counted;  // each row's count per file, for the totals
     std::vector<std::optional<std::int64_t>> given;
-    std::vector<std::size_t> numbers;
+    std::vector<std::string> where;
     for (std::size_t i = header + 1; i < records.size(); ++i) {
       if (records[i].empty()) continue;
       if (!Row(records[i], i + 1, head.size(), counts, texts, table, error)) return false;
@@ -214,10 +234,10 @@ class CsvReader {
             !Count(records[i][texts - 1], i + 1, "total", total, error))
           return false;
         given.push_back(total.empty() ? std::nullopt : std::optional(total.front()));
-        numbers.push_back(i + 1);
+        where.push_back("record " + std::to_string(i + 1));
       }
     }
-    return !totals || TotalsAgree(NestedTotals(counted), given, numbers, error);
+    return !totals || TotalsAgree(name_, NestedTotals(counted), given, where, error);
   }
 
  private:
@@ -230,22 +250,6 @@ class CsvReader {
       return false;
     }
     into.push_back(count);
-    return true;
-  }
-
-  bool TotalsAgree(const std::vector<std::optional<std::int64_t>>& totals,
-                   const std::vector<std::optional<std::int64_t>>& given,
-                   const std::vector<std::size_t>& numbers, std::string& error) {
-    for (std::size_t r = 0; r < totals.size(); ++r) {
-      if (totals[r] == given[r]) continue;
-      const auto said = [](const std::optional<std::int64_t>& total) {
-        return total ? std::to_string(*total) : std::string("none (beyond 63 bits)");
-      };
-      error = name_ + ": record " + std::to_string(numbers[r]) + ": total " + said(given[r]) +
-              " is not the count times the counts of the rows it is nested in, " + said(totals[r]) +
-              "; a census whose numbers disagree is not read";
-      return false;
-    }
     return true;
   }
 
@@ -381,6 +385,10 @@ class JsonReader {
       error = name_ + ": " + where + ": expected an array";
       return false;
     }
+    // The rows that give a total (older censuses have none), with their counts per file.
+    OutputTable counted;
+    std::vector<std::optional<std::int64_t>> given;
+    std::vector<std::string> places;
     while (!open.empty()) {
       Open& at = open.back();
       if (at.next == at.rows->size()) {
@@ -399,6 +407,11 @@ class JsonReader {
       row.counts = {item["count"].get<std::int64_t>()};
       for (const Json& text : item["texts"])
         row.texts.push_back(text.is_null() ? std::nullopt : std::optional(text.get<std::string>()));
+      counted.rows.push_back({row.level, {}, nullptr, Counts(item), {}, {}});
+      given.push_back(item.contains("total") && item["total"].is_number_unsigned()
+                          ? std::optional(item["total"].get<std::int64_t>())
+                          : std::nullopt);
+      places.push_back(item.contains("total") ? path() : std::string());
       table.rows.push_back(std::move(row));
       if (item["rows"].empty()) continue;
       if (open.size() > static_cast<std::size_t>(minihost::kMaxSceneDepth)) {
@@ -408,7 +421,16 @@ class JsonReader {
       }
       open.push_back(Open{&item["rows"], 0});
     }
-    return true;
+    const std::vector<std::optional<std::int64_t>> totals = NestedTotals(counted);
+    for (std::size_t r = 0; r < totals.size(); ++r)
+      if (places[r].empty()) given[r] = totals[r];
+    return TotalsAgree(name_, totals, given, places, error);
+  }
+
+  // A row's count per file where the combined table gives them, else its count.
+  static std::vector<std::int64_t> Counts(const Json& item) {
+    if (!item.contains("counts")) return {item["count"].get<std::int64_t>()};
+    return item["counts"].get<std::vector<std::int64_t>>();
   }
 
   // What is wrong with a row, as ".member: what"; empty when nothing is.
@@ -423,6 +445,15 @@ class JsonReader {
     for (const Json& text : item["texts"])
       if (!text.is_null() && !text.is_string()) return ".texts: expected strings or null";
     if (!item.contains("rows") || !item["rows"].is_array()) return ".rows: expected an array";
+    const auto isCount = [](const Json& n) {
+      return n.is_number_unsigned() && n.get<std::uint64_t>() <= INT64_MAX;
+    };
+    if (item.contains("total") && !item["total"].is_null() && !isCount(item["total"]))
+      return ".total: expected a count or null";
+    if (item.contains("counts") &&
+        (!item["counts"].is_array() ||
+         !std::all_of(item["counts"].begin(), item["counts"].end(), isCount)))
+      return ".counts: expected an array of counts";
     return {};
   }
 

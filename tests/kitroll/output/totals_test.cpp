@@ -227,6 +227,41 @@ TEST(SavedTotals, TotalsThatTheCountsDoNotGiveAreRefused) {
   }
 }
 
+// JSON's totals too, each file's pieces of a combined table from its "counts".
+TEST(SavedTotals, JsonTotalsAreCheckedAsCsvsAre) {
+  const auto census = [](const std::string& wheel) {
+    return "{\"version\": 2, \"columns\": [], \"files\": [], \"combined\": {\"paths\": [\"a\", "
+           "\"b\"], \"rows\": [{\"name\": \"Bike\", \"count\": 3, \"total\": 3, \"counts\": [2, "
+           "1], \"texts\": [], \"rows\": [{\"name\": \"Wheel\", \"count\": 4, " +
+           wheel + ", \"texts\": [], \"rows\": []}]}]}}";
+  };
+  const struct {
+    std::string wheel;
+    std::string error;  // empty: read
+  } cases[] = {
+      {"\"total\": 6, \"counts\": [2, 2]", ""},
+      // Older: no total.
+      {"\"counts\": [2, 2]", ""},
+      {"\"total\": 8, \"counts\": [2, 2]",
+       "saved: combined.rows[0].rows[0]: total 8 is not the count times the counts of the rows "
+       "it is nested in, 6"},
+      {"\"total\": null, \"counts\": [2, 2]", "saved: combined.rows[0].rows[0]: total none"},
+      {"\"total\": \"6\", \"counts\": [2, 2]",
+       "saved: combined.rows[0].rows[0].total: expected a count or null"},
+      {"\"total\": 6, \"counts\": [2, -2]",
+       "saved: combined.rows[0].rows[0].counts: expected an array of counts"},
+  };
+  for (const auto& c : cases) {
+    OutputTable table;
+    std::string error;
+    EXPECT_EQ(
+        kitroll::ReadSavedCensus(census(c.wheel), SavedForm::kJson, "saved", {}, table, error),
+        c.error.empty())
+        << c.wheel;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
 TEST(SizeHeads, TheSizesThatTheGeometryGivesSayTheirUnitAndTheirStep) {
   SizeUnits mm;
   mm.sizes = minihost::LengthUnit::kMillimetre;
