@@ -219,10 +219,18 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 }  // namespace
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
-          args.split,         args.flat,          args.looseNames,
-          args.nameBy,        args.sort,          attribs,
-          args.units,         args.fileUnits,       args.rounding.Said(),
+  return {args.explodeGroups,
+          args.showSubgroups,
+          args.ignoreAttributes,
+          args.split,
+          args.flat,
+          args.looseNames,
+          args.nameBy,
+          args.sort,
+          attribs,
+          args.units,
+          args.fileUnits,
+          args.rounding.Said(),
           args.rounding.fractions != 0};
 }
 

@@ -101,8 +101,7 @@ std::string RecordText(const CensusRecord& record) {
 
 minihost::SizeRounding RoundingOf(const CensusSettings& settings) {
   minihost::SizeRounding rounding;
-  if (settings.round.empty() || !minihost::StepFault(settings.round, rounding).empty())
-    return {};
+  if (settings.round.empty() || !minihost::StepFault(settings.round, rounding).empty()) return {};
   if (!settings.fractions) return rounding;
   // "1/N"; a step that is none such stays the step that the texts were rounded to.
   minihost::SizeRounding fractions;

@@ -384,8 +384,7 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption || top.key == kSortOption ||
-                       top.key == kRoundOption
+        return top.key == kNameByOption || top.key == kSortOption || top.key == kRoundOption
                    ? Slot::TextOrNull
                : top.key == kUnitsOption || top.key == kFileUnitsOption ? Slot::Text
                                                                         : Slot::Flag;

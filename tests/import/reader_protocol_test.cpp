@@ -94,21 +94,26 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
                              "8:imported,0:,1:", "8:imported,0:,", "8:imported,0:,5:maybe,",
                              "8:imported,0:,10:unit named,", "8:imported,0:,10:unit named,2:0x,"})
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
-  for (const char* broken :
-       {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",
-        "1:a,6:groups,4:list,5:shape,", "1:a,6:groups,4:list,6:shapes,",
-        "1:a,6:groups,4:list,6:shapes,2:mm,", "1:a,6:groups,4:list,6:shapes,5:mm yd,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,", "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,1:0,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:x ,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,3:0 0,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,5:0 1/3,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,3:32 ,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:in mm,3:12 ,0:,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:1,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,2:01,1:A,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:x,1:A,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,11:99999999999,1:A,"})
+  for (const char* broken : {"1:a,",
+                             "1:a,5:maybe,",
+                             "1:a,6:groups,0:,",
+                             "1:a,6:groups,4:list,",
+                             "1:a,6:groups,4:list,5:shape,",
+                             "1:a,6:groups,4:list,6:shapes,",
+                             "1:a,6:groups,4:list,6:shapes,2:mm,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm yd,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,1:0,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:x ,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,3:0 0,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,5:0 1/3,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,3:32 ,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:in mm,3:12 ,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:1,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,2:01,1:A,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:x,1:A,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,11:99999999999,1:A,"})
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 

@@ -222,7 +222,8 @@ TEST(KitrollSizes, AUnitTakenForFilesThatNameNoneIsSaid) {
        "\"paths\": [\n        \"" +
            a + "\"\n      ]\n    },\n    \"rounding\": null\n  },"},
       {{fbx, "--columns", "Size", "--units", "in"},
-       "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": null,\n    \"rounding\": null\n  },"},
+       "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": null,\n    \"rounding\": null\n  "
+       "},"},
       {{a, "--columns", "Material"},
        "\"units\": {\n    \"sizes\": null,\n    \"assumed\": null,\n    \"rounding\": null\n  },"},
   };
