@@ -56,7 +56,7 @@ void AppendTable(std::string& out, const OutputTable& table,
         out += std::to_string(count);
       }
     out += ',';
-    out += std::to_string(row.Total());
+    out += std::to_string(row.Count());
     out += ',';
     if (totals[r]) out += std::to_string(*totals[r]);
     for (const std::optional<std::string>& text : row.texts) {

@@ -166,7 +166,7 @@ class Page {
     if (perFile)
       for (std::int64_t count : row.counts)
         out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
-    out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";
+    out_ += "<td class=\"count\">" + std::to_string(row.Count()) + "</td>";
     out_ += "<td class=\"count\">" + (total ? std::to_string(*total) : std::string()) + "</td>";
     for (const std::optional<std::string>& text : row.texts)
       out_ += "<td class=\"text\">" + EscapeHtml(text.value_or("")) + "</td>";

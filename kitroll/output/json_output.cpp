@@ -45,7 +45,7 @@ Json NestedRows(const OutputTable& table, bool perFile) {
     open.resize(std::min(open.size(), static_cast<std::size_t>(row.level) + 1));
     Json item;
     item["name"] = row.name;
-    item["count"] = row.Total();
+    item["count"] = row.Count();
     item["total"] = totals[r] ? Json(*totals[r]) : Json(nullptr);
     if (perFile) item["counts"] = row.counts;
     Json texts = Json::array();

@@ -62,7 +62,7 @@ std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable
   return texts;
 }
 
-std::int64_t OutputRow::Total() const {
+std::int64_t OutputRow::Count() const {
   return std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
 }
 

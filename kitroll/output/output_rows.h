@@ -32,7 +32,7 @@ struct OutputRow {
   std::vector<std::int64_t> counts;               // one per census, 0 where a census lacks the row
   std::vector<std::optional<std::string>> texts;  // one per column; none for a missing text
   RowNote note{};                                 // empty where the objects are not known
-  std::int64_t Total() const;
+  std::int64_t Count() const;  // its counts added up: its count over every census
 };
 
 // Rows in display order: each nested row after its parent and its parent's earlier rows.
