@@ -10,6 +10,8 @@
 #include <assimp/commonMetaData.h>
 #include <assimp/scene.h>
 
+#include "import/no_case.h"
+
 namespace minihost {
 
 // The text of an aiString. Its length is trusted no further than its buffer: the X reader
@@ -24,14 +26,6 @@ inline bool ReadBy(const aiScene& scene, std::string_view part) {
   aiString format;
   return scene.mMetaData != nullptr && scene.mMetaData->Get(AI_METADATA_SOURCE_FORMAT, format) &&
          Text(format).find(part) != std::string_view::npos;
-}
-
-// Names as the import matches a property to an attribute: ASCII letters without case.
-inline bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 }  // namespace minihost

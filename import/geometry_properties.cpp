@@ -16,6 +16,7 @@
 #include "mesh_area.h"
 #include "mesh_box.h"
 #include "model_unit.h"
+#include "size_rounding.h"
 #include "scene/scene_file.h"
 
 namespace minihost {
@@ -37,10 +38,15 @@ struct NodeMeasures {
   std::optional<double> volume;
 };
 
-std::optional<std::string> SizeText(const NodeMeasures& m) {
+// A size as its text: rounded to the step where one is asked for, else as MeasureText.
+std::optional<std::string> ExtentText(double extent, const SizeRounding& rounding) {
+  return rounding.Rounds() ? RoundedText(extent, rounding) : MeasureText(extent);
+}
+
+std::optional<std::string> SizeText(const NodeMeasures& m, const SizeRounding& rounding) {
   std::string text;
   for (const double extent : m.extents) {
-    const std::optional<std::string> one = MeasureText(extent);
+    const std::optional<std::string> one = ExtentText(extent, rounding);
     if (!one) return std::nullopt;
     text += (text.empty() ? "" : " x ") + *one;
   }
@@ -51,18 +57,24 @@ struct ComputedProperty {
   std::string_view name;
   std::string_view type;
   unsigned needs;
-  std::optional<std::string> (*text)(const NodeMeasures&);
+  std::optional<std::string> (*text)(const NodeMeasures&, const SizeRounding&);
 };
 
+// The sizes take the rounding; area and volume, whose step would be another, do not.
 constexpr ComputedProperty kComputed[] = {
-    {"length", "float", kExtents, [](const NodeMeasures& m) { return MeasureText(m.extents[0]); }},
-    {"width", "float", kExtents, [](const NodeMeasures& m) { return MeasureText(m.extents[1]); }},
+    {"length", "float", kExtents,
+     [](const NodeMeasures& m, const SizeRounding& r) { return ExtentText(m.extents[0], r); }},
+    {"width", "float", kExtents,
+     [](const NodeMeasures& m, const SizeRounding& r) { return ExtentText(m.extents[1], r); }},
     {"thickness", "float", kExtents,
-     [](const NodeMeasures& m) { return MeasureText(m.extents[2]); }},
+     [](const NodeMeasures& m, const SizeRounding& r) { return ExtentText(m.extents[2], r); }},
     {"size", "string", kExtents, SizeText},
-    {"area", "float", kArea, [](const NodeMeasures& m) { return MeasureText(m.area); }},
+    {"area", "float", kArea,
+     [](const NodeMeasures& m, const SizeRounding&) { return MeasureText(m.area); }},
     {"volume", "float", kVolume,
-     [](const NodeMeasures& m) { return m.volume ? MeasureText(*m.volume) : std::nullopt; }},
+     [](const NodeMeasures& m, const SizeRounding&) {
+       return m.volume ? MeasureText(*m.volume) : std::nullopt;
+     }},
 };
 
 // Why a node that has geometry has no sizes.
@@ -260,7 +272,7 @@ class GeometryProperties::Measurer {
 };
 
 GeometryProperties::GeometryProperties(const aiScene& scene, const ImportOptions& options)
-    : listing_(options.listProperties) {
+    : listing_(options.listProperties), rounding_(options.rounding) {
   for (const AttribDef& def : options.attributes) {
     const auto named =
         std::find_if(std::begin(kComputed), std::end(kComputed),
@@ -292,13 +304,14 @@ std::string_view GeometryProperties::Unmeasured() const {
 std::optional<std::string> GeometryProperties::Text(std::size_t attribute) const {
   if (measurer_ == nullptr || !measurer_->current || byAttribute_[attribute] < 0)
     return std::nullopt;
-  return kComputed[static_cast<std::size_t>(byAttribute_[attribute])].text(*measurer_->current);
+  return kComputed[static_cast<std::size_t>(byAttribute_[attribute])].text(*measurer_->current,
+                                                                           rounding_);
 }
 
 void GeometryProperties::List(std::vector<NodeProperty>& properties) const {
   if (measurer_ == nullptr || !measurer_->current) return;
   for (const ComputedProperty& p : kComputed) {
-    std::optional<std::string> text = p.text(*measurer_->current);
+    std::optional<std::string> text = p.text(*measurer_->current, rounding_);
     if (text)
       properties.push_back(
           {std::string(p.name), PropertySource::kGeometry, std::string(p.type), std::move(text)});

@@ -59,6 +59,7 @@ class GeometryProperties {
   class Measurer;
   std::unique_ptr<Measurer> measurer_;
   bool listing_;
+  SizeRounding rounding_;
   std::vector<int> byAttribute_;  // each attribute's index in the computed properties, or -1
   unsigned needs_ = 0;
   std::string unitNote_;

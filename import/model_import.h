@@ -10,6 +10,7 @@
 
 #include "attrib/attrib_table.h"
 #include "import/length_units.h"
+#include "import/size_rounding.h"
 #include "scene/scene.h"
 
 struct aiNode;
@@ -35,6 +36,9 @@ struct ImportOptions {
   // in, and what a model's numbers are taken to be in where its format names no unit.
   LengthUnit units = LengthUnit::kMillimetre;
   LengthUnit fileUnits = LengthUnit::kMillimetre;
+  // What length, width, thickness and size are rounded to in `units`; area and volume are
+  // not rounded.
+  SizeRounding rounding{};
   // Each node with meshes gets the geometry of its picture in shape chunks (shape_chunks.h).
   bool shapes = false;
   // Each node is named by the text of its property of this name (node_properties.h) where

@@ -95,8 +95,11 @@ std::string EncodeRequest(const ReadRequest& request) {
   AppendNetstring(out, request.options.shapes ? "shapes" : "no shapes");
   AppendNetstring(out, std::string(LengthUnitName(request.options.units)) + " " +
                            std::string(LengthUnitName(request.options.fileUnits)));
+  AppendNetstring(out, std::to_string(request.options.rounding.fractions) + " " +
+                           request.options.rounding.step);
   AppendNetstring(out, request.options.nameBy);
-  // Then the units (geometry_properties.h), the property that names the nodes (empty for
+  // Then the units (geometry_properties.h), the sizes' rounding as "fractions step", the
+  // property that names the nodes (empty for
   // none), then each attribute as its id and its name.
   for (const AttribDef& def : request.options.attributes) {
     AppendNetstring(out, std::to_string(def.id));
@@ -107,7 +110,7 @@ std::string EncodeRequest(const ReadRequest& request) {
 
 bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   std::vector<std::string> fields;
-  if (!Fields(payload, fields) || fields.size() < 6 || fields.size() % 2 != 0) return false;
+  if (!Fields(payload, fields) || fields.size() < 7 || fields.size() % 2 == 0) return false;
   if (fields[1] != "groups" && fields[1] != "no groups") return false;
   if (fields[2] != "list" && fields[2] != "no list") return false;
   if (fields[3] != "shapes" && fields[3] != "no shapes") return false;
@@ -117,8 +120,18 @@ bool DecodeRequest(const std::string& payload, ReadRequest& request) {
       !LengthUnitByName(std::string_view(fields[4]).substr(0, space), units) ||
       !LengthUnitByName(std::string_view(fields[4]).substr(space + 1), fileUnits))
     return false;
+  SizeRounding rounding;
+  const std::size_t split = fields[5].find(' ');
+  if (split == std::string::npos) return false;
+  const std::string step = fields[5].substr(split + 1);
+  if (!step.empty() && !StepFault(step, rounding).empty()) return false;
+  const auto [end, failed] =
+      std::from_chars(fields[5].data(), fields[5].data() + split, rounding.fractions);
+  if (failed != std::errc() || end != fields[5].data() + split ||
+      (rounding.fractions != 0 && !FractionsFault(rounding.fractions, units).empty()))
+    return false;
   AttribTable attributes;
-  for (std::size_t i = 6; i < fields.size(); i += 2) {
+  for (std::size_t i = 7; i < fields.size(); i += 2) {
     std::int32_t id;
     if (!AttribId(fields[i], id)) return false;
     attributes.push_back({std::move(fields[i + 1]), id});
@@ -129,7 +142,8 @@ bool DecodeRequest(const std::string& payload, ReadRequest& request) {
   request.options.shapes = fields[3] == "shapes";
   request.options.units = units;
   request.options.fileUnits = fileUnits;
-  request.options.nameBy = std::move(fields[5]);
+  request.options.rounding = std::move(rounding);
+  request.options.nameBy = std::move(fields[6]);
   request.options.attributes = std::move(attributes);
   return true;
 }

@@ -77,6 +77,31 @@ std::string ComputedColumnList() {
   return list;
 }
 
+// --round STEP and --fractions N: the sizes as a workshop's list gives them.
+void AddRoundingOptions(CLI::App& command, CensusArguments& args) {
+  command
+      .add_option_function<std::string>(
+          "--round", [&args](const std::string& text) { minihost::StepFault(text, args.rounding); },
+          "length, width, thickness and size rounded to the nearest multiple of STEP in "
+          "--units, halves up: a decimal (0.5) or a fraction (1/16); area and volume are not "
+          "rounded. Rows whose rounded texts agree may merge (--split); CSV's and the page's "
+          "column heads, JSON's units and record say the step, stderr where the TSV cannot")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            minihost::SizeRounding rounding;
+            return minihost::StepFault(text, rounding);
+          },
+          ""))
+      ->type_name("STEP");
+  command
+      .add_option("--fractions", args.rounding.fractions,
+                  "with --units in: length, width, thickness and size in inches as whole and "
+                  "fraction, reduced (23/32, 1 3/8, 12), to the nearest 1/N, N 2, 4, 8, 16, 32, "
+                  "64 or 128; area and volume stay decimals")
+      ->check(minihost::WholeNumber(2, 128))
+      ->type_name("N");
+}
+
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
                         bool& noSubgroups) {
@@ -104,6 +129,7 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
   AddJobsOptions(command, args);
   minihost::AddReadingOptions(command, args.limits);
   minihost::AddUnitOptions(command, args.units, args.fileUnits);
+  AddRoundingOptions(command, args);
 }
 
 // --stdin-format, for the input "-".
@@ -155,7 +181,10 @@ void AddCensusOptions(CLI::App& census, CensusArguments& args, std::string& form
   AddFormatOption(census, format,
                   "tsv (the default: UTF-8, lines end in LF), export (the bytes that the "
                   "module saves: the host's 8-bit text, lines end in CR LF), csv, json, or "
-                  "html: a page with a picture of each row",
+                  "html: a page with a picture of each row; csv, json and html give each row's "
+                  "count per piece of the row it is nested in and its total, the pieces to make; "
+                  "csv and html name the sizes' unit in their column heads (length (mm), area "
+                  "(mm2)), json in its units",
                   kCensusFormats);
   AddRawCsvOption(census, args);
   census.add_flag("--bom", args.byteOrderMark,
@@ -459,6 +488,15 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
         "csv|json|html, no --flat, no --split");
   if (args.byteOrderMark && args.format != Format::kCsv)
     return Refuse("--bom is for --format csv only");
+  if (args.rounding.fractions != 0) {
+    if (!args.rounding.step.empty())
+      return Refuse("--round and --fractions both give the step: give one of them");
+    if (const std::string fault = minihost::FractionsFault(args.rounding.fractions, args.units);
+        !fault.empty())
+      return Refuse(fault);
+  }
+  if (args.host && args.rounding.Rounds())
+    return Refuse("--host gives the TSV that the module saves: no --round, no --fractions");
   return -1;
 }
 
@@ -467,6 +505,7 @@ minihost::ImportOptions ReadingOptions(const CensusArguments& args) {
   options.limits = args.limits;
   options.units = args.units;
   options.fileUnits = args.fileUnits;
+  options.rounding = args.rounding;
   return options;
 }
 

@@ -45,6 +45,7 @@ struct CensusArguments {
   std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
+  minihost::SizeRounding rounding{};    // census: --round and --fractions
   bool all = false;                     // diff: the rows that are the same too
   std::string stock;                    // cut: the stock file; census: for the weight column
   std::string materialBy = "Material";  // cut: the property that gives a part's material

@@ -253,10 +253,19 @@ bool HostPerFileCensus(const CensusArguments& args, const AttribTable& attribs,
 }  // namespace
 
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs) {
-  return {args.explodeGroups, args.showSubgroups, args.ignoreAttributes,
-          args.split,         args.flat,          args.looseNames,
-          args.nameBy,        args.sort,          attribs,
-          args.units,         args.fileUnits};
+  return {args.explodeGroups,
+          args.showSubgroups,
+          args.ignoreAttributes,
+          args.split,
+          args.flat,
+          args.looseNames,
+          args.nameBy,
+          args.sort,
+          attribs,
+          args.units,
+          args.fileUnits,
+          args.rounding.Said(),
+          args.rounding.fractions != 0};
 }
 
 std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
@@ -367,6 +376,13 @@ int RunCensus(const CensusArguments& args) {
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
+  const SizeUnits units = UnitsOf(args, attribs, expanded.inputs, loaded);
+  // TSV and the export have no heads to say it in.
+  if ((args.format == Format::kTsv || args.format == Format::kExport) && units.sizes &&
+      units.rounding.Rounds())
+    Say("length, width, thickness and size are rounded to " + units.rounding.Said() + " " +
+        std::string(minihost::LengthUnitName(*units.sizes)) +
+        "; the TSV does not say so (CSV, JSON and the page do)");
   const PageFacts page = PageFactsOf(args, attribs, expanded.inputs, loaded, &shapes);
   std::string error;
   std::string bytes;

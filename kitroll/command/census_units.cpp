@@ -41,6 +41,7 @@ SizeUnits UnitsOf(const CensusArguments& args, const AttribTable& attribs,
   units.assumed = args.fileUnits;
   if (!MeasuresSizes(SettingsOf(args, attribs))) return units;
   units.sizes = args.units;
+  units.rounding = args.rounding;
   for (std::size_t i = 0; i < loaded.size(); ++i)
     if (loaded[i].loaded && loaded[i].unitAssumed) units.assumedPaths.push_back(inputs[i].path);
   return units;
@@ -58,6 +59,9 @@ std::string PageUnits(const SizeUnits& units) {
   if (!units.sizes) return "counts in pieces";
   std::string text =
       "counts in pieces, sizes in " + std::string(minihost::LengthUnitWord(*units.sizes));
+  if (units.rounding.Rounds())
+    text += ", length, width and thickness rounded to " + units.rounding.Said() + " " +
+            std::string(minihost::LengthUnitName(*units.sizes));
   if (units.assumedPaths.empty()) return text;
   return text + "; " + Named(units.assumedPaths) +
          (units.assumedPaths.size() == 1 ? " names" : " name") + " no unit, taken as " +

@@ -10,7 +10,7 @@
 #include "inputs.h"
 #include "load_inputs.h"
 #include "record/census_record.h"
-#include "output/size_units.h"
+#include "record/size_units.h"
 
 namespace kitroll {
 

@@ -14,6 +14,7 @@
 #include "output/diff_output.h"
 #include "record/census_record.h"
 #include "record/saved_census.h"
+#include "record/size_heads.h"
 #include "platform/exit_codes.h"
 #include "scene/host_text.h"
 #include "platform/read_file.h"
@@ -107,6 +108,40 @@ bool MadeAlike(const Side& before, const Side& after) {
   return differs.empty();
 }
 
+// What the side's census says of each column's unit, as its head would say it ("mm, to
+// 0.5"): a saved CSV's heads, else what the census was made with where that is known; empty
+// where nothing tells, as in TSV and older CSV.
+std::vector<std::string> SaidUnits(const Side& side, const OutputTable& table) {
+  if (side.saved == SavedForm::kCsv || !side.settings) {
+    std::vector<std::string> said = table.units;
+    said.resize(table.columns.size());
+    return said;
+  }
+  SizeUnits units;
+  if (MeasuresSizes(*side.settings)) units.sizes = side.settings->units;
+  units.rounding = RoundingOf(*side.settings);
+  std::vector<std::string> said;
+  for (const std::string& column : table.columns)
+    said.push_back(SplitColumnHead(ColumnHead(column, &units)).said);
+  return said;
+}
+
+// Says where a column of one name is in other units, or rounded otherwise, on the two sides,
+// where both tell: their numbers cannot be compared.
+bool UnitsAlike(const Side& before, const OutputTable& old, const Side& after,
+                const OutputTable& now) {
+  const std::vector<std::string> was = SaidUnits(before, old), is = SaidUnits(after, now);
+  for (std::size_t a = 0; a < now.columns.size(); ++a)
+    for (std::size_t b = 0; b < old.columns.size(); ++b)
+      if (now.columns[a] == old.columns[b] && !is[a].empty() && !was[b].empty() &&
+          is[a] != was[b]) {
+        Say(after.path + ": cannot be compared with " + before.path + ": its " + now.columns[a] +
+            " is in (" + is[a] + "), " + before.path + "'s in (" + was[b] + ")");
+        return false;
+      }
+  return true;
+}
+
 std::string Listed(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
@@ -128,7 +163,7 @@ int RunDiff(const CensusArguments& args) {
   OutputTable before, after;
   std::vector<minihost::KeptFile> read;
   if (!Rows(args, attribs, sides[0], before, read) || !Rows(args, attribs, sides[1], after, read) ||
-      !MadeAlike(sides[0], sides[1]))
+      !MadeAlike(sides[0], sides[1]) || !UnitsAlike(sides[0], before, sides[1], after))
     return minihost::kExitUnreadable;
   if (TargetRefused(args.output, read)) return minihost::kExitBadArguments;
 

@@ -39,7 +39,7 @@ TableObjects JoinedObjects::Of(const OutputTable& table, const AttribTable& attr
 TableObjects RowsAsObjects(const OutputTable& table) {
   TableObjects objects;
   objects.reserve(table.rows.size());
-  for (const OutputRow& row : table.rows) objects.push_back({{row.texts, row.Total()}});
+  for (const OutputRow& row : table.rows) objects.push_back({{row.texts, row.Count()}});
   return objects;
 }
 

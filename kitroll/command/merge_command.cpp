@@ -35,6 +35,7 @@ CensusArguments CountedAs(const CensusArguments& args, const CensusSettings& set
   counted.sort = settings.sort;
   counted.units = settings.units;
   counted.fileUnits = settings.fileUnits;
+  counted.rounding = RoundingOf(settings);
   return counted;
 }
 

@@ -144,8 +144,8 @@ CensusDiff DiffCensuses(const OutputTable& before, const OutputTable& after,
     }
     out.path.push_back(now ? now->name : old->name);
     oldPath.push_back(old ? old->name : now->name);
-    out.before = old ? old->Total() : 0;
-    out.after = now ? now->Total() : 0;
+    out.before = old ? old->Count() : 0;
+    out.after = now ? now->Count() : 0;
     if (old && now && beforeObjects && afterObjects) {
       out.texts = ObjectChanges((*beforeObjects)[match.before], (*afterObjects)[match.after],
                                 columns, before.columns);

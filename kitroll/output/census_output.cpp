@@ -27,13 +27,14 @@ std::string RenderCensus(const CensusTable& table, const AttribTable& attribs,
                          const std::vector<RowObjects>* objects) {
   switch (options.format) {
     case Format::kCsv:
-      return Marked(options,
-                    RenderCsv(CensusRows(table, attribs, options.Rows()), !options.rawCsv));
+      return Marked(options, RenderCsv(CensusRows(table, attribs, options.Rows()), !options.rawCsv,
+                                       options.units));
     case Format::kJson:
       return RenderJson(CensusRows(table, attribs, options.Rows(), objects), Refused(options),
                         record, options.units);
     case Format::kHtml:
-      return RenderHtml(CensusRows(table, attribs, options.Rows(), objects), *options.page);
+      return RenderHtml(CensusRows(table, attribs, options.Rows(), objects), *options.page,
+                        options.units);
     case Format::kExport:
       return RenderExport(table, attribs, options);
     case Format::kTsv:
@@ -59,9 +60,10 @@ std::string RenderPerFile(const std::vector<FileCensus>& files, const AttribTabl
   OutputTable combined = UnionRows(censuses, attribs, options.Rows(), objects);
   if (options.sort != nullptr) SortRows(combined, *options.sort);
   if (options.format == Format::kCsv)
-    return Marked(options, RenderCsvPerFile(paths, tables, combined, !options.rawCsv));
+    return Marked(options,
+                  RenderCsvPerFile(paths, tables, combined, !options.rawCsv, options.units));
   if (options.format == Format::kHtml)
-    return RenderHtmlPerFile(paths, tables, combined, *options.page);
+    return RenderHtmlPerFile(paths, tables, combined, *options.page, options.units);
   return RenderJsonPerFile(paths, tables, combined, Refused(options), record, options.units);
 }
 

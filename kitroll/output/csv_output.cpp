@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "record/size_heads.h"
+
 namespace kitroll {
 
 namespace {
@@ -33,25 +35,30 @@ void AppendField(std::string& out, std::string_view field, bool guard) {
   out += '"';
 }
 
-// The header names the counts; with `withTotal` the rows' total follows their counts.
+// The header names the counts, the columns by ColumnHead; `countColumns` head a count each
+// where there are several (one per file), before the count of all and the total.
 void AppendTable(std::string& out, const OutputTable& table,
-                 const std::vector<std::string>& countColumns, bool withTotal, bool guard) {
+                 const std::vector<std::string>& countColumns, const SizeUnits* units, bool guard) {
   std::vector<std::string> header{"Level", "Name"};
   header.insert(header.end(), countColumns.begin(), countColumns.end());
-  header.insert(header.end(), table.columns.begin(), table.columns.end());
+  header.insert(header.end(), {"Count", "Total"});
+  for (const std::string& column : table.columns) header.push_back(ColumnHead(column, units));
   AppendCsvRecord(out, header, guard);
-  for (const OutputRow& row : table.rows) {
+  const std::vector<std::optional<std::int64_t>> totals = NestedTotals(table);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const OutputRow& row = table.rows[r];
     out += std::to_string(row.level);
     out += ',';
     AppendField(out, row.name, guard);
-    for (std::int64_t count : row.counts) {
-      out += ',';
-      out += std::to_string(count);
-    }
-    if (withTotal) {
-      out += ',';
-      out += std::to_string(row.Total());
-    }
+    if (!countColumns.empty())
+      for (std::int64_t count : row.counts) {
+        out += ',';
+        out += std::to_string(count);
+      }
+    out += ',';
+    out += std::to_string(row.Count());
+    out += ',';
+    if (totals[r]) out += std::to_string(*totals[r]);
     for (const std::optional<std::string>& text : row.texts) {
       out += ',';
       if (text) AppendField(out, *text, guard);
@@ -71,25 +78,23 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields, b
   out += kNewline;
 }
 
-std::string RenderCsv(const OutputTable& table, bool guard) {
+std::string RenderCsv(const OutputTable& table, bool guard, const SizeUnits* units) {
   std::string out;
-  AppendTable(out, table, {"Count"}, false, guard);
+  AppendTable(out, table, {}, units, guard);
   return out;
 }
 
 std::string RenderCsvPerFile(const std::vector<std::string>& paths,
                              const std::vector<OutputTable>& tables, const OutputTable& combined,
-                             bool guard) {
+                             bool guard, const SizeUnits* units) {
   std::string out;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     AppendCsvRecord(out, {"File", paths[i]}, guard);
-    AppendTable(out, tables[i], {"Count"}, false, guard);
+    AppendTable(out, tables[i], {}, units, guard);
     out += kNewline;
   }
   AppendCsvRecord(out, {"All files"}, guard);
-  std::vector<std::string> countColumns = paths;
-  countColumns.push_back("Total");
-  AppendTable(out, combined, countColumns, true, guard);
+  AppendTable(out, combined, paths, units, guard);
   return out;
 }
 

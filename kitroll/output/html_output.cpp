@@ -6,6 +6,7 @@
 #include "rows/row_notes.h"
 #include "output/shape_index.h"
 #include "output/totals_html.h"
+#include "record/size_heads.h"
 
 namespace kitroll {
 
@@ -102,26 +103,26 @@ class Page {
   explicit Page(const PageFacts& facts) : facts_(facts) { Start(); }
 
   // A table of `table`'s rows under `heading` (none for a lone census); `paths`, when given,
-  // head a count column each before the total.
+  // head a count column each before the count of all; then each row's total.
   void Table(const std::string* heading, const OutputTable& table,
-             const std::vector<std::string>* paths) {
+             const std::vector<std::string>* paths, const SizeUnits* units) {
     if (heading != nullptr) out_ += "<h2>" + Shown(*heading) + "</h2>\n";
     // Without geometry no row has a picture, which the page says once, above its tables.
     out_ += "<table>\n<thead><tr>";
     if (facts_.shapes != nullptr) out_ += "<th class=\"pic\">Picture</th>";
     out_ += "<th>Name</th>";
-    if (paths == nullptr) {
-      out_ += "<th class=\"count\">Count</th>";
-    } else {
+    if (paths != nullptr)
       for (const std::string& path : *paths)
         out_ += "<th class=\"count\">" + Breakable(Shown(path)) + "</th>";
-      out_ += "<th class=\"count\">Total</th>";
-    }
+    out_ += "<th class=\"count\">Count</th><th class=\"count\">Total</th>";
     const std::vector<bool> numbers = NumberColumns(table);
     for (std::size_t c = 0; c < table.columns.size(); ++c)
-      out_ += (numbers[c] ? "<th class=\"num\">" : "<th>") + EscapeHtml(table.columns[c]) + "</th>";
+      out_ += (numbers[c] ? "<th class=\"num\">" : "<th>") +
+              EscapeHtml(ColumnHead(table.columns[c], units)) + "</th>";
     out_ += "</tr></thead>\n<tbody>\n";
-    for (const OutputRow& row : table.rows) Row(row, paths != nullptr, table.columns, numbers);
+    const std::vector<std::optional<std::int64_t>> totals = NestedTotals(table);
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+      Row(table.rows[r], paths != nullptr, totals[r], table.columns, numbers);
     out_ += "</tbody>\n</table>\n";
   }
 
@@ -174,8 +175,8 @@ class Page {
     return note;
   }
 
-  void Row(const OutputRow& row, bool total, const std::vector<std::string>& columns,
-           const std::vector<bool>& numbers) {
+  void Row(const OutputRow& row, bool perFile, const std::optional<std::int64_t>& total,
+           const std::vector<std::string>& columns, const std::vector<bool>& numbers) {
     out_ += "<tr class=\"";
     out_ += row.level == 0 ? "top" : "sub";
     out_ += "\" data-level=\"" + std::to_string(row.level) + "\">";
@@ -188,9 +189,11 @@ class Page {
               "em\"";
     }
     out_ += ">" + EscapeHtml(row.name) + Note(row, columns) + "</td>";
-    for (std::int64_t count : row.counts)
-      out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
-    if (total) out_ += "<td class=\"count\">" + std::to_string(row.Total()) + "</td>";
+    if (perFile)
+      for (std::int64_t count : row.counts)
+        out_ += "<td class=\"count\">" + std::to_string(count) + "</td>";
+    out_ += "<td class=\"count\">" + std::to_string(row.Count()) + "</td>";
+    out_ += "<td class=\"count\">" + (total ? std::to_string(*total) : std::string()) + "</td>";
     for (std::size_t c = 0; c < row.texts.size(); ++c)
       out_ += (numbers[c] ? "<td class=\"text num\">" : "<td class=\"text\">") +
               EscapeHtml(row.texts[c].value_or("")) + "</td>";
@@ -260,20 +263,20 @@ std::string EscapeHtml(std::string_view text) {
   return out;
 }
 
-std::string RenderHtml(const OutputTable& table, const PageFacts& page) {
+std::string RenderHtml(const OutputTable& table, const PageFacts& page, const SizeUnits* units) {
   Page out(page);
-  out.Table(nullptr, table, nullptr);
+  out.Table(nullptr, table, nullptr, units);
   out.Totals(table);
   return out.Finish();
 }
 
 std::string RenderHtmlPerFile(const std::vector<std::string>& paths,
                               const std::vector<OutputTable>& tables, const OutputTable& combined,
-                              const PageFacts& page) {
+                              const PageFacts& page, const SizeUnits* units) {
   Page out(page);
-  for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr);
+  for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr, units);
   const std::string all = "All files";
-  out.Table(&all, combined, &paths);
+  out.Table(&all, combined, &paths, units);
   out.Totals(combined);
   return out.Finish();
 }

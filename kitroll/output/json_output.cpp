@@ -32,16 +32,21 @@ void Notes(Json& item, const OutputRow& row, const std::vector<std::string>& col
 }
 
 // The rows nested by level, each in its parent's "rows"; `perFile` adds the counts.
+// Each row's "count" is per piece of its parent, its "total" the pieces to make
+// (NestedTotals; null where it does not fit 63 bits).
 Json NestedRows(const OutputTable& table, bool perFile) {
   Json top = Json::array();
   // The "rows" array of the latest row at each level; appending at one level only moves
   // the arrays below it, which are dropped first.
   std::vector<Json*> open{&top};
-  for (const OutputRow& row : table.rows) {
+  const std::vector<std::optional<std::int64_t>> totals = NestedTotals(table);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const OutputRow& row = table.rows[r];
     open.resize(std::min(open.size(), static_cast<std::size_t>(row.level) + 1));
     Json item;
     item["name"] = row.name;
-    item["count"] = row.Total();
+    item["count"] = row.Count();
+    item["total"] = totals[r] ? Json(*totals[r]) : Json(nullptr);
     if (perFile) item["counts"] = row.counts;
     Json texts = Json::array();
     for (const std::optional<std::string>& text : row.texts)
@@ -71,6 +76,11 @@ Json Units(const SizeUnits& units) {
       units.assumedPaths.empty()
           ? Json(nullptr)
           : Json{{"unit", minihost::LengthUnitName(units.assumed)}, {"paths", std::move(paths)}};
+  // Length, width, thickness and size only; area and volume are never rounded.
+  said["rounding"] =
+      units.sizes && units.rounding.Rounds()
+          ? Json{{"step", units.rounding.Said()}, {"fractions", units.rounding.fractions != 0}}
+          : Json(nullptr);
   return said;
 }
 

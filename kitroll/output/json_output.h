@@ -5,7 +5,7 @@
 
 #include "record/census_record.h"
 #include "rows/census_rows.h"
-#include "output/size_units.h"
+#include "record/size_units.h"
 
 namespace kitroll {
 

@@ -7,7 +7,7 @@
 
 #include "census/census_table.h"
 #include "record/refusal.h"
-#include "output/size_units.h"
+#include "record/size_units.h"
 #include "rows/census_rows.h"
 
 namespace kitroll {
@@ -43,7 +43,8 @@ struct OutputOptions {
   bool byteOrderMark = false;
   // For Format::kJson: the inputs that could not be counted; none when null.
   const std::vector<Refusal>* refused = nullptr;
-  // For Format::kJson: what the sizes are in; not said when null.
+  // What the sizes are in and what they were rounded to: for Format::kJson, and for the
+  // column heads of CSV and the page; not said when null.
   const SizeUnits* units = nullptr;
   // The order of a flat census's combined rows (each file's census comes sorted); none
   // when null.

@@ -46,15 +46,13 @@ PageTotals TotalsOf(const OutputTable& table) {
         break;
       }
   totals.all.sums.resize(totals.summed.size());
-  // The pieces of each level's latest row, and whether its assembly's instances differ.
-  std::vector<std::int64_t> pieces;
+  const std::vector<std::optional<std::int64_t>> pieces = NestedTotals(table);
+  // Whether each level's latest row's assembly's instances differ.
   std::vector<bool> differ;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const OutputRow& row = table.rows[r];
     const std::size_t level = static_cast<std::size_t>(std::max(row.level, 0));
-    pieces.resize(level + 1);
     differ.resize(level + 1);
-    pieces[level] = row.Total() * (level == 0 ? 1 : pieces[level - 1]);
     differ[level] = row.note.groups > 0 || (level > 0 && differ[level - 1]);
     if (r + 1 < table.rows.size() && table.rows[r + 1].level > row.level) {
       ++totals.assemblies;
@@ -71,8 +69,13 @@ PageTotals TotalsOf(const OutputTable& table) {
       totals.materials.push_back({material, 0, {}, 0});
       at = totals.materials.end() - 1;
     }
-    Add(*at, row, pieces[level], totals.summed, unsure);
-    Add(totals.all, row, pieces[level], totals.summed, unsure);
+    std::int64_t sum = 0;
+    if (!pieces[r] || __builtin_add_overflow(totals.all.pieces, *pieces[r], &sum)) {
+      // No total would be true: the page says so instead.
+      return PageTotals{totals.material, totals.summed, {}, {}, 0, true};
+    }
+    Add(*at, row, *pieces[r], totals.summed, unsure);
+    Add(totals.all, row, *pieces[r], totals.summed, unsure);
   }
   return totals;
 }

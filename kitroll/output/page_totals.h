@@ -34,10 +34,12 @@ struct PageTotals {
   MaterialTotals all;
   // Rows with rows nested in them: assemblies, whose parts are the pieces.
   std::int64_t assemblies = 0;
+  // The pieces are more than 63 bits hold: no totals.
+  bool tooMany = false;
 };
 
-// Each row's pieces are its count times the counts of the rows it is nested in; a row with
-// rows nested in it counts as an assembly and not as pieces.
+// Each row's pieces are its total (NestedTotals); a row with rows nested in it counts as an
+// assembly and not as pieces.
 PageTotals TotalsOf(const OutputTable& table);
 
 }  // namespace kitroll

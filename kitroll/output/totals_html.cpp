@@ -44,6 +44,9 @@ std::string Line(const MaterialTotals& m, const std::string& name, const char* k
 
 std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
   const PageTotals totals = TotalsOf(table);
+  if (totals.tooMany)
+    return "<h2 class=\"totals\">Totals</h2>\n<p class=\"about\">No totals: the pieces are "
+           "more than can be counted (2<sup>63</sup>).</p>\n";
   std::string out = "<h2 class=\"totals\">Totals</h2>\n<table class=\"totals\">\n<thead><tr><th>";
   out += totals.material ? EscapeHtml(ValidUtf8(table.columns[*totals.material])) : "";
   out += "</th><th class=\"count\">Pieces</th>";

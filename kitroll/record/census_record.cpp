@@ -1,6 +1,7 @@
 #include "record/census_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +76,8 @@ std::string RecordText(const CensusRecord& record) {
   out += std::string(",\n      \"") + kUnitsOption +
          "\": " + Quoted(minihost::LengthUnitName(record.settings.units)) + ",\n      \"" +
          kFileUnitsOption + "\": " + Quoted(minihost::LengthUnitName(record.settings.fileUnits));
+  out += std::string(",\n      \"") + kRoundOption + "\": " +
+         (record.settings.round.empty() ? std::string("null") : Quoted(record.settings.round));
   out += "\n    },\n    \"attributes\": [";
   separator = "\n";
   for (const AttribDef& def : record.settings.attribs) {
@@ -94,6 +97,19 @@ std::string RecordText(const CensusRecord& record) {
   }
   out += record.inputs.empty() ? "]\n  }" : "\n    ]\n  }";
   return out;
+}
+
+minihost::SizeRounding RoundingOf(const CensusSettings& settings) {
+  minihost::SizeRounding rounding;
+  if (settings.round.empty() || !minihost::StepFault(settings.round, rounding).empty()) return {};
+  if (!settings.fractions) return rounding;
+  // "1/N"; a step that is none such stays the step that the texts were rounded to.
+  minihost::SizeRounding fractions;
+  fractions.fractions = static_cast<unsigned>(std::lround(1 / rounding.value));
+  if (fractions.Said() != settings.round ||
+      !minihost::FractionsFault(fractions.fractions, settings.units).empty())
+    return rounding;
+  return fractions;
 }
 
 std::string SettingsDifference(const CensusSettings& second, const CensusSettings& first,
@@ -119,6 +135,12 @@ std::string SettingsDifference(const CensusSettings& second, const CensusSetting
       add(std::string("made with ") + flag + " " + std::string(minihost::LengthUnitName(second)) +
           ", " + firstName + " with " + flag + " " + std::string(minihost::LengthUnitName(first)));
   };
+  if (second.round != first.round) {
+    const auto rounded = [](const std::string& step) {
+      return step.empty() ? std::string("sizes not rounded") : "sizes rounded to " + step;
+    };
+    add("made with " + rounded(second.round) + ", " + firstName + " with " + rounded(first.round));
+  }
   unit(second.units, first.units, "--units");
   unit(second.fileUnits, first.fileUnits, "--file-units");
   const auto same = [](const AttribDef& a, const AttribDef& b) {

@@ -10,6 +10,7 @@
 #include "attrib/attrib_table.h"
 #include "host/scene.h"
 #include "import/length_units.h"
+#include "import/size_rounding.h"
 #include "record/refusal.h"
 #include "rows/counted_input.h"
 #include "scene/scene.h"
@@ -34,7 +35,14 @@ struct CensusSettings {
   // in (--file-units); a record made before they were recorded was made in the defaults.
   minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
   minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
+  // What length, width, thickness and size were rounded to (SizeRounding::Said, "0.5",
+  // "1/32"), and whether they were written as inch fractions; empty: not rounded.
+  std::string round;
+  bool fractions = false;
 };
+
+// The rounding that `settings` say their sizes took.
+minihost::SizeRounding RoundingOf(const CensusSettings& settings);
 
 struct CensusRecord {
   CensusSettings settings;

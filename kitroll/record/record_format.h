@@ -23,6 +23,7 @@ inline constexpr RecordOption kRecordOptions[] = {
     {"split", "--split", false, &CensusSettings::split},
     {"flat", "--flat", false, &CensusSettings::flat},
     {"looseNames", "--loose-names", false, &CensusSettings::looseNames},
+    {"fractions", "--fractions", false, &CensusSettings::fractions},
 };
 
 // How many of the options, from the first, every record of this version holds; a record
@@ -38,10 +39,13 @@ inline constexpr const char* kSortOption = "sort";
 // The options' members that name the units, as --units and --file-units name them.
 inline constexpr const char* kUnitsOption = "units";
 inline constexpr const char* kFileUnitsOption = "fileUnits";
+// The options' member that holds what the sizes were rounded to, or null; a record made
+// before it lacks it, and was made without.
+inline constexpr const char* kRoundOption = "round";
 
 // The record as the value of the census document's member "census", indented as a member of
 // a document pretty-printed with two spaces: {"options": {NAME: true|false, ..., "nameBy":
-// PROPERTY or null, "sort": KEYS or null, "units": UNIT, "fileUnits": UNIT},
+// PROPERTY or null, "sort": KEYS or null, "units": UNIT, "fileUnits": UNIT, "round": STEP or null},
 // "attributes": [{"id", "name"}, ...], "inputs": [{"path", "unitAssumed" (only where its sizes
 // took the file units: true), "nodes": [NODE, ...]}, ...]}.
 // Each input's nodes are its selection less the members that the collector counts through

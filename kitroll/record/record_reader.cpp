@@ -67,6 +67,7 @@ std::vector<std::string_view> OptionMembers() {
   names.push_back(kSortOption);
   names.push_back(kUnitsOption);
   names.push_back(kFileUnitsOption);
+  names.push_back(kRoundOption);
   return names;
 }
 
@@ -335,6 +336,9 @@ class RecordReader {
         return true;
       }
       if (text.empty()) return Fail(Path(), "must not be empty");
+      minihost::SizeRounding rounding;
+      if (top.key == kRoundOption && !minihost::StepFault(text, rounding).empty())
+        return Fail(Path(), "expected a step: a decimal (0.5) or a fraction (1/16)");
       OptionText() = std::move(text);
       return true;
     }
@@ -360,7 +364,10 @@ class RecordReader {
 
   // The option of text being read: the property that named the nodes, or the sort keys.
   std::string& OptionText() {
-    return frames_.back().key == kSortOption ? out_.settings.sort : out_.settings.nameBy;
+    const std::string& key = frames_.back().key;
+    return key == kSortOption    ? out_.settings.sort
+           : key == kRoundOption ? out_.settings.round
+                                 : out_.settings.nameBy;
   }
 
   // What the next value must be.
@@ -377,7 +384,8 @@ class RecordReader {
                : top.key == "inputs" && settingsOnly_ ? Slot::Skip
                                                       : Slot::Array;
       case Part::Options:
-        return top.key == kNameByOption || top.key == kSortOption       ? Slot::TextOrNull
+        return top.key == kNameByOption || top.key == kSortOption || top.key == kRoundOption
+                   ? Slot::TextOrNull
                : top.key == kUnitsOption || top.key == kFileUnitsOption ? Slot::Text
                                                                         : Slot::Flag;
       case Part::Attributes:

@@ -12,6 +12,7 @@
 #include "record/census_record.h"
 #include "record/csv_records.h"
 #include "rows/row_match.h"
+#include "record/size_heads.h"
 #include "scene/host_text.h"
 #include "scene/json_fault.h"
 #include "scene/scene_file.h"
@@ -157,6 +158,29 @@ std::string Unguarded(const std::string& field) {
   return field;
 }
 
+// Whether each total that a saved census gives (none where it wrote none) is what its counts
+// give (NestedTotals); false with `error` naming `name` and the first row's place in `where`
+// that is not. A hand-edited total is refused, not put right: which number is wrong is not
+// known.
+bool TotalsAgree(const std::string& name, const std::vector<std::optional<std::int64_t>>& totals,
+                 const std::vector<std::optional<std::int64_t>>& given,
+                 const std::vector<std::string>& where, std::string& error) {
+  for (std::size_t r = 0; r < totals.size(); ++r) {
+    if (totals[r] == given[r]) continue;
+    const auto said = [](const std::optional<std::int64_t>& total) {
+      return total ? std::to_string(*total) : std::string("none (beyond 63 bits)");
+    };
+    error = name + ": " + where[r] + ": total " + said(given[r]) +
+            " is not the count times the counts of the rows it is nested in, " + said(totals[r]) +
+            "; a census whose numbers disagree is not read";
+    return false;
+  }
+  return true;
+}
+
+// A CSV census, of all inputs or of each file on its own (then its combined table). Its heads
+// may say the sizes' unit, and its rows' totals, where it has them, must be what their
+// counts give: a total that is not is refused, never taken for a column or put right.
 class CsvReader {
  public:
   explicit CsvReader(const std::string& name) : name_(name) {}
@@ -174,6 +198,7 @@ class CsvReader {
       if (records[i].size() == 2 && records[i][0] == "File") ++files;
       if (records[i].size() == 1 && records[i][0] == "All files") header = i + 1;
     }
+    // Counts: one per file then their sum (older censuses: the sum headed "Total"), or one.
     const std::size_t counts = header == 0 ? 1 : files + 1;
     if (header >= records.size() || records[header].size() < 2 + counts ||
         records[header][0] != "Level" || records[header][1] != "Name") {
@@ -181,18 +206,63 @@ class CsvReader {
       return false;
     }
     const std::vector<std::string>& head = records[header];
-    for (std::size_t i = 2 + counts; i < head.size(); ++i)
-      table.columns.push_back(Unguarded(head[i]));
+    // Censuses before the total have none; after it, "Total" follows the sum of the counts.
+    const bool totals =
+        head.size() > 2 + counts && head[1 + counts] == "Count" && head[2 + counts] == "Total";
+    const std::size_t texts = 2 + counts + (totals ? 1 : 0);
+    for (std::size_t i = texts; i < head.size(); ++i) {
+      ColumnHeadParts parts = SplitColumnHead(Unguarded(head[i]));
+      table.columns.push_back(std::move(parts.name));
+      table.units.push_back(std::move(parts.said));
+    }
     // A blank line ends no table: rows after it, as an editor may leave them, are rows too.
-    for (std::size_t i = header + 1; i < records.size(); ++i)
-      if (!records[i].empty() && !Row(records[i], i + 1, head.size(), counts, table, error))
+    OutputTable counted;  // each row's count per file, for the totals
+    std::vector<std::optional<std::int64_t>> given;
+    std::vector<std::string> where;
+    for (std::size_t i = header + 1; i < records.size(); ++i) {
+      if (records[i].empty()) continue;
+      if (!Row(records[i], i + 1, head.size(), counts, texts, table, error)) return false;
+      counted.rows.push_back({table.rows.back().level, {}, nullptr, {}, {}, {}});
+      for (std::size_t c = 0; c < (counts == 1 ? 1 : counts - 1); ++c)
+        if (!Count(records[i][2 + c], i + 1, "count", counted.rows.back().counts, error))
+          return false;
+      std::int64_t sum = 0;
+      bool over = false;
+      for (std::int64_t count : counted.rows.back().counts)
+        over = over || __builtin_add_overflow(sum, count, &sum);
+      if (over || sum != table.rows.back().counts.front()) {
+        error = name_ + ": record " + std::to_string(i + 1) + ": count " + records[i][1 + counts] +
+                " is not the sum of the files' counts" +
+                (over ? std::string() : ", " + std::to_string(sum));
         return false;
-    return true;
+      }
+      if (totals) {
+        std::vector<std::int64_t> total;
+        if (!records[i][texts - 1].empty() &&
+            !Count(records[i][texts - 1], i + 1, "total", total, error))
+          return false;
+        given.push_back(total.empty() ? std::nullopt : std::optional(total.front()));
+        where.push_back("record " + std::to_string(i + 1));
+      }
+    }
+    return !totals || TotalsAgree(name_, NestedTotals(counted), given, where, error);
   }
 
  private:
+  bool Count(const std::string& field, std::size_t number, const char* what,
+             std::vector<std::int64_t>& into, std::string& error) {
+    std::int64_t count = 0;
+    if (const std::string fault = CountFault(field, count); !fault.empty()) {
+      error = name_ + ": record " + std::to_string(number) + ": " + what + " \"" + field + "\" " +
+              fault;
+      return false;
+    }
+    into.push_back(count);
+    return true;
+  }
+
   bool Row(const std::vector<std::string>& record, std::size_t number, std::size_t fields,
-           std::size_t counts, OutputTable& table, std::string& error) {
+           std::size_t counts, std::size_t texts, OutputTable& table, std::string& error) {
     const std::string where = name_ + ": record " + std::to_string(number) + ": ";
     if (record.size() != fields) {
       error = where + std::to_string(record.size()) + " fields, where its header has " +
@@ -200,21 +270,16 @@ class CsvReader {
       return false;
     }
     std::int64_t level = 0;
-    std::int64_t count = 0;
     if (!CountFault(record[0], level).empty() || level > minihost::kMaxSceneDepth) {
       error = where + "level \"" + record[0] + "\" is no level";
       return false;
     }
-    // The last count is the row's total.
-    if (const std::string fault = CountFault(record[1 + counts], count); !fault.empty()) {
-      error = where + "count \"" + record[1 + counts] + "\" " + fault;
-      return false;
-    }
     OutputRow row;
+    // The last count is the row's count of all files.
+    if (!Count(record[1 + counts], number, "count", row.counts, error)) return false;
     row.level = static_cast<int>(level);
     row.name = Unguarded(record[1]);
-    row.counts = {count};
-    for (std::size_t i = 2 + counts; i < record.size(); ++i) {
+    for (std::size_t i = texts; i < record.size(); ++i) {
       if (record[i].empty())
         row.texts.emplace_back();
       else
@@ -328,6 +393,10 @@ class JsonReader {
       error = name_ + ": " + where + ": expected an array";
       return false;
     }
+    // The rows that give a total (older censuses have none), with their counts per file.
+    OutputTable counted;
+    std::vector<std::optional<std::int64_t>> given;
+    std::vector<std::string> places;
     while (!open.empty()) {
       Open& at = open.back();
       if (at.next == at.rows->size()) {
@@ -346,6 +415,11 @@ class JsonReader {
       row.counts = {item["count"].get<std::int64_t>()};
       for (const Json& text : item["texts"])
         row.texts.push_back(text.is_null() ? std::nullopt : std::optional(text.get<std::string>()));
+      counted.rows.push_back({row.level, {}, nullptr, Counts(item), {}, {}});
+      given.push_back(item.contains("total") && item["total"].is_number_unsigned()
+                          ? std::optional(item["total"].get<std::int64_t>())
+                          : std::nullopt);
+      places.push_back(item.contains("total") ? path() : std::string());
       table.rows.push_back(std::move(row));
       if (item["rows"].empty()) continue;
       if (open.size() > static_cast<std::size_t>(minihost::kMaxSceneDepth)) {
@@ -355,7 +429,16 @@ class JsonReader {
       }
       open.push_back(Open{&item["rows"], 0});
     }
-    return true;
+    const std::vector<std::optional<std::int64_t>> totals = NestedTotals(counted);
+    for (std::size_t r = 0; r < totals.size(); ++r)
+      if (places[r].empty()) given[r] = totals[r];
+    return TotalsAgree(name_, totals, given, places, error);
+  }
+
+  // A row's count per file where the combined table gives them, else its count.
+  static std::vector<std::int64_t> Counts(const Json& item) {
+    if (!item.contains("counts")) return {item["count"].get<std::int64_t>()};
+    return item["counts"].get<std::vector<std::int64_t>>();
   }
 
   // What is wrong with a row, as ".member: what"; empty when nothing is.
@@ -370,6 +453,15 @@ class JsonReader {
     for (const Json& text : item["texts"])
       if (!text.is_null() && !text.is_string()) return ".texts: expected strings or null";
     if (!item.contains("rows") || !item["rows"].is_array()) return ".rows: expected an array";
+    const auto isCount = [](const Json& n) {
+      return n.is_number_unsigned() && n.get<std::uint64_t>() <= INT64_MAX;
+    };
+    if (item.contains("total") && !item["total"].is_null() && !isCount(item["total"]))
+      return ".total: expected a count or null";
+    if (item.contains("counts") &&
+        (!item["counts"].is_array() ||
+         !std::all_of(item["counts"].begin(), item["counts"].end(), isCount)))
+      return ".counts: expected an array of counts";
     return {};
   }
 

@@ -62,8 +62,30 @@ std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable
   return texts;
 }
 
-std::int64_t OutputRow::Total() const {
+std::int64_t OutputRow::Count() const {
   return std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
+}
+
+std::vector<std::optional<std::int64_t>> NestedTotals(const OutputTable& table) {
+  using Total = std::optional<std::int64_t>;
+  std::vector<Total> totals;
+  totals.reserve(table.rows.size());
+  // The totals, census by census, of the latest row at each level above the next row.
+  std::vector<std::vector<Total>> open;
+  for (const OutputRow& row : table.rows) {
+    open.resize(std::min(open.size(), static_cast<std::size_t>(row.level)));
+    std::vector<Total> own(row.counts.size());
+    Total sum = 0;
+    for (std::size_t i = 0; i < row.counts.size(); ++i) {
+      const Total parent = open.empty() ? Total(1) : i < open.back().size() ? open.back()[i] : 0;
+      std::int64_t product = 0;
+      if (parent && !__builtin_mul_overflow(row.counts[i], *parent, &product)) own[i] = product;
+      if (!own[i] || !sum || __builtin_add_overflow(*sum, *own[i], &*sum)) sum.reset();
+    }
+    totals.push_back(sum);
+    open.push_back(std::move(own));
+  }
+  return totals;
 }
 
 OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const AttribTable& attribs,

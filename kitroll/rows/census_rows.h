@@ -38,14 +38,23 @@ struct OutputRow {
   std::vector<std::int64_t> counts;               // one per census, 0 where a census lacks the row
   std::vector<std::optional<std::string>> texts;  // one per column; none for a missing text
   RowNote note{};                                 // empty where the objects are not known
-  std::int64_t Total() const;
+  std::int64_t Count() const;  // its counts added up: its count over every census
 };
 
 // Rows in display order: each nested row after its parent and its parent's earlier rows.
 struct OutputTable {
   std::vector<std::string> columns;  // the attribute names, none when attributes are ignored
   std::vector<OutputRow> rows;
+  // Per column, what a saved census's head said of its unit after the name ("mm, to 0.5",
+  // size_heads.h); empty where it said nothing, and for every other table.
+  std::vector<std::string> units{};
 };
+
+// Each row's pieces to make: its count times the counts of the rows it is nested in, census
+// by census (a census's count of a nested row is per piece of its parent), added up over
+// the censuses; at the top level, or flat, the count. None where a total or a product on the
+// way does not fit 63 bits.
+std::vector<std::optional<std::int64_t>> NestedTotals(const OutputTable& table);
 
 // The union of the censuses' rows, in order of first appearance under each parent. Rows of
 // different censuses are one row when their chains of names from the top-level row down

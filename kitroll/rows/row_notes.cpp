@@ -95,7 +95,7 @@ OutputTable NotedRows(const CensusTable& table, const std::vector<RowObjects>& o
 std::string VariesText(const OutputRow& row, const std::vector<std::string>& columns) {
   std::string names;
   for (std::size_t c : row.note.varying) names += (names.empty() ? "" : ", ") + columns[c];
-  return Plural(row.Total(), "object", "objects") + " in " + std::to_string(row.note.variants) +
+  return Plural(row.Count(), "object", "objects") + " in " + std::to_string(row.note.variants) +
          " variants of " + names;
 }
 

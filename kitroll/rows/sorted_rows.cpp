@@ -158,7 +158,7 @@ void SortRows(OutputTable& table, const std::vector<SortKey>& keys) {
   const std::vector<std::size_t> order = Order(
       rows.size(), keys,
       [&](std::size_t i) { return std::optional<std::string_view>(rows[i].name); },
-      [&](std::size_t i) { return rows[i].Total(); },
+      [&](std::size_t i) { return rows[i].Count(); },
       [&](std::size_t i, int c) -> std::optional<std::string_view> {
         const std::optional<std::string>& text = rows[i].texts[static_cast<std::size_t>(c)];
         if (!text) return std::nullopt;

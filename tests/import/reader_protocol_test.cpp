@@ -57,6 +57,20 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   }
   EXPECT_TRUE(back.options.listProperties);
   EXPECT_TRUE(back.options.shapes);
+  EXPECT_FALSE(back.options.rounding.Rounds());
+
+  // The sizes' rounding travels too: a step, or inch fractions.
+  ASSERT_TRUE(minihost::StepFault("1/16", request.options.rounding).empty());
+  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  EXPECT_EQ(back.options.rounding.step, "1/16");
+  EXPECT_EQ(back.options.rounding.value, 0.0625);
+  EXPECT_EQ(back.options.rounding.decimals, 4);
+  request.options.rounding = {};
+  request.options.rounding.fractions = 32;
+  request.options.units = minihost::LengthUnit::kInch;
+  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  EXPECT_EQ(back.options.rounding.fractions, 32u);
+  EXPECT_EQ(back.options.rounding.step, "");
 
   const ReadReply replies[] = {
       {ReadStatus::kImported, "{\"nodes\":[{\"name\":\"B\\u00f6x\"}]}", {"a,1:", "", "w"}},
@@ -80,14 +94,26 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
                              "8:imported,0:,1:", "8:imported,0:,", "8:imported,0:,5:maybe,",
                              "8:imported,0:,10:unit named,", "8:imported,0:,10:unit named,2:0x,"})
     EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
-  for (const char* broken :
-       {"1:a,", "1:a,5:maybe,", "1:a,6:groups,0:,", "1:a,6:groups,4:list,",
-        "1:a,6:groups,4:list,5:shape,", "1:a,6:groups,4:list,6:shapes,",
-        "1:a,6:groups,4:list,6:shapes,2:mm,", "1:a,6:groups,4:list,6:shapes,5:mm yd,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,", "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,1:1,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,2:01,1:A,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,1:x,1:A,",
-        "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,11:99999999999,1:A,"})
+  for (const char* broken : {"1:a,",
+                             "1:a,5:maybe,",
+                             "1:a,6:groups,0:,",
+                             "1:a,6:groups,4:list,",
+                             "1:a,6:groups,4:list,5:shape,",
+                             "1:a,6:groups,4:list,6:shapes,",
+                             "1:a,6:groups,4:list,6:shapes,2:mm,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm yd,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,1:0,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:x ,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,3:0 0,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,5:0 1/3,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,3:32 ,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:in mm,3:12 ,0:,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:1,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,2:01,1:A,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:x,1:A,",
+                             "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,11:99999999999,1:A,"})
     EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
 }
 

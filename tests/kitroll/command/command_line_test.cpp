@@ -185,14 +185,15 @@ TEST(KitrollCommandLine, FormatsPerFileAndFlatComeFromTheOptions) {
 
   const RunResult csv = RunKitroll({"census", a, b, "--format", "csv"});
   EXPECT_EQ(csv.exitCode, 0) << csv.err;
-  EXPECT_EQ(csv.out, "Level,Name,Count\r\n0,Cart,2\r\n1,Wheel,2\r\n0,Wheel,2\r\n");
+  // Two carts of two wheels each are four wheels to make.
+  EXPECT_EQ(csv.out, "Level,Name,Count,Total\r\n0,Cart,2,2\r\n1,Wheel,2,4\r\n0,Wheel,2,2\r\n");
 
   // CSV keeps a spreadsheet from running a name as a formula, unless told not to.
   const std::string formula = dir.Write("f.obj", ObjModel({"=1+2x01", "-Cart01"}));
   EXPECT_EQ(RunKitroll({"census", formula, "--format", "csv"}).out,
-            "Level,Name,Count\r\n0,'=1+2x,1\r\n0,'-Cart,1\r\n");
+            "Level,Name,Count,Total\r\n0,'=1+2x,1,1\r\n0,'-Cart,1,1\r\n");
   EXPECT_EQ(RunKitroll({"census", formula, "--format", "csv", "--raw-csv"}).out,
-            "Level,Name,Count\r\n0,=1+2x,1\r\n0,-Cart,1\r\n");
+            "Level,Name,Count,Total\r\n0,=1+2x,1,1\r\n0,-Cart,1,1\r\n");
 
   const RunResult json = RunKitroll({"census", a, b, "--format", "json"});
   EXPECT_EQ(json.exitCode, 0) << json.err;
@@ -236,7 +237,7 @@ TEST(KitrollCommandLine, OutputExtensionNamesTheFormat) {
     std::string err;
   };
   const std::vector<Case> cases{
-      {{"census", model}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      {{"census", model}, "parts.csv", 0, "Level,Name,Count,Total\r\n", ""},
       {{"census", model}, "parts.JSON", 0, "{\n", ""},
       {{"census", model}, "page.htm", 0, "<!DOCTYPE html>", ""},
       {{"census", model}, "parts.txt", 0, "Box\t2\n", ""},
@@ -245,7 +246,7 @@ TEST(KitrollCommandLine, OutputExtensionNamesTheFormat) {
        0,
        "Box\t2\n",
        "kitroll: @: written as tsv, as --format asks\n"},
-      {{"census", model, "--format", "csv"}, "parts.csv", 0, "Level,Name,Count\r\n", ""},
+      {{"census", model, "--format", "csv"}, "parts.csv", 0, "Level,Name,Count,Total\r\n", ""},
       // No extension names the module's bytes; they are TSV, as it saves them in .txt.
       {{"census", model, "--format", "export"}, "parts.txt", 0, "Box\t2\r\n", ""},
       {{"census", model, "--format", "export"}, "parts.TSV", 0, "Box\t2\r\n", ""},

@@ -321,12 +321,12 @@ TEST(KitrollCensusWeight, EachRowsFirstObjectWeighsWhatItsStocksDensitySays) {
                                                        "oak,sheet,1.8,250,125,,,,,700\n"
                                                        "hardboard,sheet,0.6,244,122,,,,,\n");
   const std::string oakAndHardboard =
-      "Level,Name,Count,Material,Weight\r\n"
-      "0,Bookcase,1,,\r\n"
-      "1,Side,2,oak,6.804\r\n"
-      "1,Top,1,oak,3.024\r\n"
-      "1,Bottom,1,oak,2.88792\r\n"
-      "1,Shelf,3,oak,2.69539\r\n";
+      "Level,Name,Count,Total,Material,Weight\r\n"
+      "0,Bookcase,1,1,,\r\n"
+      "1,Side,2,2,oak,6.804\r\n"
+      "1,Top,1,1,oak,3.024\r\n"
+      "1,Bottom,1,1,oak,2.88792\r\n"
+      "1,Shelf,3,3,oak,2.69539\r\n";
   const struct {
     std::string stock;
     std::vector<std::string> units;
@@ -334,11 +334,11 @@ TEST(KitrollCensusWeight, EachRowsFirstObjectWeighsWhatItsStocksDensitySays) {
   } cases[] = {
       {kBookcaseStock,
        {},
-       oakAndHardboard + "1,Back,1,hardboard,7.85376\r\n1,Plinth,1,oak,0.96264\r\n"},
+       oakAndHardboard + "1,Back,1,1,hardboard,7.85376\r\n1,Plinth,1,1,oak,0.96264\r\n"},
       // The hardboard has no density here: its weight is not known.
       {cm,
        {"--units", "cm"},
-       oakAndHardboard + "1,Back,1,hardboard,\r\n1,Plinth,1,oak,0.96264\r\n"},
+       oakAndHardboard + "1,Back,1,1,hardboard,\r\n1,Plinth,1,1,oak,0.96264\r\n"},
   };
   for (const auto& c : cases) {
     const RunResult r =

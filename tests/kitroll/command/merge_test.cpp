@@ -316,12 +316,13 @@ TEST(KitrollMerge, RefusesWhatIsNoCensusOfItsOwnOrWasMadeOtherwiseNamingItAndWri
       EXPECT_FALSE(std::filesystem::exists(target)) << c.file;
     }
   }
-  // A census made before --loose-names, --name-by, --sort and the units were recorded was
-  // made without them, in millimetres.
+  // A census made before --loose-names, --name-by, --sort, the units and the rounding were
+  // recorded was made without them, in millimetres.
   const std::string older =
       write("older.json",
-            replaced(",\n      \"looseNames\": false,\n      \"nameBy\": null,\n      "
-                     "\"sort\": null,\n      \"units\": \"mm\",\n      \"fileUnits\": \"mm\"",
+            replaced(",\n      \"looseNames\": false,\n      \"fractions\": false,\n      "
+                     "\"nameBy\": null,\n      \"sort\": null,\n      \"units\": \"mm\",\n      "
+                     "\"fileUnits\": \"mm\",\n      \"round\": null",
                      ""));
   const RunResult fromOlder = RunKitroll({"merge", good, older});
   EXPECT_EQ(fromOlder.exitCode, 0) << fromOlder.err;
@@ -382,7 +383,7 @@ TEST(KitrollMerge, SizesInOtherUnitsAreRefused) {
   const std::string units =
       "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": {\n      "
       "\"unit\": \"mm\",\n      \"paths\": [\n        \"" +
-      model + "\"\n      ]\n    }\n  }";
+      model + "\"\n      ]\n    },\n    \"rounding\": null\n  }";
   EXPECT_NE(merged.out.find(units), std::string::npos) << merged.out;
   EXPECT_NE(merged.out.find("\"units\": \"in\",\n      \"fileUnits\": \"mm\""), std::string::npos);
 }

@@ -134,7 +134,8 @@ std::map<std::string, std::vector<std::string>> Rows(const std::string& csv) {
     std::istringstream split(line);
     for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
     if (line.back() == ',') fields.emplace_back();
-    rows[fields.at(1)] = std::vector<std::string>(fields.begin() + 3, fields.end());
+    // After the level, the name, the count and the total.
+    rows[fields.at(1)] = std::vector<std::string>(fields.begin() + 4, fields.end());
   }
   return rows;
 }

@@ -64,10 +64,10 @@ TEST(KitrollProperties, CensusColumnsComeFromTheProperties) {
                     cut, columns),
             0);
   EXPECT_EQ(columns,
-            "Level,Name,Count,Material,Supplier,Notes\r\n"
-            "0,Table,3,pine,Holz & Co,\r\n"
-            "0,Chair,1,oak,\"Stuhlbau, Inc.\",\r\n"
-            "0,Stool,1,,,\r\n");
+            "Level,Name,Count,Total,Material,Supplier,Notes\r\n"
+            "0,Table,3,3,pine,Holz & Co,\r\n"
+            "0,Chair,1,1,oak,\"Stuhlbau, Inc.\",\r\n"
+            "0,Stool,1,1,,,\r\n");
   EXPECT_EQ(Kitroll({"census", model, "--attributes", att, "--format", "csv"}, cut, attributes), 0);
   EXPECT_EQ(attributes, columns);
 

@@ -75,15 +75,15 @@ TEST(KitrollRows, ARowOfObjectsInSeveralSizesSaysSo) {
   const std::string said =
       "kitroll: Tunnel: 5 objects in 3 variants of size, the row shows the first's texts; "
       "--split lists each\n";
-  const std::string tunnels = "0,Tunnel,5,2500 x 2000 x 1800\r\n0,Rail,2,3000 x 50 x 50\r\n";
+  const std::string tunnels = "0,Tunnel,5,5,2500 x 2000 x 1800\r\n0,Rail,2,2,3000 x 50 x 50\r\n";
   const struct {
     std::vector<std::string> options;
     std::string out;  // empty: not checked here
     std::string err;
   } cases[] = {
       {{}, "Tunnel\t5\t2500 x 2000 x 1800\nRail\t2\t3000 x 50 x 50\n", said},
-      {{"--format", "csv"}, "Level,Name,Count,size\r\n" + tunnels, said},
-      {{"--flat", "--format", "csv"}, "Level,Name,Count,size\r\n" + tunnels, said},
+      {{"--format", "csv"}, "Level,Name,Count,Total,size (mm)\r\n" + tunnels, said},
+      {{"--flat", "--format", "csv"}, "Level,Name,Count,Total,size (mm)\r\n" + tunnels, said},
       {{"--per-file", "--format", "csv"}, "", said},
       {{"--format", "json"}, "", said},
       {{"--format", "html"}, "", said},

@@ -216,15 +216,16 @@ TEST(KitrollSizes, AUnitTakenForFilesThatNameNoneIsSaid) {
       {{a, fbx, "--columns", "Size", "--file-units", "ft"},
        "\"units\": {\n    \"sizes\": \"mm\",\n    \"assumed\": {\n      \"unit\": \"ft\",\n      "
        "\"paths\": [\n        \"" +
-           a + "\"\n      ]\n    }\n  },"},
+           a + "\"\n      ]\n    },\n    \"rounding\": null\n  },"},
       {{a, fbx, "--columns", "Size", "--per-file"},
        "\"units\": {\n    \"sizes\": \"mm\",\n    \"assumed\": {\n      \"unit\": \"mm\",\n      "
        "\"paths\": [\n        \"" +
-           a + "\"\n      ]\n    }\n  },"},
+           a + "\"\n      ]\n    },\n    \"rounding\": null\n  },"},
       {{fbx, "--columns", "Size", "--units", "in"},
-       "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": null\n  },"},
+       "\"units\": {\n    \"sizes\": \"in\",\n    \"assumed\": null,\n    \"rounding\": null\n  "
+       "},"},
       {{a, "--columns", "Material"},
-       "\"units\": {\n    \"sizes\": null,\n    \"assumed\": null\n  },"},
+       "\"units\": {\n    \"sizes\": null,\n    \"assumed\": null,\n    \"rounding\": null\n  },"},
   };
   for (const auto& c : json) {
     std::vector<std::string> args = {"census", "--format", "json"};

@@ -45,12 +45,12 @@ class OddTexts : public ::testing::Test {
 
 TEST_F(OddTexts, CsvIsRfc4180WithCrLfAndUtf8) {
   EXPECT_EQ(kitroll::RenderCensus(census, attribs, OutputOptions{Format::kCsv}),
-            "Level,Name,Count,Wood,N\xc3\xb6te\r\n"
-            "0,\"Rack, \"\"big\"\"\t\",1,,\r\n"
-            "1,\"Bolt\r\n\",1,,\r\n"
-            "1,Bolt,1,,\r\n"
-            "0,Caf\xc3\xa9,1,\"\xc3\xa9t\xc3\xa9, \"\"x\"\"\r\ny\",\r\n"
-            "0,\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb,1,,\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb\r\n");
+            "Level,Name,Count,Total,Wood,N\xc3\xb6te\r\n"
+            "0,\"Rack, \"\"big\"\"\t\",1,1,,\r\n"
+            "1,\"Bolt\r\n\",1,1,,\r\n"
+            "1,Bolt,1,1,,\r\n"
+            "0,Caf\xc3\xa9,1,1,\"\xc3\xa9t\xc3\xa9, \"\"x\"\"\r\ny\",\r\n"
+            "0,\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb,1,1,,\xd0\xa1\xd1\x82\xd0\xbe\xd0\xbb\r\n");
 }
 
 TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
@@ -64,42 +64,42 @@ TEST_F(OddTexts, PythonReadsTheCsvAndTheJsonOfEachOptionWhole) {
   const Case cases[] = {
       {false,
        true,
-       {{"Level", "Name", "Count", "Wood", "Nöte"},
-        {"0", "Rack, \"big\"\t", "1", "", ""},
-        {"1", "Bolt\r\n", "1", "", ""},
-        {"1", "Bolt", "1", "", ""},
-        {"0", "Café", "1", "été, \"x\"\r\ny", ""},
-        {"0", "Стол", "1", "", "Стол"}},
+       {{"Level", "Name", "Count", "Total", "Wood", "Nöte"},
+        {"0", "Rack, \"big\"\t", "1", "1", "", ""},
+        {"1", "Bolt\r\n", "1", "1", "", ""},
+        {"1", "Bolt", "1", "1", "", ""},
+        {"0", "Café", "1", "1", "été, \"x\"\r\ny", ""},
+        {"0", "Стол", "1", "1", "", "Стол"}},
        json::parse(R"({"version": 2, "columns": ["Wood", "Nöte"], "rows": [
-          {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": [
-            {"name": "Bolt\r\n", "count": 1, "texts": [null, null], "rows": []},
-            {"name": "Bolt", "count": 1, "texts": [null, null], "rows": []}]},
-          {"name": "Café", "count": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
-          {"name": "Стол", "count": 1, "texts": [null, "Стол"], "rows": []}]})")},
+          {"name": "Rack, \"big\"\t", "count": 1, "total": 1, "texts": [null, null], "rows": [
+            {"name": "Bolt\r\n", "count": 1, "total": 1, "texts": [null, null], "rows": []},
+            {"name": "Bolt", "count": 1, "total": 1, "texts": [null, null], "rows": []}]},
+          {"name": "Café", "count": 1, "total": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
+          {"name": "Стол", "count": 1, "total": 1, "texts": [null, "Стол"], "rows": []}]})")},
       {true,
        true,
-       {{"Level", "Name", "Count"},
-        {"0", "Rack, \"big\"\t", "1"},
-        {"1", "Bolt\r\n", "1"},
-        {"1", "Bolt", "1"},
-        {"0", "Café", "1"},
-        {"0", "Стол", "1"}},
+       {{"Level", "Name", "Count", "Total"},
+        {"0", "Rack, \"big\"\t", "1", "1"},
+        {"1", "Bolt\r\n", "1", "1"},
+        {"1", "Bolt", "1", "1"},
+        {"0", "Café", "1", "1"},
+        {"0", "Стол", "1", "1"}},
        json::parse(R"({"version": 2, "columns": [], "rows": [
-          {"name": "Rack, \"big\"\t", "count": 1, "texts": [], "rows": [
-            {"name": "Bolt\r\n", "count": 1, "texts": [], "rows": []},
-            {"name": "Bolt", "count": 1, "texts": [], "rows": []}]},
-          {"name": "Café", "count": 1, "texts": [], "rows": []},
-          {"name": "Стол", "count": 1, "texts": [], "rows": []}]})")},
+          {"name": "Rack, \"big\"\t", "count": 1, "total": 1, "texts": [], "rows": [
+            {"name": "Bolt\r\n", "count": 1, "total": 1, "texts": [], "rows": []},
+            {"name": "Bolt", "count": 1, "total": 1, "texts": [], "rows": []}]},
+          {"name": "Café", "count": 1, "total": 1, "texts": [], "rows": []},
+          {"name": "Стол", "count": 1, "total": 1, "texts": [], "rows": []}]})")},
       {false,
        false,
-       {{"Level", "Name", "Count", "Wood", "Nöte"},
-        {"0", "Rack, \"big\"\t", "1", "", ""},
-        {"0", "Café", "1", "été, \"x\"\r\ny", ""},
-        {"0", "Стол", "1", "", "Стол"}},
+       {{"Level", "Name", "Count", "Total", "Wood", "Nöte"},
+        {"0", "Rack, \"big\"\t", "1", "1", "", ""},
+        {"0", "Café", "1", "1", "été, \"x\"\r\ny", ""},
+        {"0", "Стол", "1", "1", "", "Стол"}},
        json::parse(R"({"version": 2, "columns": ["Wood", "Nöte"], "rows": [
-          {"name": "Rack, \"big\"\t", "count": 1, "texts": [null, null], "rows": []},
-          {"name": "Café", "count": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
-          {"name": "Стол", "count": 1, "texts": [null, "Стол"], "rows": []}]})")},
+          {"name": "Rack, \"big\"\t", "count": 1, "total": 1, "texts": [null, null], "rows": []},
+          {"name": "Café", "count": 1, "total": 1, "texts": ["été, \"x\"\r\ny", ""], "rows": []},
+          {"name": "Стол", "count": 1, "total": 1, "texts": [null, "Стол"], "rows": []}]})")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ignoreAttributes " << c.ignoreAttributes
@@ -178,10 +178,11 @@ TEST(CsvJsonOutput, CsvGuardsTextsThatStartLikeFormulas) {
   for (const bool raw : {false, true}) {
     SCOPED_TRACE(raw ? "raw" : "guarded");
     const std::string quote = raw ? "" : "'";
-    json expected = json::array({{"Level", "Name", "Count", quote + "-Wood"}});
+    json expected = json::array({{"Level", "Name", "Count", "Total", quote + "-Wood"}});
     for (const Case& c : cases) {
       const std::string guard = c.guarded ? quote : "";
-      expected.push_back({"0", guard + c.name.substr(0, c.name.size() - 2), "1", guard + c.text});
+      expected.push_back(
+          {"0", guard + c.name.substr(0, c.name.size() - 2), "1", "1", guard + c.text});
     }
     OutputOptions options{Format::kCsv};
     options.rawCsv = raw;
@@ -193,7 +194,7 @@ TEST(CsvJsonOutput, CsvGuardsTextsThatStartLikeFormulas) {
 TEST(CsvJsonOutput, EmptyCensusIsTheHeaderOrNoRows) {
   OutputOptions csv{Format::kCsv};
   EXPECT_EQ(kitroll::RenderCensus(CensusTable{}, AttribTable{{"A", 1}}, csv),
-            "Level,Name,Count,A\r\n");
+            "Level,Name,Count,Total,A\r\n");
   OutputOptions document{Format::kJson};
   EXPECT_EQ(json::parse(kitroll::RenderCensus(CensusTable{}, AttribTable{}, document)),
             json::parse(R"({"version": 2, "columns": [], "rows": [], "refused": []})"));

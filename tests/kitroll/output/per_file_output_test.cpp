@@ -79,48 +79,50 @@ TEST_F(PerFile, CsvHasEachFileThenTheCombinedTableAndPythonReadsIt) {
   OutputOptions options{Format::kCsv, false, false};
   json records = outputtest::ReadWithPythonCsv(kitroll::RenderPerFile(Files(), attribs, options));
   EXPECT_EQ(records, json::parse(R"([
-      ["File", "first.json"], ["Level", "Name", "Count", "Wood"],
-      ["0", "Chair", "1", "oak"], ["0", "Box", "1", ""], ["0", "Kit", "1", ""],
+      ["File", "first.json"], ["Level", "Name", "Count", "Total", "Wood"],
+      ["0", "Chair", "1", "1", "oak"], ["0", "Box", "1", "1", ""], ["0", "Kit", "1", "1", ""],
       [],
-      ["File", "dir/second.json"], ["Level", "Name", "Count", "Wood"],
-      ["0", "Box", "2", "pine"], ["0", "Chair", "1", "elm"], ["0", "Lamp", "1", "brass"],
-      ["0", "Kit", "1", ""],
+      ["File", "dir/second.json"], ["Level", "Name", "Count", "Total", "Wood"],
+      ["0", "Box", "2", "2", "pine"], ["0", "Chair", "1", "1", "elm"], ["0", "Lamp", "1", "1", "brass"],
+      ["0", "Kit", "1", "1", ""],
       [],
-      ["File", "empty.json"], ["Level", "Name", "Count", "Wood"],
+      ["File", "empty.json"], ["Level", "Name", "Count", "Total", "Wood"],
       [],
       ["All files"],
-      ["Level", "Name", "first.json", "dir/second.json", "empty.json", "Total", "Wood"],
-      ["0", "Chair", "1", "1", "0", "2", "oak"], ["0", "Box", "1", "2", "0", "3", ""],
-      ["0", "Kit", "1", "1", "0", "2", ""], ["0", "Lamp", "0", "1", "0", "1", "brass"]])"));
+      ["Level", "Name", "first.json", "dir/second.json", "empty.json", "Count", "Total",
+       "Wood"],
+      ["0", "Chair", "1", "1", "0", "2", "2", "oak"], ["0", "Box", "1", "2", "0", "3", "3", ""],
+      ["0", "Kit", "1", "1", "0", "2", "2", ""], ["0", "Lamp", "0", "1", "0", "1", "1", "brass"]])"));
 }
 
 TEST_F(PerFile, JsonHasEachFileThenTheCombinedTableAndPythonReadsIt) {
   std::vector<FileCensus> files{{"first.json", &tables[0]}, {"empty\xff.json", &tables[2]}};
   OutputOptions options{Format::kJson, true, true};
   json document = outputtest::ReadWithPythonJson(kitroll::RenderPerFile(files, attribs, options));
-  json pegs = json::parse(R"([{"name": "Peg", "count": 1, "texts": [], "rows": []},
-      {"name": "Peg", "count": 1, "texts": [], "rows": [
-        {"name": "Pin", "count": 1, "texts": [], "rows": []}]}])");
-  json combinedPegs = json::parse(R"([{"name": "Peg", "count": 1, "counts": [1, 0], "texts": [],
+  json pegs = json::parse(R"([{"name": "Peg", "count": 1, "total": 1, "texts": [], "rows": []},
+      {"name": "Peg", "count": 1, "total": 1, "texts": [], "rows": [
+        {"name": "Pin", "count": 1, "total": 1, "texts": [], "rows": []}]}])");
+  json combinedPegs =
+      json::parse(R"([{"name": "Peg", "count": 1, "total": 1, "counts": [1, 0], "texts": [],
         "rows": []},
-      {"name": "Peg", "count": 1, "counts": [1, 0], "texts": [], "rows": [
-        {"name": "Pin", "count": 1, "counts": [1, 0], "texts": [], "rows": []}]}])");
+      {"name": "Peg", "count": 1, "total": 1, "counts": [1, 0], "texts": [], "rows": [
+        {"name": "Pin", "count": 1, "total": 1, "counts": [1, 0], "texts": [], "rows": []}]}])");
   EXPECT_EQ(document, json::parse(R"({"version": 2, "columns": [],
       "files": [
         {"path": "first.json", "rows": [
-          {"name": "Chair", "count": 1, "texts": [], "rows": [
-            {"name": "Leg", "count": 2, "texts": [], "rows": []},
-            {"name": "Seat", "count": 1, "texts": [], "rows": []}]},
-          {"name": "Box", "count": 1, "texts": [], "rows": []},
-          {"name": "Kit", "count": 1, "texts": [], "rows": )" +
+          {"name": "Chair", "count": 1, "total": 1, "texts": [], "rows": [
+            {"name": "Leg", "count": 2, "total": 2, "texts": [], "rows": []},
+            {"name": "Seat", "count": 1, "total": 1, "texts": [], "rows": []}]},
+          {"name": "Box", "count": 1, "total": 1, "texts": [], "rows": []},
+          {"name": "Kit", "count": 1, "total": 1, "texts": [], "rows": )" +
                                   pegs.dump() + R"(}]},
         {"path": "empty\ufffd.json", "rows": []}],
       "combined": {"paths": ["first.json", "empty\ufffd.json"], "rows": [
-          {"name": "Chair", "count": 1, "counts": [1, 0], "texts": [], "rows": [
-            {"name": "Leg", "count": 2, "counts": [2, 0], "texts": [], "rows": []},
-            {"name": "Seat", "count": 1, "counts": [1, 0], "texts": [], "rows": []}]},
-          {"name": "Box", "count": 1, "counts": [1, 0], "texts": [], "rows": []},
-          {"name": "Kit", "count": 1, "counts": [1, 0], "texts": [], "rows": )" +
+          {"name": "Chair", "count": 1, "total": 1, "counts": [1, 0], "texts": [], "rows": [
+            {"name": "Leg", "count": 2, "total": 2, "counts": [2, 0], "texts": [], "rows": []},
+            {"name": "Seat", "count": 1, "total": 1, "counts": [1, 0], "texts": [], "rows": []}]},
+          {"name": "Box", "count": 1, "total": 1, "counts": [1, 0], "texts": [], "rows": []},
+          {"name": "Kit", "count": 1, "total": 1, "counts": [1, 0], "texts": [], "rows": )" +
                                   combinedPegs.dump() + "}]}, \"refused\": []}"));
 }
 
@@ -129,9 +131,10 @@ TEST_F(PerFile, CsvGuardsPathsThatStartLikeFormulas) {
   json records = outputtest::ReadWithPythonCsv(
       kitroll::RenderPerFile(files, attribs, OutputOptions{Format::kCsv}));
   EXPECT_EQ(records, json::parse(R"([
-      ["File", "'=cmd.json"], ["Level", "Name", "Count", "Wood"], [],
-      ["File", "'-x.json"], ["Level", "Name", "Count", "Wood"], [],
-      ["All files"], ["Level", "Name", "'=cmd.json", "'-x.json", "Total", "Wood"]])"));
+      ["File", "'=cmd.json"], ["Level", "Name", "Count", "Total", "Wood"], [],
+      ["File", "'-x.json"], ["Level", "Name", "Count", "Total", "Wood"], [],
+      ["All files"], ["Level", "Name", "'=cmd.json", "'-x.json", "Count", "Total",
+       "Wood"]])"));
 }
 
 // A path's line holds no control character that would break the lines or the fields.

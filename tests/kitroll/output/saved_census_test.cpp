@@ -28,7 +28,7 @@ std::vector<std::string> Lines(const OutputTable& table) {
   std::vector<std::string> lines{columns.str()};
   for (const kitroll::OutputRow& row : table.rows) {
     std::ostringstream line;
-    line << row.level << ' ' << row.name << ' ' << row.Total();
+    line << row.level << ' ' << row.name << ' ' << row.Count();
     for (const std::optional<std::string>& text : row.texts) line << ' ' << text.value_or("-");
     lines.push_back(line.str());
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/length_units.h"
+#include "import/size_rounding.h"
 
 namespace kitroll {
 
@@ -16,6 +17,7 @@ struct SizeUnits {
   // and those models, as the user named them.
   minihost::LengthUnit assumed = minihost::LengthUnit::kMillimetre;
   std::vector<std::string> assumedPaths;
+  minihost::SizeRounding rounding{};  // what length, width, thickness and size are rounded to
 };
 
 }  // namespace kitroll
