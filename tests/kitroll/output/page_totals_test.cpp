@@ -65,6 +65,28 @@ TEST(PageTotals, NestedRowsCountTheirCountTimesTheirAssemblies) {
   EXPECT_EQ(totals.all.sums[0].without, 30);
 }
 
+TEST(PageTotals, PiecesOfAFilesTableAreEachFilesTotalsAddedUp) {
+  // Two bikes of 2 wheels in the first file, one bike of 2 wheels in the second: 6 wheels,
+  // not the 3 bikes times 4 wheels that the rows' summed counts would make.
+  OutputTable table{{"Material"}, {}};
+  table.rows = {Row(0, {2, 1}, {""}), Row(1, {2, 2}, {"rubber"})};
+  const kitroll::PageTotals totals = kitroll::TotalsOf(table);
+  EXPECT_FALSE(totals.tooMany);
+  EXPECT_EQ(totals.all.pieces, 6);
+}
+
+TEST(PageTotals, PiecesBeyond63BitsGiveNoTotals) {
+  const std::int64_t big = std::int64_t{1} << 40;
+  for (const std::vector<OutputRow>& rows :
+       {std::vector<OutputRow>{Row(0, {big}, {"oak"}), Row(1, {big}, {"oak"})},
+        std::vector<OutputRow>{Row(0, {INT64_MAX}, {"oak"}), Row(0, {1}, {"oak"})}}) {
+    OutputTable table{{"Material"}, rows};
+    const kitroll::PageTotals totals = kitroll::TotalsOf(table);
+    EXPECT_TRUE(totals.tooMany);
+    EXPECT_EQ(totals.all.pieces, 0);
+  }
+}
+
 TEST(PageTotals, PiecesWhoseRowsHideDifferencesAreSaid) {
   OutputTable table{{"Material", "weight"}, {}};
   table.rows = {Row(0, {2}, {"oak", "1"}), Row(0, {3}, {"oak", "2"}), Row(1, {4}, {"oak", "1"}),
