@@ -11,7 +11,7 @@
 #include "scene/host_text.h"
 #include "platform/read_file.h"
 
-namespace minihost {
+namespace attributes {
 
 namespace {
 
@@ -117,7 +117,7 @@ std::vector<std::string> AttribLineNotes(const std::string& path, const std::str
 bool ReadCheckedAttribFile(const std::string& path, AttribTable& table,
                            std::vector<std::string>& notes, std::string& error) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes, error, kMaxAttribFileBytes)) return false;
+  if (!platform::ReadWholeFile(path, bytes, error, kMaxAttribFileBytes)) return false;
   std::string text = WindowsTextMode(bytes);
   AttribTable read;
   // An empty stream holds no definition, and fmemopen need not take a size of 0.
@@ -143,7 +143,7 @@ std::string ColumnNameFault(const std::string& name) {
   const bool word = std::none_of(name.begin(), name.end(), [](char c) {
     return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
   });
-  const std::size_t length = HostName(name).size();
+  const std::size_t length = scene::HostName(name).size();
   if (length == 0 || length > kMaxColumnName || !word)
     return "one word of at most " + std::to_string(kMaxColumnName) + " characters";
   return {};
@@ -160,7 +160,7 @@ bool ColumnsTable(const std::string& list, AttribTable& table, std::string& erro
       error = "--columns: \"" + given + "\" is no column name (" + fault + ")";
       return false;
     }
-    const std::string name = HostName(given);
+    const std::string name = scene::HostName(given);
     for (const AttribDef& earlier : columns)
       if (Folded(earlier.name) == Folded(name)) {
         error = "--columns: \"" + given +
@@ -181,4 +181,4 @@ std::string AttribFileText(const AttribTable& table) {
   return text;
 }
 
-}  // namespace minihost
+}  // namespace attributes

@@ -10,7 +10,7 @@
 
 #include "attrib/attrib_table.h"
 
-namespace minihost {
+namespace attributes {
 
 // The bytes as a Windows text-mode stream hands them out: CR LF read as LF, a lone CR
 // kept, and nothing from the first Ctrl-Z (0x1A) on.
@@ -50,4 +50,4 @@ bool ColumnsTable(const std::string& list, AttribTable& table, std::string& erro
 // `table` as an attribute file that the module reads back as the same table.
 std::string AttribFileText(const AttribTable& table);
 
-}  // namespace minihost
+}  // namespace attributes

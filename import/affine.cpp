@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -115,4 +115,4 @@ double SimilarityFactor(const Linear& m) {
   return std::sqrt(mean);
 }
 
-}  // namespace minihost
+}  // namespace modelimport

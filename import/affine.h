@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace minihost {
+namespace modelimport {
 
 using Vec3 = std::array<double, 3>;
 // A linear map by its rows.
@@ -51,4 +51,4 @@ Linear Stretch(const Linear& m);
 // The factor k where m is k times an orthogonal map (to within rounding), else none: 0.
 double SimilarityFactor(const Linear& m);
 
-}  // namespace minihost
+}  // namespace modelimport

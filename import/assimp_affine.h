@@ -6,7 +6,7 @@
 
 #include "affine.h"
 
-namespace minihost {
+namespace modelimport {
 
 inline Vec3 Point(const aiVector3D& v) {
   return {v.x, v.y, v.z};
@@ -20,4 +20,4 @@ inline Affine Local(const aiMatrix4x4& m) {
   return a;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -12,7 +12,7 @@
 
 #include "import/no_case.h"
 
-namespace minihost {
+namespace modelimport {
 
 // The text of an aiString. Its length is trusted no further than its buffer: the X reader
 // copies a longer name whole, past the buffer's end.
@@ -28,4 +28,4 @@ inline bool ReadBy(const aiScene& scene, std::string_view part) {
          Text(format).find(part) != std::string_view::npos;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

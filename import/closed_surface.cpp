@@ -11,7 +11,7 @@
 
 #include "affine.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -176,4 +176,4 @@ Surface SurfaceOf(const aiScene& scene, const unsigned* meshes, std::size_t coun
   return {true, sixfold / 6};
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -6,7 +6,7 @@
 
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 // The polygons of some meshes of the scene, whose points of one position are one point
 // (readers split a mesh by material and repeat a corner for each normal), welded across
@@ -22,4 +22,4 @@ struct Surface {
 // a mesh without faces, makes no closed surface.
 Surface SurfaceOf(const aiScene& scene, const unsigned* meshes, std::size_t count);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -3,9 +3,9 @@
 #include "model_import.h"
 #include "model_reader.h"
 
-namespace minihost {
+namespace modelimport {
 
-bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
+bool ImportModel(const std::string& path, const ImportOptions& options, scene::Scene& scene,
                  std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
                  std::vector<std::string>* opened, bool* unitAssumed,
                  std::vector<std::string>* propertyNames) {
@@ -14,4 +14,4 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
                        propertyNames);
 }
 
-}  // namespace minihost
+}  // namespace modelimport

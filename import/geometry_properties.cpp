@@ -19,7 +19,7 @@
 #include "size_rounding.h"
 #include "scene/scene_file.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -128,7 +128,7 @@ class GeometryProperties::Measurer {
       pending.pop_back();
       // A tree deeper than a scene may be is refused once it is mapped; measuring it first
       // would cost the square of its depth.
-      if (next.depth > kMaxSceneDepth) {
+      if (next.depth > scene::kMaxSceneDepth) {
         stretches_.clear();
         return;
       }
@@ -318,4 +318,4 @@ void GeometryProperties::List(std::vector<NodeProperty>& properties) const {
   }
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -19,7 +19,7 @@
 struct aiNode;
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 // Whether `name` is one of the properties computed from the geometry, compared without case.
 bool IsComputedProperty(std::string_view name);
@@ -66,4 +66,4 @@ class GeometryProperties {
   bool unitAssumed_ = false;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

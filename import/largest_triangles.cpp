@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace minihost {
+namespace modelimport {
 
 float TriangleArea(const Triangle& t) {
   float u[3], v[3];
@@ -35,4 +35,4 @@ std::vector<Triangle> LargestTriangles::Take() {
   return triangles;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

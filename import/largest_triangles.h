@@ -8,7 +8,7 @@
 
 #include "shape_chunks.h"
 
-namespace minihost {
+namespace modelimport {
 
 float TriangleArea(const Triangle& triangle);
 
@@ -35,4 +35,4 @@ class LargestTriangles {
   std::vector<Kept> kept_;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

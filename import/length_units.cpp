@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -33,4 +33,4 @@ double MillimetresPer(LengthUnit unit) {
   return kMillimetres[static_cast<std::size_t>(unit)];
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace minihost {
+namespace modelimport {
 
 enum class LengthUnit { kMillimetre, kCentimetre, kMetre, kInch, kFoot };
 
@@ -19,4 +19,4 @@ std::string_view LengthUnitWord(LengthUnit unit);
 bool LengthUnitByName(std::string_view name, LengthUnit& unit);
 double MillimetresPer(LengthUnit unit);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<std::string> MeasureText(double value) {
   return text;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace minihost {
+namespace modelimport {
 
 // A measure as its text: rounded to six significant digits, in plain decimals without
 // trailing zeros ("800", "0.018", "1155600") from a billionth up to below 1e15, beyond
@@ -14,4 +14,4 @@ namespace minihost {
 // a value that is not finite.
 std::optional<std::string> MeasureText(double value);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -5,7 +5,7 @@
 
 #include "assimp_affine.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -56,4 +56,4 @@ double PlacedArea(const aiMesh& mesh, const Linear& place) {
   return area;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

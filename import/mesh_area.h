@@ -8,7 +8,7 @@
 
 struct aiMesh;
 
-namespace minihost {
+namespace modelimport {
 
 double OwnArea(const aiMesh& mesh);
 
@@ -16,4 +16,4 @@ double OwnArea(const aiMesh& mesh);
 // each polygon's normal as the map takes the polygon.
 double PlacedArea(const aiMesh& mesh, const Linear& place);
 
-}  // namespace minihost
+}  // namespace modelimport

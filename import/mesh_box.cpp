@@ -5,7 +5,7 @@
 
 #include "assimp_affine.h"
 
-namespace minihost {
+namespace modelimport {
 
 MeshBox BoxOf(const aiMesh& mesh) {
   MeshBox box;
@@ -38,4 +38,4 @@ void AddPlaced(const aiMesh& mesh, const MeshBox& box, const Affine& place, Poin
   bounds.Add(place(box.high));
 }
 
-}  // namespace minihost
+}  // namespace modelimport

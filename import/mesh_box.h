@@ -6,7 +6,7 @@
 
 struct aiMesh;
 
-namespace minihost {
+namespace modelimport {
 
 // The bounds of a mesh's points in its own axes, and whether they are all finite.
 struct MeshBox {
@@ -29,4 +29,4 @@ struct PointBounds {
 // corners where `place` takes axes to axes, else every point.
 void AddPlaced(const aiMesh& mesh, const MeshBox& box, const Affine& place, PointBounds& bounds);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -10,7 +10,7 @@
 
 #include "assimp_text.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::optional<std::string> MeshProperties::Shape(const aiNode& node) {
   return shapes_.emplace(key, Fingerprint(meshes)).first->second;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

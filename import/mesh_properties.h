@@ -18,7 +18,7 @@
 struct aiNode;
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 // The names of these properties: `mesh` and `shape`.
 std::vector<std::string_view> MeshPropertyNames();
@@ -54,4 +54,4 @@ class MeshProperties {
   std::unordered_map<std::string, std::string> shapes_;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

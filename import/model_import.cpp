@@ -22,7 +22,7 @@
 #include "platform/file_error.h"
 #include "scene/host_text.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -30,13 +30,13 @@ namespace {
 // file's reading uses.
 std::string Unreadable(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return FileError(path, errno);
+  if (file == nullptr) return platform::FileError(path, errno);
   char byte;
   const bool failed = std::fread(&byte, 1, 1, file) == 0 && std::ferror(file) != 0;
   // A folder opens and only fails when read.
   const int cause = errno;
   std::fclose(file);
-  return failed ? FileError(path, cause) : std::string();
+  return failed ? platform::FileError(path, cause) : std::string();
 }
 
 bool EndsWithExtension(const std::string& path, const std::string& extension) {
@@ -96,7 +96,7 @@ std::string LibraryReason(const char* reason) {
 // Pushes the node's children so that the first is taken next. Some readers leave an empty
 // slot among the children (RAW counts a child it never made); it holds no node.
 template <class Pending>
-void PushChildren(const aiNode& node, SceneNode* parent, std::vector<Pending>& pending) {
+void PushChildren(const aiNode& node, scene::SceneNode* parent, std::vector<Pending>& pending) {
   if (node.mChildren == nullptr) return;
   for (unsigned i = node.mNumChildren; i-- > 0;)
     if (node.mChildren[i] != nullptr) pending.push_back({node.mChildren[i], parent});
@@ -126,10 +126,10 @@ bool AseHelper(const aiNode& root, unsigned child) {
 }  // namespace
 
 std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const ImportOptions& options,
-                        Scene& scene, NodePropertyTexts* texts, NodeShapes* shapes) {
+                        scene::Scene& scene, NodePropertyTexts* texts, NodeShapes* shapes) {
   struct Pending {
     const aiNode* node;
-    SceneNode* parent;
+    scene::SceneNode* parent;
   };
   std::vector<Pending> pending;
   // The root is the one top-level node where it holds the file's objects itself or is the
@@ -156,9 +156,9 @@ std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const Import
     const aiNode* layer = next.node;
     while (LightWavePivot(*layer)) layer = layer->mChildren[0];
     const aiNode& from = *layer;
-    const std::string name = HostName(names.Name(from));
-    SceneNode* node =
-        scene.AddNode(name.empty() ? UnnamedObjectName(unnamed + 1) : name, next.parent);
+    const std::string name = scene::HostName(names.Name(from));
+    scene::SceneNode* node =
+        scene.AddNode(name.empty() ? scene::UnnamedObjectName(unnamed + 1) : name, next.parent);
     ++added;
     if (texts != nullptr) texts->Fill(from, *node);
     // A node named by a property takes no number of the unnamed ones.
@@ -197,7 +197,7 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
     std::size_t end = kQuoted;
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
     lines.push_back(path + ": a node name was cut at 1023 bytes by the model reader: \"" +
-                    HostTextToUtf8(HostName(name.substr(0, end))) + "...\"");
+                    scene::HostTextToUtf8(scene::HostName(name.substr(0, end))) + "...\"");
   }
   if (cut > kShown)
     lines.push_back(path + ": " + std::to_string(cut - kShown) +
@@ -205,7 +205,7 @@ std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& 
   return lines;
 }
 
-bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
+bool ReadModel(const std::string& path, const ImportOptions& options, scene::Scene& scene,
                std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
                const OpenedFile& opened, bool* unitAssumed,
                std::vector<std::string>* propertyNames) {
@@ -233,7 +233,7 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
     if (unrecognised != nullptr) *unrecognised = !Recognised(importer, path);
     return false;
   }
-  Scene imported = scene.Successor();
+  scene::Scene imported = scene.Successor();
   NodePropertyTexts texts(*model, options, path);
   NodeShapes shapes(*model);
   if (MapNodeTree(*model->mRootNode, NodeNames(*model), options, imported,
@@ -254,4 +254,4 @@ bool ReadModel(const std::string& path, const ImportOptions& options, Scene& sce
   return true;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

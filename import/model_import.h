@@ -15,7 +15,7 @@
 
 struct aiNode;
 
-namespace minihost {
+namespace modelimport {
 
 // What one model's reader may take before its file is refused.
 struct ImportLimits {
@@ -63,7 +63,7 @@ using OpenedFile = std::function<void(const std::string& path)>;
 // measured in `options.fileUnits` because its format names no unit. `propertyNames`, when
 // given, gets the names of the model's own properties that its nodes have, where
 // `options` looks any up (NodePropertyTexts::PropertyNames).
-bool ImportModel(const std::string& path, const ImportOptions& options, Scene& scene,
+bool ImportModel(const std::string& path, const ImportOptions& options, scene::Scene& scene,
                  std::string& error, std::vector<std::string>* warnings = nullptr,
                  bool* unrecognised = nullptr, std::vector<std::string>* opened = nullptr,
                  bool* unitAssumed = nullptr, std::vector<std::string>* propertyNames = nullptr);
@@ -73,7 +73,7 @@ bool ImportModel(const std::string& path, const ImportOptions& options, Scene& s
 // in time costs that one file. It is safe to call from several threads at once.
 // ReadModel is what that process runs: the same, inside this process and without limits,
 // telling `opened` of each file as it is opened.
-bool ReadModel(const std::string& path, const ImportOptions& options, Scene& scene,
+bool ReadModel(const std::string& path, const ImportOptions& options, scene::Scene& scene,
                std::string& error, std::vector<std::string>* warnings = nullptr,
                bool* unrecognised = nullptr, const OpenedFile& opened = {},
                bool* unitAssumed = nullptr, std::vector<std::string>* propertyNames = nullptr);
@@ -89,7 +89,7 @@ class NodeShapes;
 // Returns the number of nodes added.
 // `texts` and `shapes`, when given, fill each node as it is added.
 std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const ImportOptions& options,
-                        Scene& scene, NodePropertyTexts* texts = nullptr,
+                        scene::Scene& scene, NodePropertyTexts* texts = nullptr,
                         NodeShapes* shapes = nullptr);
 
 // One line for each of the first few node names of the tree that fill aiString to its limit, so
@@ -97,4 +97,4 @@ std::size_t MapNodeTree(const aiNode& root, const NodeNames& names, const Import
 // Each line names `path`.
 std::vector<std::string> CutNameWarnings(const aiNode& root, const std::string& path);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -25,7 +25,7 @@
 
 extern char** environ;
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -260,7 +260,7 @@ bool ModelReader::Await(const ImportLimits& limits, std::string& payload,
   return false;
 }
 
-bool ModelReader::Import(const std::string& path, const ImportOptions& options, Scene& scene,
+bool ModelReader::Import(const std::string& path, const ImportOptions& options, scene::Scene& scene,
                          std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
                          std::vector<std::string>* opened, bool* unitAssumed,
                          std::vector<std::string>* propertyNames) {
@@ -325,4 +325,4 @@ bool ModelReader::Import(const std::string& path, const ImportOptions& options, 
   return true;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

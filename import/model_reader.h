@@ -10,7 +10,7 @@
 #include "model_import.h"
 #include "scene/scene.h"
 
-namespace minihost {
+namespace modelimport {
 
 // Owns one reader process, started on first use and again after one ended badly, so
 // that a run of files pays for starting it and loading the library once. Not for use
@@ -24,7 +24,7 @@ class ModelReader {
   ~ModelReader();
 
   // As ImportModel.
-  bool Import(const std::string& path, const ImportOptions& options, Scene& scene,
+  bool Import(const std::string& path, const ImportOptions& options, scene::Scene& scene,
               std::string& error, std::vector<std::string>* warnings, bool* unrecognised,
               std::vector<std::string>* opened, bool* unitAssumed,
               std::vector<std::string>* propertyNames);
@@ -48,4 +48,4 @@ class ModelReader {
   std::string diagnosticText_;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -61,12 +61,12 @@ void LimitMemory([[maybe_unused]] std::size_t megabytes) {
 bool ReadMessage(std::string& stream, std::string& payload) {
   char chunk[4096];
   for (;;) {
-    switch (minihost::TakeFrame(stream, payload)) {
-      case minihost::FrameState::kComplete:
+    switch (modelimport::TakeFrame(stream, payload)) {
+      case modelimport::FrameState::kComplete:
         return true;
-      case minihost::FrameState::kBroken:
+      case modelimport::FrameState::kBroken:
         return false;
-      case minihost::FrameState::kIncomplete:
+      case modelimport::FrameState::kIncomplete:
         break;
     }
     const ssize_t n = read(kChannel, chunk, sizeof chunk);
@@ -76,7 +76,7 @@ bool ReadMessage(std::string& stream, std::string& payload) {
 }
 
 bool WriteMessage(const std::string& payload) {
-  const std::string bytes = minihost::Frame(payload);
+  const std::string bytes = modelimport::Frame(payload);
   for (std::size_t sent = 0; sent < bytes.size();) {
     const ssize_t n = write(kChannel, bytes.data() + sent, bytes.size() - sent);
     if (n <= 0) return false;
@@ -85,34 +85,34 @@ bool WriteMessage(const std::string& payload) {
   return true;
 }
 
-int Deepest(const minihost::Scene& scene) {
+int Deepest(const scene::Scene& scene) {
   int deepest = 0;
-  scene.ForEach([&](minihost::SceneNode&, int depth) { deepest = std::max(deepest, depth + 1); });
+  scene.ForEach([&](scene::SceneNode&, int depth) { deepest = std::max(deepest, depth + 1); });
   return deepest;
 }
 
 // Reads into `scene`, which the caller drops when the next request comes.
-minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& scene) {
-  minihost::ReadReply reply;
+modelimport::ReadReply Read(const modelimport::ReadRequest& request, scene::Scene& scene) {
+  modelimport::ReadReply reply;
   bool imported = false;
   bool unrecognised = false;
   try {
     // Told as each file opens: a reader that crashes later still leaves them told.
-    const minihost::OpenedFile tell = [](const std::string& path) {
-      WriteMessage(minihost::EncodeOpened(path));
+    const modelimport::OpenedFile tell = [](const std::string& path) {
+      WriteMessage(modelimport::EncodeOpened(path));
     };
     imported =
-        minihost::ReadModel(request.path, request.options, scene, reply.text, &reply.warnings,
-                            &unrecognised, tell, &reply.unitAssumed, &reply.propertyNames);
-    if (unrecognised) reply.status = minihost::ReadStatus::kUnrecognised;
-    if (imported && Deepest(scene) > minihost::kMaxSceneDepth) {
+        modelimport::ReadModel(request.path, request.options, scene, reply.text, &reply.warnings,
+                               &unrecognised, tell, &reply.unitAssumed, &reply.propertyNames);
+    if (unrecognised) reply.status = modelimport::ReadStatus::kUnrecognised;
+    if (imported && Deepest(scene) > scene::kMaxSceneDepth) {
       imported = false;
       reply.text = request.path + ": nodes nested deeper than " +
-                   std::to_string(minihost::kMaxSceneDepth) + " levels";
+                   std::to_string(scene::kMaxSceneDepth) + " levels";
     }
     if (imported) {
-      reply.text = minihost::EncodeSceneWire(scene);
-      reply.status = minihost::ReadStatus::kImported;
+      reply.text = modelimport::EncodeSceneWire(scene);
+      reply.status = modelimport::ReadStatus::kImported;
     }
   } catch (const std::bad_alloc&) {
     outOfMemory = true;
@@ -123,7 +123,7 @@ minihost::ReadReply Read(const minihost::ReadRequest& request, minihost::Scene& 
   }
   // Also where the reader caught the failed allocation itself and gave up.
   if (outOfMemory) {
-    reply.status = minihost::ReadStatus::kOutOfMemory;
+    reply.status = modelimport::ReadStatus::kOutOfMemory;
     reply.text.clear();
     reply.warnings.clear();
   }
@@ -142,15 +142,15 @@ void* Serve(void* argument) {
   // A scene is dropped as the next request comes, the last one with the process: the caller
   // waits for the reader to end, and freeing a large scene node by node would hold it up.
   // Reachable to the end, so that a leak check counts none of it.
-  static minihost::Scene* scene = nullptr;
+  static scene::Scene* scene = nullptr;
   while (ReadMessage(stream, payload)) {
-    minihost::ReadRequest request;
-    if (!minihost::DecodeRequest(payload, request)) break;
+    modelimport::ReadRequest request;
+    if (!modelimport::DecodeRequest(payload, request)) break;
     delete scene;
-    scene = new minihost::Scene;
-    const minihost::ReadReply reply = Read(request, *scene);
-    if (!WriteMessage(minihost::EncodeReply(reply))) break;
-    if (reply.status == minihost::ReadStatus::kOutOfMemory) {
+    scene = new scene::Scene;
+    const modelimport::ReadReply reply = Read(request, *scene);
+    if (!WriteMessage(modelimport::EncodeReply(reply))) break;
+    if (reply.status == modelimport::ReadStatus::kOutOfMemory) {
       serving.exit = kOutOfMemory;
       return nullptr;
     }

@@ -5,7 +5,7 @@
 #include "assimp_affine.h"
 #include "assimp_text.h"
 
-namespace minihost {
+namespace modelimport {
 
 ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits) {
   if (ReadBy(scene, "glTF")) return {1000, false, ""};
@@ -30,4 +30,4 @@ ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits) {
   return {MillimetresPer(fileUnits), false, "", true};
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -9,7 +9,7 @@
 
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 // How many millimetres one of the model's own units is: what its format says (glTF is in
 // metres, FBX says so in its scene, the Collada reader has already scaled to metres), else
@@ -28,4 +28,4 @@ struct ModelUnit {
 
 ModelUnit UnitOf(const aiScene& scene, LengthUnit fileUnits);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace minihost {
+namespace modelimport {
 
 // Names as the import matches a property to an attribute: ASCII letters without case.
 inline bool SameNoCase(std::string_view a, std::string_view b) {
@@ -14,4 +14,4 @@ inline bool SameNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -11,7 +11,7 @@
 
 #include "assimp_text.h"
 
-namespace minihost {
+namespace modelimport {
 
 // The names that one of Assimp 5.2's readers makes up for nodes and meshes that its file
 // leaves unnamed; '#' stands for a number as the readers write their counters and indices
@@ -170,4 +170,4 @@ std::string NodeNames::MeshName(const aiNode& node) const {
   return MadeUp(name, madeUp_->meshes) ? std::string() : std::string(name);
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -8,7 +8,7 @@
 struct aiNode;
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 struct MadeUpNames;
 
@@ -42,4 +42,4 @@ class NodeNames {
   const MadeUpNames* madeUp_;  // this model's reader's, or null where it makes up none
 };
 
-}  // namespace minihost
+}  // namespace modelimport

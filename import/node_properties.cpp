@@ -15,7 +15,7 @@
 #include "attrib/attrib_store.h"
 #include "scene/host_text.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -267,11 +267,11 @@ bool NodePropertyTexts::Wanted() const {
   return !lookups_.attributes.empty() || options_.listProperties;
 }
 
-void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
+void NodePropertyTexts::Fill(const aiNode& from, scene::SceneNode& node) {
   const std::vector<NodeProperty> properties = NodeProperties(scene_, from, material_);
   geometry_.Measure(from);
   if (!geometry_.Unmeasured().empty() && ++unmeasured_ <= kShown)
-    unmeasuredLines_.push_back(path_ + ": node \"" + HostTextToUtf8(node.Name()) +
+    unmeasuredLines_.push_back(path_ + ": node \"" + scene::HostTextToUtf8(node.Name()) +
                                "\": no sizes: " + std::string(geometry_.Unmeasured()));
   meshes_.Find(from);
   namedBy_.reset();
@@ -292,7 +292,7 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
   std::vector<std::string> names;
   names.reserve(properties.size());
   for (const NodeProperty& p : properties) {
-    names.push_back(HostName(p.name));
+    names.push_back(scene::HostName(p.name));
     if (p.text && seenNames_.size() < kMostPropertyNames && seenNames_.insert(names.back()).second)
       propertyNames_.push_back(names.back());
   }
@@ -304,8 +304,8 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
     // The file's own property first, then what the geometry measures (plain ASCII), then
     // what the meshes give.
     std::optional<std::string> found =
-        i < properties.size() ? HostName(*properties[i].text) : geometry_.Text(a);
-    if (!found && (found = meshes_.Text(a))) found = HostName(*found);
+        i < properties.size() ? scene::HostName(*properties[i].text) : geometry_.Text(a);
+    if (!found && (found = meshes_.Text(a))) found = scene::HostName(*found);
     if (!found) continue;
     // The last lookup, past the attributes, is the name's, which is never cut.
     if (a == options_.attributes.size()) {
@@ -315,8 +315,9 @@ void NodePropertyTexts::Fill(const aiNode& from, SceneNode& node) {
     if (found->size() > kAttribTextChars) {
       found->resize(kAttribTextChars);
       if (++cut_ <= kShown)
-        cutLines_.push_back(path_ + ": node \"" + HostTextToUtf8(node.Name()) + "\": property \"" +
-                            HostTextToUtf8(i < names.size() ? names[i] : def.name) +
+        cutLines_.push_back(path_ + ": node \"" + scene::HostTextToUtf8(node.Name()) +
+                            "\": property \"" +
+                            scene::HostTextToUtf8(i < names.size() ? names[i] : def.name) +
                             "\": text cut to " + std::to_string(kAttribTextChars) + " characters");
     }
     texts_.emplace_back(def.id, std::move(*found));
@@ -345,4 +346,4 @@ std::vector<std::string> NodePropertyTexts::Warnings() const {
   return lines;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

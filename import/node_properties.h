@@ -20,7 +20,7 @@
 struct aiNode;
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 // What the attribute editor's Data field holds; a longer text is cut to this.
 constexpr std::size_t kAttribTextChars = 131;
@@ -53,7 +53,7 @@ class NodePropertyTexts {
 
   // Whether the options ask for anything at all.
   bool Wanted() const;
-  void Fill(const aiNode& from, SceneNode& node);
+  void Fill(const aiNode& from, scene::SceneNode& node);
   // The host's text of the last filled node's property that `options.nameBy` names; none
   // where it has no such property or an empty one.
   const std::optional<std::string>& NamedBy() const { return namedBy_; }
@@ -89,4 +89,4 @@ class NodePropertyTexts {
   std::size_t unmeasured_ = 0;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -14,7 +14,7 @@
 
 #include "largest_triangles.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -138,7 +138,7 @@ std::vector<Triangle> Simplified(const aiMesh& mesh, const std::vector<Corners>&
   }
 }
 
-void AddChunk(SceneNode& node, std::uint32_t subId, const std::string& bytes) {
+void AddChunk(scene::SceneNode& node, std::uint32_t subId, const std::string& bytes) {
   void* data = HostMalloc(bytes.size());
   std::memcpy(data, bytes.data(), bytes.size());
   node.AddAppDataChunk(kShapeClassId, kShapeSuperClassId, subId,
@@ -181,7 +181,7 @@ const aiMatrix4x4& NodeShapes::World(const aiNode& node) {
   return world_.at(&node);
 }
 
-void NodeShapes::Fill(const aiNode& from, SceneNode& node) {
+void NodeShapes::Fill(const aiNode& from, scene::SceneNode& node) {
   if (from.mNumMeshes == 0 || from.mMeshes == nullptr || scene_.mMeshes == nullptr) return;
   const aiMatrix4x4& world = World(from);
   if (!Finite(world)) return;
@@ -203,4 +203,4 @@ void NodeShapes::Fill(const aiNode& from, SceneNode& node) {
   if (!first.empty()) AddChunk(node, kMeshSubId, EncodeMeshes(first));
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -16,7 +16,7 @@ struct aiMesh;
 struct aiNode;
 struct aiScene;
 
-namespace minihost {
+namespace modelimport {
 
 // The mesh's triangles, at most `most`, the largest first: faces of more corners as fans of
 // triangles; points, lines, faces with a corner that is missing or not finite and faces
@@ -30,7 +30,7 @@ class NodeShapes {
 
   // Gives a node that shows meshes its placement chunk and, in a mesh chunk, those of its
   // meshes that no node filled before it shows.
-  void Fill(const aiNode& from, SceneNode& node);
+  void Fill(const aiNode& from, scene::SceneNode& node);
 
  private:
   // The node's transform in the whole scene, its parents' included also where the mapping
@@ -42,4 +42,4 @@ class NodeShapes {
   std::vector<bool> sent_;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

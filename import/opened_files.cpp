@@ -1,6 +1,6 @@
 #include "opened_files.h"
 
-namespace minihost {
+namespace modelimport {
 
 Assimp::IOStream* OpenedFilesIO::Open(const char* file, const char* mode) {
   Assimp::IOStream* stream = Assimp::DefaultIOSystem::Open(file, mode);
@@ -9,4 +9,4 @@ Assimp::IOStream* OpenedFilesIO::Open(const char* file, const char* mode) {
   return stream;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

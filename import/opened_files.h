@@ -11,7 +11,7 @@
 
 #include "model_import.h"
 
-namespace minihost {
+namespace modelimport {
 
 // The library's own file access, telling `opened` of each file that it opens, once each.
 class OpenedFilesIO : public Assimp::DefaultIOSystem {
@@ -24,4 +24,4 @@ class OpenedFilesIO : public Assimp::DefaultIOSystem {
   std::set<std::string> told_;
 };
 
-}  // namespace minihost
+}  // namespace modelimport

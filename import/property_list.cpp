@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::vector<NodeProperty> ListedProperties(INode& node) {
   return properties;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

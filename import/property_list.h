@@ -10,7 +10,7 @@
 
 #include "host/scene.h"
 
-namespace minihost {
+namespace modelimport {
 
 // The key of the listing chunk: MiniHost's class id, sub id 0.
 constexpr Class_ID kPropertyListClassId(0x6d696e69, 0x70726f70);
@@ -40,4 +40,4 @@ std::vector<NodeProperty> ListedProperties(INode& node);
 
 const char* SourceName(PropertySource source);
 
-}  // namespace minihost
+}  // namespace modelimport

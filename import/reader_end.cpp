@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string ReaderEndReason(const ReaderEnd& end, const ImportLimits& limits) {
   return "the reader stopped without an answer (exit code " + std::to_string(end.exitCode) + ")";
 }
 
-}  // namespace minihost
+}  // namespace modelimport

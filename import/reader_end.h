@@ -6,7 +6,7 @@
 
 #include "model_import.h"
 
-namespace minihost {
+namespace modelimport {
 
 struct ReaderEnd {
   bool timedOut = false;    // killed for the time limit
@@ -23,4 +23,4 @@ std::string ReaderEndReason(const ReaderEnd& end, const ImportLimits& limits);
 // The reason for a reader that ran out of memory.
 std::string OutOfMemoryReason(const ImportLimits& limits);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -196,4 +196,4 @@ FrameState TakeFrame(std::string& stream, std::string& payload) {
   return state;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -9,7 +9,7 @@
 
 #include "model_import.h"
 
-namespace minihost {
+namespace modelimport {
 
 // One model to read. The limits are the reader process's own and do not travel.
 struct ReadRequest {
@@ -47,4 +47,4 @@ enum class FrameState { kComplete, kIncomplete, kBroken };
 // while its bytes have not all arrived, kBroken when `stream` starts with no message.
 FrameState TakeFrame(std::string& stream, std::string& payload);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -56,7 +56,7 @@ class Cursor {
 
 constexpr std::uint64_t kReservedChunks = 64;
 
-bool DecodeChunk(Cursor& in, SceneNode& node) {
+bool DecodeChunk(Cursor& in, scene::SceneNode& node) {
   std::uint64_t a, b, superClass, sub;
   const char* data;
   std::size_t size;
@@ -77,15 +77,15 @@ bool DecodeChunk(Cursor& in, SceneNode& node) {
 
 }  // namespace
 
-std::string EncodeSceneWire(const Scene& scene) {
+std::string EncodeSceneWire(const scene::Scene& scene) {
   std::string out;
-  scene.ForEach([&](SceneNode& node, int depth) {
+  scene.ForEach([&](scene::SceneNode& node, int depth) {
     PutNumber(out, static_cast<std::uint64_t>(depth));
     out += static_cast<char>((node.GroupHead() ? kGroupHead : 0) |
                              (node.GroupOpen() ? kGroupOpen : 0));
     PutBytes(out, node.Name().data(), node.Name().size());
     PutNumber(out, node.Chunks().size());
-    for (const OwnedChunk& c : node.Chunks()) {
+    for (const scene::OwnedChunk& c : node.Chunks()) {
       PutNumber(out, c.chunk.classID.PartA());
       PutNumber(out, c.chunk.classID.PartB());
       PutNumber(out, c.chunk.superClassID);
@@ -96,10 +96,10 @@ std::string EncodeSceneWire(const Scene& scene) {
   return out;
 }
 
-bool DecodeSceneWire(const std::string& bytes, Scene& scene) {
-  Scene decoded = scene.Successor();
+bool DecodeSceneWire(const std::string& bytes, scene::Scene& scene) {
+  scene::Scene decoded = scene.Successor();
   // The last node of each depth so far: the parents of the next.
-  std::vector<SceneNode*> path;
+  std::vector<scene::SceneNode*> path;
   for (Cursor in(bytes); !in.AtEnd();) {
     std::uint64_t depth, chunks;
     unsigned char flags;
@@ -109,7 +109,7 @@ bool DecodeSceneWire(const std::string& bytes, Scene& scene) {
         !in.Number(chunks, bytes.size()))
       return false;
     path.resize(static_cast<std::size_t>(depth));
-    SceneNode* node =
+    scene::SceneNode* node =
         decoded.AddNode(std::string(name, nameSize), path.empty() ? nullptr : path.back());
     node->SetGroupHead((flags & kGroupHead) != 0);
     node->SetGroupOpen((flags & kGroupOpen) != 0);
@@ -123,4 +123,4 @@ bool DecodeSceneWire(const std::string& bytes, Scene& scene) {
   return true;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -8,11 +8,11 @@
 
 #include "scene/scene.h"
 
-namespace minihost {
+namespace modelimport {
 
-std::string EncodeSceneWire(const Scene& scene);
+std::string EncodeSceneWire(const scene::Scene& scene);
 // Replaces `scene` with the nodes of `bytes`, its handles continuing after the old ones;
 // false, with `scene` unchanged, when the bytes are no such scene.
-bool DecodeSceneWire(const std::string& bytes, Scene& scene);
+bool DecodeSceneWire(const std::string& bytes, scene::Scene& scene);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -145,4 +145,4 @@ bool DecodePlacement(std::string_view bytes, Placement& placement) {
   return true;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -15,7 +15,7 @@
 
 #include "host/scene.h"
 
-namespace minihost {
+namespace modelimport {
 
 // The key of the shape chunks: MiniHost's class id, one sub id for each kind.
 constexpr Class_ID kShapeClassId(0x6d696e69, 0x73686170);
@@ -53,4 +53,4 @@ std::string EncodePlacement(const Placement& placement);
 // False when `bytes` is no such placement or its transform is not finite.
 bool DecodePlacement(std::string_view bytes, Placement& placement);
 
-}  // namespace minihost
+}  // namespace modelimport

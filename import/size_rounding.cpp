@@ -11,7 +11,7 @@
 #include "measure_text.h"
 #include "no_case.h"
 
-namespace minihost {
+namespace modelimport {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::optional<std::string> RoundedText(double value, const SizeRounding& roundin
   return whole == 0 ? fraction : std::to_string(whole) + ' ' + fraction;
 }
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -9,7 +9,7 @@
 
 #include "import/length_units.h"
 
-namespace minihost {
+namespace modelimport {
 
 struct SizeRounding {
   std::string step;        // as given, "0.5" or "1/16"; empty: no step
@@ -43,4 +43,4 @@ std::optional<std::string> RoundedText(double value, const SizeRounding& roundin
 // other name. Compared without case.
 int SizeDimension(std::string_view name);
 
-}  // namespace minihost
+}  // namespace modelimport

@@ -4,7 +4,7 @@
 
 #include "census/census_table.h"
 
-namespace minihost {
+namespace naming {
 
 namespace {
 
@@ -48,11 +48,11 @@ std::string LooseName(std::string_view name) {
   return std::string(prefix);
 }
 
-void LoosenNames(Scene& scene) {
-  scene.ForEach([](SceneNode& node, int) {
+void LoosenNames(scene::Scene& scene) {
+  scene.ForEach([](scene::SceneNode& node, int) {
     std::string loose = LooseName(node.Name());
     if (loose != node.Name()) node.SetName(std::move(loose));
   });
 }
 
-}  // namespace minihost
+}  // namespace naming

@@ -10,7 +10,7 @@
 
 #include "scene/scene.h"
 
-namespace minihost {
+namespace naming {
 
 // The name with its copy numbers' separators dropped, so that the module's base name of the
 // result is the name without its copy numbers and trailing digits: "Bone.001" gives
@@ -21,6 +21,6 @@ namespace minihost {
 std::string LooseName(std::string_view name);
 
 // Renames every node of the scene to its LooseName.
-void LoosenNames(Scene& scene);
+void LoosenNames(scene::Scene& scene);
 
-}  // namespace minihost
+}  // namespace naming

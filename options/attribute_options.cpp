@@ -6,7 +6,7 @@
 #include "attributes/attrib_text.h"
 #include "platform/exit_codes.h"
 
-namespace minihost {
+namespace options {
 
 void AddAttributeOptions(CLI::App& command, const AttributeOptions& options) {
   CLI::Option* attributes =
@@ -24,20 +24,20 @@ void AddLooseNamesOption(CLI::App& command, bool& looseNames, const std::string&
 int LoadAttributeTable(const char* program, const std::string& attributes,
                        const std::string& columns, AttribTable& table) {
   std::string error;
-  if (!columns.empty() && !ColumnsTable(columns, table, error)) {
+  if (!columns.empty() && !attributes::ColumnsTable(columns, table, error)) {
     std::fprintf(stderr, "%s: %s\nRun with --help for more information.\n", program, error.c_str());
-    return kExitBadArguments;
+    return platform::kExitBadArguments;
   }
   if (!attributes.empty()) {
     std::vector<std::string> notes;
-    const bool read = ReadCheckedAttribFile(attributes, table, notes, error);
+    const bool read = attributes::ReadCheckedAttribFile(attributes, table, notes, error);
     for (const std::string& note : notes) std::fprintf(stderr, "%s: %s\n", program, note.c_str());
     if (!read) {
       std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-      return kExitUnreadable;
+      return platform::kExitUnreadable;
     }
   }
   return -1;
 }
 
-}  // namespace minihost
+}  // namespace options

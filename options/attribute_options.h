@@ -10,7 +10,7 @@
 
 #include "attrib/attrib_table.h"
 
-namespace minihost {
+namespace options {
 
 // What the attribute options fill, and each option's help in the program's own words.
 struct AttributeOptions {
@@ -34,4 +34,4 @@ void AddLooseNamesOption(CLI::App& command, bool& looseNames, const std::string&
 int LoadAttributeTable(const char* program, const std::string& attributes,
                        const std::string& columns, AttribTable& table);
 
-}  // namespace minihost
+}  // namespace options

@@ -8,7 +8,7 @@
 
 #include "scene/host_text.h"
 
-namespace minihost {
+namespace options {
 
 CLI::Validator WholeNumber(std::uint64_t least, std::uint64_t most) {
   return CLI::Validator(
@@ -36,13 +36,13 @@ void AddNameByOption(CLI::App& command, std::string& nameBy) {
           [](std::string& name) {
             if (name.empty()) return std::string("a property's name, not empty");
             // Compared with the properties' names as the host's text, as attributes are.
-            name = HostName(name);
+            name = scene::HostName(name);
             return std::string();
           },
           ""));
 }
 
-void AddReadingOptions(CLI::App& command, ImportLimits& limits) {
+void AddReadingOptions(CLI::App& command, modelimport::ImportLimits& limits) {
   command
       .add_option(
           "--time-limit", limits.seconds,
@@ -57,12 +57,15 @@ void AddReadingOptions(CLI::App& command, ImportLimits& limits) {
       ->type_name("MB");
 }
 
-void AddUnitOptions(CLI::App& command, LengthUnit& units, LengthUnit& fileUnits) {
-  const std::vector<std::string> names(std::begin(kLengthUnitNames), std::end(kLengthUnitNames));
-  const auto unitOption = [&](const char* name, LengthUnit& unit, const char* help) {
+void AddUnitOptions(CLI::App& command, modelimport::LengthUnit& units,
+                    modelimport::LengthUnit& fileUnits) {
+  const std::vector<std::string> names(std::begin(modelimport::kLengthUnitNames),
+                                       std::end(modelimport::kLengthUnitNames));
+  const auto unitOption = [&](const char* name, modelimport::LengthUnit& unit, const char* help) {
     command
         .add_option_function<std::string>(
-            name, [&unit](const std::string& text) { LengthUnitByName(text, unit); }, help)
+            name, [&unit](const std::string& text) { modelimport::LengthUnitByName(text, unit); },
+            help)
         ->check(CLI::IsMember(names).description(""))
         ->type_name("mm|cm|m|in|ft");
   };
@@ -74,4 +77,4 @@ void AddUnitOptions(CLI::App& command, LengthUnit& units, LengthUnit& fileUnits)
              "3DS, ... (default mm)");
 }
 
-}  // namespace minihost
+}  // namespace options

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace minihost {
+namespace platform {
 
 std::string FileError(const std::string& path, int error) {
   if (error == ENOENT) return "does not exist";
@@ -15,4 +15,4 @@ std::string FileError(const std::string& path, int error) {
   return std::strerror(error);
 }
 
-}  // namespace minihost
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace minihost {
+namespace platform {
 
 // A file that the output must not replace, with what it is to the user.
 struct KeptFile {
@@ -30,4 +30,4 @@ std::string RefusedTarget(const std::string& target, const std::vector<KeptFile>
 // written to.
 bool WriteOutput(const std::string& target, const std::string& bytes, std::string& error);
 
-}  // namespace minihost
+}  // namespace platform

@@ -14,7 +14,7 @@
 #include "signal_end.h"
 #include "write_all.h"
 
-namespace minihost {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -150,4 +150,4 @@ bool WriteOutput(const std::string& target, const std::string& bytes, std::strin
   return true;
 }
 
-}  // namespace minihost
+}  // namespace platform

@@ -9,7 +9,7 @@
 
 #include "file_error.h"
 
-namespace minihost {
+namespace platform {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
   return true;
 }
 
-}  // namespace minihost
+}  // namespace platform

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-namespace minihost {
+namespace platform {
 
 // Why `path` is refused before it is opened, "PATH: is a FIFO, not a file", or empty: a FIFO
 // or a device would hold its reader until something wrote to it, or for ever; a link to
@@ -18,4 +18,4 @@ std::string NotAFile(const std::string& path);
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error,
                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
-}  // namespace minihost
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace minihost {
+namespace platform {
 
 // Replaces the file `path` with `bytes` so that no failure can cost the old file: the
 // bytes go to a new file beside it, created exclusively under an unpredictable name (a
@@ -22,4 +22,4 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::str
 // unpredictable name for a temporary file in the folder of `path`.
 std::string TemporaryNameBeside(const std::string& path);
 
-}  // namespace minihost
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include "signal_end.h"
 #include "write_all.h"
 
-namespace minihost {
+namespace platform {
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -106,4 +106,4 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::str
   return true;
 }
 
-}  // namespace minihost
+}  // namespace platform

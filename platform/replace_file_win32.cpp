@@ -2,7 +2,7 @@
 
 #include "census/replace_file.h"
 
-namespace minihost {
+namespace platform {
 
 // The module's own replacement, which the census dialog's file goes through too, with the
 // bytes written as they are.
@@ -14,4 +14,4 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes, std::str
   return ::ReplaceFileWith(path.c_str(), write, {false, &why, replaced});
 }
 
-}  // namespace minihost
+}  // namespace platform

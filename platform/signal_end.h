@@ -8,7 +8,7 @@
 #include <functional>
 #include <list>
 
-namespace minihost {
+namespace platform {
 
 // From now on SIGINT, SIGTERM and SIGHUP end the process through the armed cleanups, on a
 // thread of their own. A signal that the process was started with ignored (nohup, a
@@ -51,4 +51,4 @@ void WorkDone();
 // a signal there never reaches this process's cleanups.
 void DefaultSignalsInChild();
 
-}  // namespace minihost
+}  // namespace platform

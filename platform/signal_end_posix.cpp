@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace minihost {
+namespace platform {
 
 namespace {
 
@@ -124,4 +124,4 @@ void DefaultSignalsInChild() {
   }
 }
 
-}  // namespace minihost
+}  // namespace platform

@@ -3,7 +3,7 @@
 
 #include "replace_file.h"
 
-namespace minihost {
+namespace platform {
 
 std::string TemporaryNameBeside(const std::string& path) {
   const std::size_t end = path.rfind('/');
@@ -16,4 +16,4 @@ std::string TemporaryNameBeside(const std::string& path) {
   return folder + name;
 }
 
-}  // namespace minihost
+}  // namespace platform

@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace minihost {
+namespace platform {
 
 // Writes all of `bytes` to `fd`, going on after partial and interrupted writes; false on
 // an error, with errno telling which.
 bool WriteAll(int fd, const std::string& bytes);
 
-}  // namespace minihost
+}  // namespace platform

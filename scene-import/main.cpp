@@ -40,7 +40,7 @@ struct Arguments {
   std::string attributes;
   std::string columns;
   bool looseNames = false;
-  minihost::ImportOptions options;
+  modelimport::ImportOptions options;
 };
 
 // Returns -1 when the import is to run, else the exit code after the help (stdout) or the
@@ -60,22 +60,22 @@ int Parse(int argc, char** argv, Arguments& a) {
   app.add_flag(
       "--no-groups", [&a](std::int64_t) { a.options.groups = false; },
       "empties with children as ordinary nodes, not closed groups");
-  minihost::AddAttributeOptions(app, {a.attributes, a.columns,
-                                      "an attribute file (a line \"ID NAME\" per attribute): each "
-                                      "node gets its properties of those names as attribute texts",
-                                      "attributes numbered 1, 2, ... instead of a file"});
-  minihost::AddLooseNamesOption(
+  options::AddAttributeOptions(app, {a.attributes, a.columns,
+                                     "an attribute file (a line \"ID NAME\" per attribute): each "
+                                     "node gets its properties of those names as attribute texts",
+                                     "attributes numbered 1, 2, ... instead of a file"});
+  options::AddLooseNamesOption(
       app, a.looseNames,
       "names without their copy numbers' separators: Bone.001, Screw_002, Leg-2, Leg 2, "
       "Nut (3), Part#4 become Bone001, Screw002, Leg2, Leg2, Nut3, Part4, which the "
       "module counts as Bone, Screw, Leg, Nut, Part");
-  minihost::AddNameByOption(app, a.options.nameBy);
-  minihost::AddReadingOptions(app, a.options.limits);
-  minihost::AddUnitOptions(app, a.options.units, a.options.fileUnits);
+  options::AddNameByOption(app, a.options.nameBy);
+  options::AddReadingOptions(app, a.options.limits);
+  options::AddUnitOptions(app, a.options.units, a.options.fileUnits);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? minihost::kExitDone : minihost::kExitBadArguments;
+    return app.exit(e) == 0 ? platform::kExitDone : platform::kExitBadArguments;
   }
   if (a.output.empty())
     a.output = std::filesystem::path(a.model).filename().replace_extension(".json").string();
@@ -85,7 +85,7 @@ int Parse(int argc, char** argv, Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  minihost::EndOnSignals();
+  platform::EndOnSignals();
   // The model reader is waited for: a SIGCHLD that the starter left ignored would have it
   // reaped unseen, its end unknown.
   std::signal(SIGCHLD, SIG_DFL);
@@ -95,38 +95,38 @@ int main(int argc, char** argv) {
   // Empty for stdout. Refused before any work: a target that is the model or the attribute
   // file, a folder, a descriptor not open for writing.
   const std::string target = a.output == "-" ? "" : a.output;
-  std::vector<minihost::KeptFile> kept{{a.model, "the model"}};
+  std::vector<platform::KeptFile> kept{{a.model, "the model"}};
   if (!a.attributes.empty()) kept.push_back({a.attributes, "the attribute file"});
-  if (const std::string refused = minihost::RefusedTarget(target, kept); !refused.empty()) {
+  if (const std::string refused = platform::RefusedTarget(target, kept); !refused.empty()) {
     std::fprintf(stderr, "scene-import: %s\n", refused.c_str());
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   }
-  if (const int code = minihost::LoadAttributeTable("scene-import", a.attributes, a.columns,
-                                                    a.options.attributes);
+  if (const int code = options::LoadAttributeTable("scene-import", a.attributes, a.columns,
+                                                   a.options.attributes);
       code >= 0)
     return code;
   std::string error;
-  minihost::Scene scene;
+  scene::Scene scene;
   std::vector<std::string> warnings, opened;
-  if (!minihost::ImportModel(a.model, a.options, scene, error, &warnings, nullptr, &opened)) {
+  if (!modelimport::ImportModel(a.model, a.options, scene, error, &warnings, nullptr, &opened)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());
-    return minihost::kExitUnreadable;
+    return platform::kExitUnreadable;
   }
   for (const std::string& warning : warnings)
     std::fprintf(stderr, "scene-import: %s\n", warning.c_str());
   // Nor any file that the model is made of, known once it is read.
   kept.clear();
   for (const std::string& file : opened) kept.push_back({file, "part of the model"});
-  if (const std::string refused = minihost::RefusedTarget(target, kept); !refused.empty()) {
+  if (const std::string refused = platform::RefusedTarget(target, kept); !refused.empty()) {
     std::fprintf(stderr, "scene-import: %s\n", refused.c_str());
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   }
-  if (a.looseNames) minihost::LoosenNames(scene);
+  if (a.looseNames) naming::LoosenNames(scene);
   // Through the process's own descriptor where the target names one (/dev/stdout), so that
   // neither the file behind it nor the link is replaced.
-  if (!minihost::WriteOutput(target, minihost::SerializeScene(scene), error)) {
+  if (!platform::WriteOutput(target, scene::SerializeScene(scene), error)) {
     std::fprintf(stderr, "scene-import: %s\n", error.c_str());
-    return minihost::kExitFailedCommand;
+    return platform::kExitFailedCommand;
   }
-  return minihost::kExitDone;
+  return platform::kExitDone;
 }

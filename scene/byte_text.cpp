@@ -1,6 +1,6 @@
 #include "byte_text.h"
 
-namespace minihost {
+namespace scene {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::size_t HexToBytes(const std::string& hex, std::string& bytes) {
   return std::string::npos;
 }
 
-}  // namespace minihost
+}  // namespace scene

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace minihost {
+namespace scene {
 
 // Each byte as the character of the same value (U+0000..U+00FF), encoded as UTF-8.
 std::string BytesToUtf8(const std::string& bytes);
@@ -22,4 +22,4 @@ std::string BytesToHex(const std::string& bytes);
 // digit, or the length when the number of digits is odd.
 std::size_t HexToBytes(const std::string& hex, std::string& bytes);
 
-}  // namespace minihost
+}  // namespace scene

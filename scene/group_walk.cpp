@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace minihost {
+namespace scene {
 
 void ForEachBelow(INode* top, const std::function<bool(INode* node, int level)>& visit) {
   std::vector<std::pair<INode*, int>> open{{top, 0}};
@@ -18,4 +18,4 @@ void ForEachBelow(INode* top, const std::function<bool(INode* node, int level)>&
   }
 }
 
-}  // namespace minihost
+}  // namespace scene

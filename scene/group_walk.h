@@ -7,7 +7,7 @@
 
 #include "host/scene.h"
 
-namespace minihost {
+namespace scene {
 
 // Calls `visit` for each child of `top` (level 1) and, where `visit` returns true for a
 // node, for each of that node's children one level down, depth first and in order; a null
@@ -16,4 +16,4 @@ namespace minihost {
 // of children is asked again at every step.
 void ForEachBelow(INode* top, const std::function<bool(INode* node, int level)>& visit);
 
-}  // namespace minihost
+}  // namespace scene

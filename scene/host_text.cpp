@@ -4,7 +4,7 @@
 
 #include "byte_text.h"
 
-namespace minihost {
+namespace scene {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::string UnnamedObjectName(int n) {
   return name;
 }
 
-}  // namespace minihost
+}  // namespace scene

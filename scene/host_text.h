@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace minihost {
+namespace scene {
 
 // The file's UTF-8 name as the host's 8-bit text. A name whose characters all fit Latin-1
 // becomes Latin-1, each character its byte; a name with a character beyond it keeps its
@@ -27,4 +27,4 @@ bool IsUtf8(std::string_view text);
 // "Object100".
 std::string UnnamedObjectName(int n);
 
-}  // namespace minihost
+}  // namespace scene

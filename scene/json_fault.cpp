@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace minihost {
+namespace scene {
 
 std::string JsonFaultAt(const std::string& text, std::size_t offset, const std::string& what) {
   offset = std::min(offset, text.size());
@@ -32,4 +32,4 @@ std::string JsonSyntaxMessage(const std::string& message) {
   return what;
 }
 
-}  // namespace minihost
+}  // namespace scene

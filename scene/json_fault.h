@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace minihost {
+namespace scene {
 
 // A fault at the character at `offset` of `text`, as "line:column: what", both counted
 // from 1.
@@ -17,4 +17,4 @@ std::string JsonFaultAt(const std::string& text, std::size_t offset, const std::
 // "number out of range".
 std::string JsonSyntaxMessage(const std::string& message);
 
-}  // namespace minihost
+}  // namespace scene

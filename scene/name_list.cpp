@@ -4,7 +4,7 @@
 
 #include "selection_rules.h"
 
-namespace minihost {
+namespace scene {
 
 std::vector<NameListEntry> BuildNameList(const Scene& scene) {
   std::vector<NameListEntry> out;
@@ -50,4 +50,4 @@ std::vector<SceneNode*> PickedSelection(const std::vector<NameListEntry>& entrie
   return out;
 }
 
-}  // namespace minihost
+}  // namespace scene

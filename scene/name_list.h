@@ -8,7 +8,7 @@
 
 #include "scene/scene.h"
 
-namespace minihost {
+namespace scene {
 
 struct NameListEntry {
   SceneNode* node;
@@ -29,4 +29,4 @@ std::string NameFromListText(const std::string& text, bool head);
 std::vector<SceneNode*> PickedSelection(const std::vector<NameListEntry>& entries,
                                         const std::vector<int>& picked);
 
-}  // namespace minihost
+}  // namespace scene

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-namespace minihost {
+namespace scene {
 
 Scene Scene::Successor() const {
   Scene next;
@@ -157,4 +157,4 @@ void Scene::SetSelection(const std::vector<SceneNode*>& nodes) {
     if (n != nullptr && selected_.insert(n).second) selection_.push_back(n);
 }
 
-}  // namespace minihost
+}  // namespace scene

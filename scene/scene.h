@@ -9,7 +9,7 @@
 
 #include "scene_node.h"
 
-namespace minihost {
+namespace scene {
 
 // The scene: top-level nodes in scene order, handles that are never reused, and the
 // selection as an ordered list without duplicates.
@@ -69,4 +69,4 @@ class Scene {
   NodeHandle nextHandle_ = 1;
 };
 
-}  // namespace minihost
+}  // namespace scene

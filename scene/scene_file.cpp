@@ -12,7 +12,7 @@
 #include "byte_text.h"
 #include "json_fault.h"
 
-namespace minihost {
+namespace scene {
 
 namespace {
 
@@ -394,4 +394,4 @@ bool ParseScene(const std::string& text, const std::string& fileNameForMessages,
   }
 }
 
-}  // namespace minihost
+}  // namespace scene

@@ -8,7 +8,7 @@
 
 #include "scene.h"
 
-namespace minihost {
+namespace scene {
 
 // Nodes nested deeper than this are refused, so that no file can exhaust the stack of
 // the code that walks a scene recursively.
@@ -28,4 +28,4 @@ bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& err
 // deeper than kMaxSceneDepth.
 std::string SerializeScene(const Scene& scene);
 
-}  // namespace minihost
+}  // namespace scene

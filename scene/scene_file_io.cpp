@@ -5,11 +5,11 @@
 #include "platform/replace_file.h"
 #include "scene_file.h"
 
-namespace minihost {
+namespace scene {
 
 bool LoadSceneFile(const std::string& path, Scene& scene, std::string& error) {
   std::string text;
-  return ReadWholeFile(path, text, error) && ParseScene(text, path, scene, error);
+  return platform::ReadWholeFile(path, text, error) && ParseScene(text, path, scene, error);
 }
 
 bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& error) {
@@ -21,11 +21,11 @@ bool SaveSceneFile(const std::string& path, const Scene& scene, std::string& err
     return false;
   }
   std::string why;
-  if (!ReplaceFileWith(path, SerializeScene(scene), why)) {
+  if (!platform::ReplaceFileWith(path, SerializeScene(scene), why)) {
     error = path + ": not saved: " + why;
     return false;
   }
   return true;
 }
 
-}  // namespace minihost
+}  // namespace scene

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace minihost {
+namespace scene {
 
 namespace {
 
@@ -80,4 +80,4 @@ void SceneNode::AddAppDataChunk(Class_ID cid, SClass_ID sid, std::uint32_t sbid,
   }
 }
 
-}  // namespace minihost
+}  // namespace scene

@@ -8,7 +8,7 @@
 
 #include "host/scene.h"
 
-namespace minihost {
+namespace scene {
 
 // A chunk's data block, freed with HostFree.
 struct ChunkData {
@@ -90,4 +90,4 @@ class SceneNode final : public INode {
   std::unique_ptr<std::unordered_map<ChunkKey, std::size_t, ChunkKeyHash>> chunkIndex_;
 };
 
-}  // namespace minihost
+}  // namespace scene

@@ -7,7 +7,7 @@
 #include "byte_text.h"
 #include "scene_file.h"
 
-namespace minihost {
+namespace scene {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::string SerializeScene(const Scene& scene) {
   return out + "\n}\n";
 }
 
-}  // namespace minihost
+}  // namespace scene

@@ -4,7 +4,7 @@
 
 #include "group_walk.h"
 
-namespace minihost {
+namespace scene {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool ShownInSceneView(const SceneNode* node) {
   return node != nullptr;
 }
 
-}  // namespace minihost
+}  // namespace scene

@@ -8,7 +8,7 @@
 
 #include "scene/scene.h"
 
-namespace minihost {
+namespace scene {
 
 // The head and its members, depth-first (a member that heads a group brings its own).
 std::vector<SceneNode*> WholeGroup(SceneNode* head);
@@ -26,4 +26,4 @@ std::vector<SceneNode*> SelectionAfterClick(const std::vector<SceneNode*>& curre
 // Whether the scene view shows the node: no closed group hides it.
 bool ShownInSceneView(const SceneNode* node);
 
-}  // namespace minihost
+}  // namespace scene

@@ -57,14 +57,14 @@ void AddJobsOptions(CLI::App& command, CensusArguments& args) {
                       (args.jobs > 0 ? ", " + std::to_string(args.jobs) + " here" : "") +
                       "); no more model readers at a time than fit in --readers-memory, "
                       "the other jobs wait")
-      ->check(minihost::WholeNumber(1, 1024))
+      ->check(options::WholeNumber(1, 1024))
       ->type_name("N");
   command
       .add_option("--readers-memory", args.readersMegabytes,
                   "megabytes that the model readers may take together, at about " +
                       std::to_string(kReaderMegabytes) +
                       " MB a reader (default: the memory available)")
-      ->check(minihost::WholeNumber(1, std::uint64_t{1} << 30))
+      ->check(options::WholeNumber(1, std::uint64_t{1} << 30))
       ->type_name("MB");
 }
 
@@ -81,15 +81,16 @@ std::string ComputedColumnList() {
 void AddRoundingOptions(CLI::App& command, CensusArguments& args) {
   command
       .add_option_function<std::string>(
-          "--round", [&args](const std::string& text) { minihost::StepFault(text, args.rounding); },
+          "--round",
+          [&args](const std::string& text) { modelimport::StepFault(text, args.rounding); },
           "length, width, thickness and size rounded to the nearest multiple of STEP in "
           "--units, halves up: a decimal (0.5) or a fraction (1/16); area and volume are not "
           "rounded. Rows whose rounded texts agree may merge (--split); CSV's and the page's "
           "column heads, JSON's units and record say the step, stderr where the TSV cannot")
       ->check(CLI::Validator(
           [](std::string& text) {
-            minihost::SizeRounding rounding;
-            return minihost::StepFault(text, rounding);
+            modelimport::SizeRounding rounding;
+            return modelimport::StepFault(text, rounding);
           },
           ""))
       ->type_name("STEP");
@@ -98,14 +99,14 @@ void AddRoundingOptions(CLI::App& command, CensusArguments& args) {
                   "with --units in: length, width, thickness and size in inches as whole and "
                   "fraction, reduced (23/32, 1 3/8, 12), to the nearest 1/N, N 2, 4, 8, 16, 32, "
                   "64 or 128; area and volume stay decimals")
-      ->check(minihost::WholeNumber(2, 128))
+      ->check(options::WholeNumber(2, 128))
       ->type_name("N");
 }
 
 // What shapes a census: its columns, its rules and how its inputs are read.
 void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplode,
                         bool& noSubgroups) {
-  minihost::AddAttributeOptions(
+  options::AddAttributeOptions(
       command, {args.attributes, args.columns,
                 "the attribute file (*.att, a line \"ID NAME\" per attribute) to read; "
                 "models fill its attributes from their nodes' properties of the same names",
@@ -114,11 +115,11 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
                     ComputedColumnList() +
                     ", which the geometry gives: mesh is the name of a node's first mesh, "
                     "shape a fingerprint of its geometry)"});
-  minihost::AddLooseNamesOption(
+  options::AddLooseNamesOption(
       command, args.looseNames,
       "drop copy numbers with their separator too: Bone.001, Screw_002, "
       "Leg-2, Leg 2, Nut (3), Part#4 count as Bone, Screw, Leg, Nut, Part");
-  minihost::AddNameByOption(command, args.nameBy);
+  options::AddNameByOption(command, args.nameBy);
   command.add_flag("--no-explode", noExplode, "count groups whole, not their members");
   command.add_flag("--ignore-attributes", args.ignoreAttributes, "no attribute columns");
   command.add_flag("--no-subgroups", noSubgroups, "only the top-level rows");
@@ -127,8 +128,8 @@ void AddCountingOptions(CLI::App& command, CensusArguments& args, bool& noExplod
                    "objects merge into one row only when all their attribute texts agree; with "
                    "--flat one total per base name and texts");
   AddJobsOptions(command, args);
-  minihost::AddReadingOptions(command, args.limits);
-  minihost::AddUnitOptions(command, args.units, args.fileUnits);
+  options::AddReadingOptions(command, args.limits);
+  options::AddUnitOptions(command, args.units, args.fileUnits);
   AddRoundingOptions(command, args);
 }
 
@@ -250,8 +251,8 @@ void AddPropertiesOptions(CLI::App& properties, CensusArguments& args, std::stri
   AddOutputOption(properties, args, "the list");
   AddFormatOption(properties, format, "tsv (the default) or json", kPropertiesFormats);
   AddJobsOptions(properties, args);
-  minihost::AddReadingOptions(properties, args.limits);
-  minihost::AddUnitOptions(properties, args.units, args.fileUnits);
+  options::AddReadingOptions(properties, args.limits);
+  options::AddUnitOptions(properties, args.units, args.fileUnits);
 }
 
 CLI::App* AddCutCommand(CLI::App& app, CensusArguments& args, std::string& format) {
@@ -276,12 +277,12 @@ CLI::App* AddCutCommand(CLI::App& app, CensusArguments& args, std::string& forma
                   "text (the default: the shopping list and each layout's cuts in words), csv "
                   "(the shopping list), json (everything), or html (drawings to print)",
                   {"text", "csv", "json", "html"});
-  minihost::AddLooseNamesOption(
+  options::AddLooseNamesOption(
       *cut, args.looseNames, "drop copy numbers with their separator too, as kitroll census does");
-  minihost::AddNameByOption(*cut, args.nameBy);
+  options::AddNameByOption(*cut, args.nameBy);
   AddJobsOptions(*cut, args);
-  minihost::AddReadingOptions(*cut, args.limits);
-  minihost::AddUnitOptions(*cut, args.units, args.fileUnits);
+  options::AddReadingOptions(*cut, args.limits);
+  options::AddUnitOptions(*cut, args.units, args.fileUnits);
   return cut;
 }
 
@@ -294,7 +295,7 @@ CutFormat CutFormatNamed(const std::string& format) {
 
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "kitroll: %s\n%s\n", line.c_str(), kMoreHelp);
-  return minihost::kExitBadArguments;
+  return platform::kExitBadArguments;
 }
 
 // "census, properties and diff", with `last` before the last name.
@@ -491,7 +492,7 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   if (args.rounding.fractions != 0) {
     if (!args.rounding.step.empty())
       return Refuse("--round and --fractions both give the step: give one of them");
-    if (const std::string fault = minihost::FractionsFault(args.rounding.fractions, args.units);
+    if (const std::string fault = modelimport::FractionsFault(args.rounding.fractions, args.units);
         !fault.empty())
       return Refuse(fault);
   }
@@ -500,8 +501,8 @@ int ParseArguments(int argc, char** argv, CensusArguments& args) {
   return -1;
 }
 
-minihost::ImportOptions ReadingOptions(const CensusArguments& args) {
-  minihost::ImportOptions options;
+modelimport::ImportOptions ReadingOptions(const CensusArguments& args) {
+  modelimport::ImportOptions options;
   options.limits = args.limits;
   options.units = args.units;
   options.fileUnits = args.fileUnits;

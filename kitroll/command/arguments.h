@@ -41,14 +41,14 @@ struct CensusArguments {
   std::string sort;  // the --sort keys as given; empty: first seen first
   unsigned jobs = 1;
   bool host = false;
-  minihost::ImportLimits limits;
+  modelimport::ImportLimits limits;
   std::size_t readersMegabytes = 0;  // what all readers may take together; 0: what is available
-  minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
-  minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
-  minihost::SizeRounding rounding{};    // census: --round and --fractions
-  bool all = false;                     // diff: the rows that are the same too
-  std::string stock;                    // cut: the stock file; census: for the weight column
-  std::string materialBy = "Material";  // cut: the property that gives a part's material
+  modelimport::LengthUnit units = modelimport::LengthUnit::kMillimetre;
+  modelimport::LengthUnit fileUnits = modelimport::LengthUnit::kMillimetre;
+  modelimport::SizeRounding rounding{};  // census: --round and --fractions
+  bool all = false;                      // diff: the rows that are the same too
+  std::string stock;                     // cut: the stock file; census: for the weight column
+  std::string materialBy = "Material";   // cut: the property that gives a part's material
   CutFormat cutFormat = CutFormat::kText;
   std::string stdinFormat;  // the format of "-", standard input; empty: from its first bytes
   bool strict = false;      // census: a column or --name-by that no node has is an error
@@ -60,6 +60,6 @@ struct CensusArguments {
 int ParseArguments(int argc, char** argv, CensusArguments& args);
 
 // What the commands that import models ask of the import: the limits and the units.
-minihost::ImportOptions ReadingOptions(const CensusArguments& args);
+modelimport::ImportOptions ReadingOptions(const CensusArguments& args);
 
 }  // namespace kitroll

@@ -102,10 +102,10 @@ HostOptions HostOptionsOf(const CensusArguments& args, const AttribTable& attrib
 
 // Whether a name or a shown text in `scene` holds a control character: the module's export
 // holds it as it is, where it may break the export's lines and fields.
-bool HoldsControlText(const minihost::Scene& scene, const AttribTable& shown) {
+bool HoldsControlText(const scene::Scene& scene, const AttribTable& shown) {
   const auto control = [](std::string_view text) { return TsvPath(std::string(text)) != text; };
   bool found = false;
-  scene.ForEach([&](minihost::SceneNode& node, int) {
+  scene.ForEach([&](scene::SceneNode& node, int) {
     found = found || control(node.Name());
     for (const AttribDef& def : shown)
       if (const std::optional<std::string_view> text = ViewAttribText(&node, def.id))
@@ -118,7 +118,7 @@ bool HoldsControlText(const minihost::Scene& scene, const AttribTable& shown) {
 // as kitroll's TSV, which the export can only be read as where no control character breaks
 // its lines and fields.
 bool HostCensusAs(const CensusArguments& args, const AttribTable& attribs,
-                  const minihost::Scene& scene, const HostOptions& options, std::string& bytes,
+                  const scene::Scene& scene, const HostOptions& options, std::string& bytes,
                   std::string& error) {
   const bool exported = args.format == Format::kExport;
   if (!exported && HoldsControlText(scene, Shown(args, attribs))) {
@@ -268,9 +268,9 @@ CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attrib
           args.rounding.fractions != 0};
 }
 
-std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+std::vector<platform::KeptFile> KeptFiles(const CensusArguments& args,
                                           const std::vector<Input>& inputs) {
-  std::vector<minihost::KeptFile> kept = KeptInputs(inputs);
+  std::vector<platform::KeptFile> kept = KeptInputs(inputs);
   if (!args.attributes.empty()) kept.push_back({args.attributes, "the attribute file"});
   if (!args.stock.empty()) kept.push_back({args.stock, "the stock file"});
   return kept;
@@ -310,12 +310,12 @@ std::string SortFault(const CensusArguments& args, const AttribTable& attribs) {
 }
 
 int ReadAttributeTable(const CensusArguments& args, AttribTable& attribs) {
-  return minihost::LoadAttributeTable("kitroll", args.attributes, args.columns, attribs);
+  return options::LoadAttributeTable("kitroll", args.attributes, args.columns, attribs);
 }
 
 std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTable& attribs,
                                      const ExpandedInputs& expanded, LoadingReport& report) {
-  minihost::ImportOptions importOptions = ReadingOptions(args);
+  modelimport::ImportOptions importOptions = ReadingOptions(args);
   importOptions.attributes = WeightLookups(args, attribs);
   importOptions.shapes = args.format == Format::kHtml;
   importOptions.nameBy = args.nameBy;
@@ -337,7 +337,7 @@ std::vector<LoadedInput> LoadCounted(const CensusArguments& args, const AttribTa
     if (const std::string line = CopyNamesLine(loaded); !line.empty()) Say(line);
   // Renamed in the scenes themselves, so that the module counts them as kitroll does.
   if (args.looseNames)
-    for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);
+    for (LoadedInput& input : loaded) naming::LoosenNames(input.scene);
   return loaded;
 }
 
@@ -346,7 +346,7 @@ PageFacts PageFactsOf(const CensusArguments& args, const AttribTable& attribs,
                       const ShapeIndex* shapes) {
   const SizeUnits units = UnitsOf(args, attribs, inputs, loaded);
   PageFacts page{args.inputs, Today(), PageUnits(units), shapes, {}, {}, !args.stock.empty()};
-  if (units.sizes) page.sizeUnit = minihost::LengthUnitName(*units.sizes);
+  if (units.sizes) page.sizeUnit = modelimport::LengthUnitName(*units.sizes);
   return page;
 }
 
@@ -357,22 +357,22 @@ int RunCensus(const CensusArguments& args) {
       code >= 0)
     return code;
   if (TargetRefused(args.output, KeptFiles(args, expanded.inputs)))
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
   if (const std::string fault = SortFault(args, attribs); !fault.empty()) {
     std::fprintf(stderr, "kitroll: %s\nRun with --help for more information.\n", fault.c_str());
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   }
   std::vector<cut::StockItem> stock;
-  if (!args.stock.empty() && !ReadStockFile(args, stock)) return minihost::kExitUnreadable;
+  if (!args.stock.empty() && !ReadStockFile(args, stock)) return platform::kExitUnreadable;
   LoadingReport report;
   std::vector<LoadedInput> loaded = LoadCounted(args, attribs, expanded, report);
   if (!args.stock.empty()) FillWeights(args, attribs, stock, loaded);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
-    return minihost::kExitBadArguments;
-  if (report.loaded == 0) return minihost::kExitUnreadable;
-  if (args.strict && report.unknownNames != 0) return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
+  if (report.loaded == 0) return platform::kExitUnreadable;
+  if (args.strict && report.unknownNames != 0) return platform::kExitBadArguments;
 
   ShapeIndex shapes;
   if (args.format == Format::kHtml) TakeShapes(expanded.inputs, loaded, shapes);
@@ -381,21 +381,21 @@ int RunCensus(const CensusArguments& args) {
   if ((args.format == Format::kTsv || args.format == Format::kExport) && units.sizes &&
       units.rounding.Rounds())
     Say("length, width, thickness and size are rounded to " + units.rounding.Said() + " " +
-        std::string(minihost::LengthUnitName(*units.sizes)) +
+        std::string(modelimport::LengthUnitName(*units.sizes)) +
         "; the TSV does not say so (CSV, JSON and the page do)");
   const PageFacts page = PageFactsOf(args, attribs, expanded.inputs, loaded, &shapes);
   std::string error;
   std::string bytes;
   if (!RenderLoaded(args, attribs, expanded.inputs, loaded, bytes, error, &page, &report.refused)) {
     Say(error);
-    return minihost::kExitFailedCommand;
+    return platform::kExitFailedCommand;
   }
   for (LoadedInput& input : loaded) KeepToTheEnd(std::move(input.scene));
-  if (!minihost::WriteOutput(args.output, bytes, error)) {
+  if (!platform::WriteOutput(args.output, bytes, error)) {
     Say(error);
-    return minihost::kExitFailedCommand;
+    return platform::kExitFailedCommand;
   }
-  return report.all ? minihost::kExitDone : minihost::kExitUnreadable;
+  return report.all ? platform::kExitDone : platform::kExitUnreadable;
 }
 
 }  // namespace kitroll

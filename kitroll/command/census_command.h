@@ -42,7 +42,7 @@ OutputTable LoadedRows(const CensusArguments& args, const AttribTable& attribs,
 CensusSettings SettingsOf(const CensusArguments& args, const AttribTable& attribs);
 
 // The inputs and the attribute file, which the output must not replace.
-std::vector<minihost::KeptFile> KeptFiles(const CensusArguments& args,
+std::vector<platform::KeptFile> KeptFiles(const CensusArguments& args,
                                           const std::vector<Input>& inputs);
 
 // Why the --sort keys of `args` cannot order the census of `attribs`; empty when they can or

@@ -4,11 +4,11 @@
 
 namespace kitroll {
 
-std::vector<INode*> SelectAll(const minihost::Scene& scene) {
-  const std::vector<minihost::NameListEntry> entries = minihost::BuildNameList(scene);
+std::vector<INode*> SelectAll(const scene::Scene& scene) {
+  const std::vector<scene::NameListEntry> entries = scene::BuildNameList(scene);
   std::vector<int> every(entries.size());
   for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
-  const std::vector<minihost::SceneNode*> picked = minihost::PickedSelection(entries, every);
+  const std::vector<scene::SceneNode*> picked = scene::PickedSelection(entries, every);
   return std::vector<INode*>(picked.begin(), picked.end());
 }
 

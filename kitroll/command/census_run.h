@@ -11,7 +11,7 @@
 namespace kitroll {
 
 // Every node as picking All in MiniHost's select-by-name dialog selects it, in order.
-std::vector<INode*> SelectAll(const minihost::Scene& scene);
+std::vector<INode*> SelectAll(const scene::Scene& scene);
 
 // The census of `selection` as the module's collector counts it, with `split` (none in
 // the module) keeping apart what it tells apart.

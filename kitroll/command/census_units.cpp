@@ -24,9 +24,10 @@ std::string Named(const std::vector<std::string>& paths) {
 }  // namespace
 
 bool MeasuresSizes(const CensusSettings& settings) {
-  return minihost::IsComputedProperty(settings.nameBy) ||
-         std::any_of(settings.attribs.begin(), settings.attribs.end(),
-                     [](const AttribDef& def) { return minihost::IsComputedProperty(def.name); });
+  return modelimport::IsComputedProperty(settings.nameBy) ||
+         std::any_of(settings.attribs.begin(), settings.attribs.end(), [](const AttribDef& def) {
+           return modelimport::IsComputedProperty(def.name);
+         });
 }
 
 void UnitsOnlyWithSizes(CensusSettings& second, const CensusSettings& first) {
@@ -52,20 +53,20 @@ std::string AssumedUnitLine(const SizeUnits& units) {
   const bool one = units.assumedPaths.size() == 1;
   return Named(units.assumedPaths) + (one ? ": the file names" : ": the files name") +
          " no unit; sizes take " + (one ? "it" : "them") + " as " +
-         std::string(minihost::LengthUnitWord(units.assumed)) + " (--file-units)";
+         std::string(modelimport::LengthUnitWord(units.assumed)) + " (--file-units)";
 }
 
 std::string PageUnits(const SizeUnits& units) {
   if (!units.sizes) return "counts in pieces";
   std::string text =
-      "counts in pieces, sizes in " + std::string(minihost::LengthUnitWord(*units.sizes));
+      "counts in pieces, sizes in " + std::string(modelimport::LengthUnitWord(*units.sizes));
   if (units.rounding.Rounds())
     text += ", length, width and thickness rounded to " + units.rounding.Said() + " " +
-            std::string(minihost::LengthUnitName(*units.sizes));
+            std::string(modelimport::LengthUnitName(*units.sizes));
   if (units.assumedPaths.empty()) return text;
   return text + "; " + Named(units.assumedPaths) +
          (units.assumedPaths.size() == 1 ? " names" : " name") + " no unit, taken as " +
-         std::string(minihost::LengthUnitWord(units.assumed)) + " (--file-units)";
+         std::string(modelimport::LengthUnitWord(units.assumed)) + " (--file-units)";
 }
 
 }  // namespace kitroll

@@ -11,30 +11,30 @@ void Say(const std::string& line) {
   std::fprintf(stderr, "kitroll: %s\n", line.c_str());
 }
 
-std::vector<minihost::KeptFile> KeptInputs(const std::vector<Input>& inputs) {
-  std::vector<minihost::KeptFile> kept;
+std::vector<platform::KeptFile> KeptInputs(const std::vector<Input>& inputs) {
+  std::vector<platform::KeptFile> kept;
   for (const Input& input : inputs) kept.push_back({input.path, "one of the inputs"});
   return kept;
 }
 
-std::vector<minihost::KeptFile> ReadForInputs(const std::vector<Input>& inputs,
+std::vector<platform::KeptFile> ReadForInputs(const std::vector<Input>& inputs,
                                               const std::vector<LoadedInput>& loaded) {
-  std::vector<minihost::KeptFile> kept;
+  std::vector<platform::KeptFile> kept;
   for (std::size_t i = 0; i < loaded.size(); ++i)
     for (const std::string& file : loaded[i].opened)
       kept.push_back({file, "part of the input " + inputs[i].path});
   return kept;
 }
 
-bool TargetRefused(const std::string& output, const std::vector<minihost::KeptFile>& kept) {
+bool TargetRefused(const std::string& output, const std::vector<platform::KeptFile>& kept) {
   if (output.empty()) return false;
-  const std::string refused = minihost::RefusedTarget(output, kept);
+  const std::string refused = platform::RefusedTarget(output, kept);
   if (!refused.empty()) Say(refused);
   return !refused.empty();
 }
 
 std::vector<LoadedInput> LoadExpanded(const ExpandedInputs& expanded,
-                                      const minihost::ImportOptions& options, unsigned jobs,
+                                      const modelimport::ImportOptions& options, unsigned jobs,
                                       std::size_t readersMegabytes, LoadingReport& report) {
   const unsigned wanted =
       static_cast<unsigned>(std::min<std::size_t>(jobs, expanded.inputs.size()));

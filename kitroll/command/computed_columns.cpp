@@ -7,8 +7,8 @@ namespace kitroll {
 
 std::vector<std::string> ComputedColumns() {
   std::vector<std::string> names;
-  for (const std::string_view name : minihost::ComputedPropertyNames()) names.emplace_back(name);
-  for (const std::string_view name : minihost::MeshPropertyNames()) names.emplace_back(name);
+  for (const std::string_view name : modelimport::ComputedPropertyNames()) names.emplace_back(name);
+  for (const std::string_view name : modelimport::MeshPropertyNames()) names.emplace_back(name);
   return names;
 }
 

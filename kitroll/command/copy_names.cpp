@@ -26,7 +26,7 @@ bool MayBeCopy(std::string_view name, std::string_view base) {
 }
 
 std::string Quoted(std::string_view host) {
-  return "\"" + minihost::HostTextToUtf8(std::string(host)) + "\"";
+  return "\"" + scene::HostTextToUtf8(std::string(host)) + "\"";
 }
 
 }  // namespace
@@ -36,12 +36,12 @@ std::string CopyNamesLine(const std::vector<LoadedInput>& loaded) {
   std::unordered_set<std::string_view> seen;
   std::vector<std::pair<std::string_view, std::string>> rows;
   for (const LoadedInput& input : loaded)
-    input.scene.ForEach([&](minihost::SceneNode& node, int) {
+    input.scene.ForEach([&](scene::SceneNode& node, int) {
       const std::string_view name = node.Name();
       const std::string_view base = ::BaseNameView(name);
       if (!seen.insert(base).second) return;
       rows.emplace_back(base, MayBeCopy(name, base)
-                                  ? std::string(::BaseNameView(minihost::LooseName(name)))
+                                  ? std::string(::BaseNameView(naming::LooseName(name)))
                                   : std::string(base));
     });
   // The rows that each name of --loose-names gathers, the names in the order met.

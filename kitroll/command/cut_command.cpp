@@ -23,14 +23,14 @@ namespace {
 // as the cut works in them, each input's warnings and failure said.
 std::vector<LoadedInput> LoadParts(const CensusArguments& args, const AttribTable& lookups,
                                    const ExpandedInputs& expanded, LoadingReport& report) {
-  minihost::ImportOptions options = ReadingOptions(args);
-  options.units = minihost::LengthUnit::kMillimetre;
+  modelimport::ImportOptions options = ReadingOptions(args);
+  options.units = modelimport::LengthUnit::kMillimetre;
   options.attributes = lookups;
   options.nameBy = args.nameBy;
   std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, options, args.jobs, args.readersMegabytes, report);
   if (args.looseNames)
-    for (LoadedInput& input : loaded) minihost::LoosenNames(input.scene);
+    for (LoadedInput& input : loaded) naming::LoosenNames(input.scene);
   return loaded;
 }
 
@@ -48,22 +48,22 @@ std::vector<cut::Part> PartsOf(const std::vector<LoadedInput>& loaded, const Att
 
 int RunCut(const CensusArguments& args) {
   const ExpandedInputs expanded = ExpandInputs(args.inputs, IsModelExtension);
-  std::vector<minihost::KeptFile> kept = KeptInputs(expanded.inputs);
+  std::vector<platform::KeptFile> kept = KeptInputs(expanded.inputs);
   kept.push_back({args.stock, "the stock file"});
-  if (TargetRefused(args.output, kept)) return minihost::kExitBadArguments;
+  if (TargetRefused(args.output, kept)) return platform::kExitBadArguments;
   std::vector<cut::StockItem> stock;
-  if (!ReadStockFile(args, stock)) return minihost::kExitUnreadable;
+  if (!ReadStockFile(args, stock)) return platform::kExitUnreadable;
   AttribTable lookups;
   std::string error;
   if (!PartLookups(args.materialBy, lookups, error)) {
     Say(error);
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   }
   LoadingReport report;
   std::vector<LoadedInput> loaded = LoadParts(args, lookups, expanded, report);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
-    return minihost::kExitBadArguments;
-  if (report.loaded == 0) return minihost::kExitUnreadable;
+    return platform::kExitBadArguments;
+  if (report.loaded == 0) return platform::kExitUnreadable;
 
   const std::vector<cut::Part> parts = PartsOf(loaded, lookups);
   const cut::CutResult result = cut::PlanCuts(parts, stock);
@@ -72,18 +72,18 @@ int RunCut(const CensusArguments& args) {
                             result,
                             args.inputs,
                             args.stock,
-                            minihost::MillimetresPer(args.units),
-                            std::string(minihost::LengthUnitName(args.units))};
+                            modelimport::MillimetresPer(args.units),
+                            std::string(modelimport::LengthUnitName(args.units))};
   for (const UnplacedLine& u : UnplacedLines(cutReport))
     if (u.fitsNowhere) Say(std::to_string(u.count) + " x " + u.name + " not cut: " + u.reason);
   const std::string bytes = RenderCut(cutReport, args.cutFormat);
   for (LoadedInput& input : loaded) KeepToTheEnd(std::move(input.scene));
-  if (!minihost::WriteOutput(args.output, bytes, error)) {
+  if (!platform::WriteOutput(args.output, bytes, error)) {
     Say(error);
-    return minihost::kExitFailedCommand;
+    return platform::kExitFailedCommand;
   }
-  if (!report.all) return minihost::kExitUnreadable;
-  return result.FitsNowhere() ? kExitNotCut : minihost::kExitDone;
+  if (!report.all) return platform::kExitUnreadable;
+  return result.FitsNowhere() ? kExitNotCut : platform::kExitDone;
 }
 
 }  // namespace kitroll

@@ -28,7 +28,7 @@ std::optional<double> Number(INode* node, const AttribDef& def) {
 }  // namespace
 
 bool PartLookups(const std::string& materialBy, AttribTable& lookups, std::string& error) {
-  if (!minihost::ColumnsTable(materialBy + ",length,width,thickness,volume", lookups, error)) {
+  if (!attributes::ColumnsTable(materialBy + ",length,width,thickness,volume", lookups, error)) {
     error = "--material-by " + materialBy + ": " + error;
     return false;
   }
@@ -37,9 +37,9 @@ bool PartLookups(const std::string& materialBy, AttribTable& lookups, std::strin
 
 cut::Part PartOf(INode* node, const AttribTable& lookups) {
   cut::Part part;
-  part.name = minihost::HostTextToUtf8(BaseName(node->GetName()));
+  part.name = scene::HostTextToUtf8(BaseName(node->GetName()));
   if (const auto material = ViewAttribText(node, lookups[kMaterial].id))
-    part.material = minihost::HostTextToUtf8(*material);
+    part.material = scene::HostTextToUtf8(*material);
   part.length = Number(node, lookups[kLength]).value_or(0);
   part.width = Number(node, lookups[kWidth]).value_or(0);
   part.thickness = Number(node, lookups[kThickness]).value_or(0);

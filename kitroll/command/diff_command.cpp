@@ -50,7 +50,7 @@ Side Classify(const std::string& path) {
     side.saved = SavedFormOfName(path);
     std::string bytes, error;
     // A scene file is counted; a census in JSON is read as it is.
-    if (!side.saved && IsSceneFileName(path) && minihost::ReadWholeFile(path, bytes, error) &&
+    if (!side.saved && IsSceneFileName(path) && platform::ReadWholeFile(path, bytes, error) &&
         IsJsonCensus(bytes)) {
       side.saved = SavedForm::kJson;
       side.bytes = std::move(bytes);
@@ -64,13 +64,13 @@ Side Classify(const std::string& path) {
 // side to compare, so any input that cannot be read fails it. The files that its models were
 // read from are added to `read`.
 bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, OutputTable& table,
-          std::vector<minihost::KeptFile>& read) {
+          std::vector<platform::KeptFile>& read) {
   std::string error;
   if (side.saved) {
     std::vector<std::string> names;
-    for (const AttribDef& def : attribs) names.push_back(minihost::HostTextToUtf8(def.name));
+    for (const AttribDef& def : attribs) names.push_back(scene::HostTextToUtf8(def.name));
     const bool ok =
-        (!side.bytes.empty() || minihost::ReadWholeFile(side.path, side.bytes, error)) &&
+        (!side.bytes.empty() || platform::ReadWholeFile(side.path, side.bytes, error)) &&
         ReadSavedCensus(side.bytes, *side.saved, side.path, names, table, error, &side.settings);
     if (!ok) Say(error);
     side.unnamed = *side.saved == SavedForm::kTsv && table.columns.size() > names.size();
@@ -79,7 +79,7 @@ bool Rows(const CensusArguments& args, const AttribTable& attribs, Side& side, O
   }
   LoadingReport report;
   const std::vector<LoadedInput> loaded = LoadCounted(args, attribs, side.expanded, report);
-  const std::vector<minihost::KeptFile> files = ReadForInputs(side.expanded.inputs, loaded);
+  const std::vector<platform::KeptFile> files = ReadForInputs(side.expanded.inputs, loaded);
   read.insert(read.end(), files.begin(), files.end());
   if (!report.all) return false;
   const JoinedObjects joined;
@@ -157,15 +157,15 @@ int RunDiff(const CensusArguments& args) {
     if (side.saved) kept.push_back({side.path, false});
     kept.insert(kept.end(), side.expanded.inputs.begin(), side.expanded.inputs.end());
   }
-  if (TargetRefused(args.output, KeptFiles(args, kept))) return minihost::kExitBadArguments;
+  if (TargetRefused(args.output, KeptFiles(args, kept))) return platform::kExitBadArguments;
   AttribTable attribs;
   if (const int code = ReadAttributeTable(args, attribs); code >= 0) return code;
   OutputTable before, after;
-  std::vector<minihost::KeptFile> read;
+  std::vector<platform::KeptFile> read;
   if (!Rows(args, attribs, sides[0], before, read) || !Rows(args, attribs, sides[1], after, read) ||
       !MadeAlike(sides[0], sides[1]) || !UnitsAlike(sides[0], before, sides[1], after))
-    return minihost::kExitUnreadable;
-  if (TargetRefused(args.output, read)) return minihost::kExitBadArguments;
+    return platform::kExitUnreadable;
+  if (TargetRefused(args.output, read)) return platform::kExitBadArguments;
 
   const CensusDiff diff =
       DiffCensuses(before, after, sides[0].objects ? &*sides[0].objects : nullptr,
@@ -184,12 +184,12 @@ int RunDiff(const CensusArguments& args) {
           ": a row shows only its first object's texts: its other objects are not compared "
           "(--split compares every object)");
   std::string error;
-  if (!minihost::WriteOutput(args.output, RenderDiff(diff, args.format, args.all, !args.rawCsv),
+  if (!platform::WriteOutput(args.output, RenderDiff(diff, args.format, args.all, !args.rawCsv),
                              error)) {
     Say(error);
     return kExitNotWritten;
   }
-  return diff.Differs() ? kExitDiffer : minihost::kExitDone;
+  return diff.Differs() ? kExitDiffer : platform::kExitDone;
 }
 
 }  // namespace kitroll

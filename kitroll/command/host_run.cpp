@@ -179,10 +179,10 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
     error = std::string("cannot start the host run: ") + std::strerror(errno);
     return -1;
   }
-  minihost::SignalCleanup ending;
+  platform::SignalCleanup ending;
   pid_t pid;
   {
-    const minihost::SignalEndHold hold;
+    const platform::SignalEndHold hold;
     pid = ::fork();
     if (pid < 0) {
       error = std::string("cannot start the host run: ") + std::strerror(errno);
@@ -191,7 +191,7 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
       return -1;
     }
     if (pid == 0) {
-      minihost::DefaultSignalsInChild();
+      platform::DefaultSignalsInChild();
       ::setpgid(0, 0);
       // A group of its own must not read the terminal: that would stop it.
       const int in = ::open("/dev/null", O_RDONLY);
@@ -234,7 +234,7 @@ int Run(const std::string& folder, const std::vector<std::string>& args, const s
 
 }  // namespace
 
-bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::string& tsv,
+bool HostCensus(const scene::Scene& scene, const HostOptions& options, std::string& tsv,
                 std::string& error) {
   WorkFolder work("kitroll-host");
   if (work.Path().empty()) {
@@ -242,7 +242,7 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
         "cannot make a temporary folder in " + work.Where() + ": " + std::strerror(work.Error());
     return false;
   }
-  if (!minihost::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;
+  if (!scene::SaveSceneFile(work.Path() + "/scene.json", scene, error)) return false;
   std::error_code ec;
   if (!options.attributes.empty() &&
       !fs::copy_file(options.attributes, work.Path() + "/attributes.att", ec)) {
@@ -251,7 +251,7 @@ bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::s
   }
   if (options.attributes.empty() && !options.columns.empty()) {
     std::ofstream att(work.Path() + "/attributes.att", std::ios::binary);
-    att << minihost::AttribFileText(options.columns);
+    att << attributes::AttribFileText(options.columns);
     if (!att.flush()) {
       error = "the attribute file of --columns cannot be written in " + work.Path();
       return false;

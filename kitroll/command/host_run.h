@@ -22,7 +22,7 @@ struct HostOptions {
 // Saves `scene` in a fresh temporary folder, runs the census runner there and sets
 // `tsv` to the bytes the module saved. The runner's messages go to stderr as they come;
 // false with `error` set when the scene cannot be saved or the run fails.
-bool HostCensus(const minihost::Scene& scene, const HostOptions& options, std::string& tsv,
+bool HostCensus(const scene::Scene& scene, const HostOptions& options, std::string& tsv,
                 std::string& error);
 
 }  // namespace kitroll

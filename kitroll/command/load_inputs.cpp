@@ -28,22 +28,22 @@ void ShownAsGiven(const Input& input, LoadedInput& out) {
                    out.opened.end());
 }
 
-void LoadOne(const Input& input, const minihost::ImportOptions& options, LoadedInput& out) {
+void LoadOne(const Input& input, const modelimport::ImportOptions& options, LoadedInput& out) {
   if (!input.refusal.empty()) {
     out.error = input.path + ": " + input.refusal;
     return;
   }
   const std::string& file = input.readFrom.empty() ? input.path : input.readFrom;
-  out.error = minihost::NotAFile(file);
+  out.error = platform::NotAFile(file);
   if (!out.error.empty()) return;
   if (input.sceneFile) {
-    out.loaded = minihost::LoadSceneFile(input.path, out.scene, out.error);
+    out.loaded = scene::LoadSceneFile(input.path, out.scene, out.error);
     return;
   }
   bool unrecognised = false;
   out.loaded =
-      minihost::ImportModel(file, options, out.scene, out.error, &out.warnings, &unrecognised,
-                            &out.opened, &out.unitAssumed, &out.propertyNames);
+      modelimport::ImportModel(file, options, out.scene, out.error, &out.warnings, &unrecognised,
+                               &out.opened, &out.unitAssumed, &out.propertyNames);
   // A file that the user named is refused whatever it holds; a walk only meets it.
   out.notModel = !out.loaded && unrecognised && input.inFolder;
   if (!input.readFrom.empty()) ShownAsGiven(input, out);
@@ -66,7 +66,7 @@ unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes) {
   return static_cast<unsigned>(std::min<std::size_t>(jobs, fit));
 }
 
-void LoadInputs(const std::vector<Input>& inputs, const minihost::ImportOptions& options,
+void LoadInputs(const std::vector<Input>& inputs, const modelimport::ImportOptions& options,
                 unsigned jobs, Progress& progress, std::vector<LoadedInput>& loaded,
                 const std::function<void(std::size_t)>& done) {
   std::atomic<std::size_t> next{0};
@@ -85,8 +85,8 @@ void LoadInputs(const std::vector<Input>& inputs, const minihost::ImportOptions&
   for (std::thread& t : pool) t.join();
 }
 
-minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded) {
-  minihost::Scene merged;
+scene::Scene MergeLoaded(std::vector<LoadedInput>& loaded) {
+  scene::Scene merged;
   bool first = true;
   for (LoadedInput& input : loaded) {
     if (!input.loaded) continue;
@@ -100,10 +100,10 @@ minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded) {
   return merged;
 }
 
-const minihost::Scene& KeepToTheEnd(minihost::Scene scene) {
+const scene::Scene& KeepToTheEnd(scene::Scene scene) {
   // Reachable to the end, so that a leak check counts none of it.
-  static auto* kept = new std::vector<std::unique_ptr<minihost::Scene>>;
-  kept->push_back(std::make_unique<minihost::Scene>(std::move(scene)));
+  static auto* kept = new std::vector<std::unique_ptr<scene::Scene>>;
+  kept->push_back(std::make_unique<scene::Scene>(std::move(scene)));
   return *kept->back();
 }
 

@@ -26,7 +26,7 @@ std::size_t AvailableMegabytes();
 unsigned ReadersThatFit(unsigned jobs, std::size_t megabytes);
 
 struct LoadedInput {
-  minihost::Scene scene;
+  scene::Scene scene;
   bool loaded = false;
   // Not loaded, and no model: a file of a folder walk whose extension several formats
   // share and that no reader recognises by its content.
@@ -46,17 +46,17 @@ struct LoadedInput {
 // Each input loaded on its own into its own scene (a scene file read, a model imported)
 // into `loaded`, which has a place for each, by up to `jobs` threads at once; `done` is
 // called with each input's number once it is loaded, from the thread that loaded it.
-void LoadInputs(const std::vector<Input>& inputs, const minihost::ImportOptions& options,
+void LoadInputs(const std::vector<Input>& inputs, const modelimport::ImportOptions& options,
                 unsigned jobs, Progress& progress, std::vector<LoadedInput>& loaded,
                 const std::function<void(std::size_t)>& done);
 
 // One scene with the nodes of every loaded input, in input order. Moves the scenes'
 // nodes: a lone loaded input's scene is taken as it is.
-minihost::Scene MergeLoaded(std::vector<LoadedInput>& loaded);
+scene::Scene MergeLoaded(std::vector<LoadedInput>& loaded);
 
 // Keeps `scene` unfreed until the process ends, which frees it at once: the nodes of a large
 // model and their chunks take longer to free one by one than to count. For the scenes that a
 // command is done with as it ends.
-const minihost::Scene& KeepToTheEnd(minihost::Scene scene);
+const scene::Scene& KeepToTheEnd(scene::Scene scene);
 
 }  // namespace kitroll

@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
   // Ctrl-C or a kill while -o is written or MiniHost runs leaves nothing behind.
-  minihost::EndOnSignals();
+  platform::EndOnSignals();
   // The model readers and the host run are waited for: a SIGCHLD that the starter left
   // ignored would have them reaped unseen, their ends unknown.
   std::signal(SIGCHLD, SIG_DFL);

@@ -45,7 +45,7 @@ bool ReadRecords(const CensusArguments& args, std::vector<ReadRecord>& records) 
   for (const std::string& path : args.inputs) {
     std::string text, error;
     ReadRecord record;
-    if (!minihost::ReadWholeFile(path, text, error) ||
+    if (!platform::ReadWholeFile(path, text, error) ||
         !ReadCensusRecord(text, path, record, error)) {
       Say(error);
       return false;
@@ -72,8 +72,8 @@ bool ReadRecords(const CensusArguments& args, std::vector<ReadRecord>& records) 
 
 // A model's names and texts as the import makes them: control characters as '?'. A scene
 // file's keep their bytes, as the census of it keeps them.
-void AsImported(minihost::Scene& scene, const AttribTable& attribs) {
-  scene.ForEach([&attribs](minihost::SceneNode& node, int) {
+void AsImported(scene::Scene& scene, const AttribTable& attribs) {
+  scene.ForEach([&attribs](scene::SceneNode& node, int) {
     node.SetName(TsvPath(node.Name()));
     for (const AttribDef& def : attribs) {
       const std::optional<std::string_view> text = ViewAttribText(&node, def.id);
@@ -93,9 +93,9 @@ void AsImported(minihost::Scene& scene, const AttribTable& attribs) {
 int RunMerge(const CensusArguments& args) {
   std::vector<Input> files;
   for (const std::string& path : args.inputs) files.push_back({path, false});
-  if (TargetRefused(args.output, KeptInputs(files))) return minihost::kExitBadArguments;
+  if (TargetRefused(args.output, KeptInputs(files))) return platform::kExitBadArguments;
   std::vector<ReadRecord> records;
-  if (!ReadRecords(args, records)) return minihost::kExitUnreadable;
+  if (!ReadRecords(args, records)) return platform::kExitUnreadable;
 
   // The census that one run over every input of every census gives, made the same way.
   const CensusSettings& settings = records.front().settings;
@@ -122,11 +122,11 @@ int RunMerge(const CensusArguments& args) {
   page.noShapes = "a saved census carries no geometry, and this page merges saved censuses";
   std::string bytes, error;
   if (!RenderLoaded(counted, settings.attribs, inputs, loaded, bytes, error, &page, &refused) ||
-      !minihost::WriteOutput(args.output, bytes, error)) {
+      !platform::WriteOutput(args.output, bytes, error)) {
     Say(error);
-    return minihost::kExitFailedCommand;
+    return platform::kExitFailedCommand;
   }
-  return refused.empty() ? minihost::kExitDone : minihost::kExitUnreadable;
+  return refused.empty() ? platform::kExitDone : platform::kExitUnreadable;
 }
 
 }  // namespace kitroll

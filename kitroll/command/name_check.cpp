@@ -20,16 +20,16 @@ std::string Folded(std::string name) {
 }
 
 std::string Quoted(const std::string& host) {
-  return "\"" + minihost::HostTextToUtf8(host) + "\"";
+  return "\"" + scene::HostTextToUtf8(host) + "\"";
 }
 
 // The attributes of `attribs` that a node of the scene file has a text for: its texts are
 // its own, not its models' properties.
-void SceneFileNames(const minihost::Scene& scene, const AttribTable& attribs,
+void SceneFileNames(const scene::Scene& scene, const AttribTable& attribs,
                     std::vector<std::string>& known) {
   for (const AttribDef& def : attribs) {
     bool has = false;
-    scene.ForEach([&](minihost::SceneNode& node, int) {
+    scene.ForEach([&](scene::SceneNode& node, int) {
       if (has) return;
       const std::optional<std::string_view> text = ViewAttribText(&node, def.id);
       has = text && !text->empty();

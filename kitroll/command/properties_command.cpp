@@ -26,13 +26,13 @@ namespace {
 
 // Control characters as '?', cut as the import cuts a text, back in UTF-8.
 std::string Shown(const std::string& utf8, std::size_t most) {
-  std::string host = minihost::HostName(utf8);
+  std::string host = scene::HostName(utf8);
   if (host.size() > most) host.resize(most);
-  return minihost::HostTextToUtf8(host);
+  return scene::HostTextToUtf8(host);
 }
 
 std::string Folded(const std::string& name) {
-  std::string folded = minihost::HostName(name);
+  std::string folded = scene::HostName(name);
   std::transform(folded.begin(), folded.end(), folded.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return folded;
@@ -45,7 +45,7 @@ constexpr std::size_t kUnfitQuoted = 3;
 std::string UnfitLine(const std::vector<std::string>& unfit) {
   std::string line =
       std::to_string(unfit.size()) + (unfit.size() == 1 ? " property name" : " property names") +
-      " left out, since no column can take them (" + minihost::ColumnNameFault("") + "):";
+      " left out, since no column can take them (" + attributes::ColumnNameFault("") + "):";
   for (std::size_t i = 0; i < std::min(unfit.size(), kUnfitQuoted); ++i)
     line += (i == 0 ? " \"" : ", \"") + unfit[i] + "\"";
   return line + (unfit.size() > kUnfitQuoted ? ", ..." : "");
@@ -69,22 +69,23 @@ std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded,
   std::unordered_set<std::string> seenUnfit;
   for (const LoadedInput& input : loaded) {
     if (!input.loaded) continue;
-    input.scene.ForEach([&](minihost::SceneNode& node, int) {
-      const std::vector<minihost::NodeProperty> properties = minihost::ListedProperties(node);
+    input.scene.ForEach([&](scene::SceneNode& node, int) {
+      const std::vector<modelimport::NodeProperty> properties = modelimport::ListedProperties(node);
       // A node carries a name once, however often its file repeats it.
       std::vector<std::size_t> counted;
-      for (const minihost::NodeProperty& p : properties) {
+      for (const modelimport::NodeProperty& p : properties) {
         const std::string shown = Shown(p.name, std::string::npos);
-        if (!minihost::ColumnNameFault(shown).empty()) {
+        if (!attributes::ColumnNameFault(shown).empty()) {
           if (seenUnfit.insert(shown).second) unfit.push_back(shown);
           continue;
         }
-        const std::string key = std::string(minihost::SourceName(p.source)) + ':' + Folded(p.name);
+        const std::string key =
+            std::string(modelimport::SourceName(p.source)) + ':' + Folded(p.name);
         auto [at, added] = index.try_emplace(key, rows.size());
         if (added) {
           PropertyRow row;
           row.name = shown;
-          row.source = minihost::SourceName(p.source);
+          row.source = modelimport::SourceName(p.source);
           row.type = p.type;
           rows.push_back(std::move(row));
         }
@@ -94,7 +95,7 @@ std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded,
         ++row.nodes;
         if (!row.hasExample && p.text && !p.text->empty()) {
           row.hasExample = true;
-          row.example = Shown(*p.text, minihost::kAttribTextChars);
+          row.example = Shown(*p.text, modelimport::kAttribTextChars);
         }
       }
     });
@@ -132,26 +133,26 @@ int RunProperties(const CensusArguments& args) {
   if (const int code = stdinInput.Take(expanded, args.stdinFormat, args.limits.megabytes);
       code >= 0)
     return code;
-  if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return minihost::kExitBadArguments;
-  minihost::ImportOptions options = ReadingOptions(args);
+  if (TargetRefused(args.output, KeptInputs(expanded.inputs))) return platform::kExitBadArguments;
+  modelimport::ImportOptions options = ReadingOptions(args);
   options.listProperties = true;
   LoadingReport report;
   const std::vector<LoadedInput> loaded =
       LoadExpanded(expanded, options, args.jobs, args.readersMegabytes, report);
   if (TargetRefused(args.output, ReadForInputs(expanded.inputs, loaded)))
-    return minihost::kExitBadArguments;
-  if (report.loaded == 0) return minihost::kExitUnreadable;
+    return platform::kExitBadArguments;
+  if (report.loaded == 0) return platform::kExitUnreadable;
   SaySceneFiles(expanded, loaded);
   std::vector<std::string> unfit;
   const std::vector<PropertyRow> rows = PropertyRows(loaded, unfit);
   if (!unfit.empty()) Say(UnfitLine(unfit));
   std::string error;
-  if (!minihost::WriteOutput(args.output, RenderProperties(rows, args.format, report.refused),
+  if (!platform::WriteOutput(args.output, RenderProperties(rows, args.format, report.refused),
                              error)) {
     Say(error);
-    return minihost::kExitFailedCommand;
+    return platform::kExitFailedCommand;
   }
-  return report.all ? minihost::kExitDone : minihost::kExitUnreadable;
+  return report.all ? platform::kExitDone : platform::kExitUnreadable;
 }
 
 }  // namespace kitroll

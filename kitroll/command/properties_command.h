@@ -22,7 +22,7 @@ struct PropertyRow {
 };
 
 // The rows in order of first appearance, over the loaded inputs' listing chunks. A name
-// that no column can take (minihost::ColumnNameFault) is left out and added to `unfit`.
+// that no column can take (attributes::ColumnNameFault) is left out and added to `unfit`.
 std::vector<PropertyRow> PropertyRows(const std::vector<LoadedInput>& loaded,
                                       std::vector<std::string>& unfit);
 

@@ -43,14 +43,14 @@ int StdinInput::Take(ExpandedInputs& expanded, const std::string& format, std::s
     if (input.inFolder || input.path != "-") continue;
     if (named != nullptr) {
       Say("- is given twice: standard input is read once");
-      return minihost::kExitBadArguments;
+      return platform::kExitBadArguments;
     }
     named = &input;
   }
   if (named == nullptr) return -1;
   if (::isatty(STDIN_FILENO)) {
     Say("-: standard input is a terminal: pipe a model into it (kitroll census - < model.glb)");
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   }
   std::string bytes;
   if (!ReadStdin(megabytes << 20, bytes)) {

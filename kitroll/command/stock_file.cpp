@@ -7,10 +7,10 @@ namespace kitroll {
 
 bool ReadStockFile(const CensusArguments& args, std::vector<cut::StockItem>& stock) {
   cut::StockOptions options;
-  options.mmPerUnit = minihost::MillimetresPer(args.units);
+  options.mmPerUnit = modelimport::MillimetresPer(args.units);
   std::string text, error;
   // One byte more than is read, so that the stock reader names a file too large.
-  if (!minihost::ReadWholeFile(args.stock, text, error, options.maxBytes + 1)) {
+  if (!platform::ReadWholeFile(args.stock, text, error, options.maxBytes + 1)) {
     Say(error);
     return false;
   }

@@ -20,7 +20,7 @@ namespace {
 
 const AttribDef* WeightColumn(const AttribTable& attribs) {
   const auto at = std::find_if(attribs.begin(), attribs.end(), [](const AttribDef& def) {
-    return minihost::SameNoCase(def.name, "weight");
+    return modelimport::SameNoCase(def.name, "weight");
   });
   return at == attribs.end() ? nullptr : &*at;
 }
@@ -85,14 +85,14 @@ void FillWeights(const CensusArguments& args, const AttribTable& attribs,
   const AttribDef* column = WeightColumn(attribs);
   if (column == nullptr) return;
   const AttribTable lookups = PartLookupsPast(args, attribs);
-  const double mmPerUnit = minihost::MillimetresPer(args.units);
+  const double mmPerUnit = modelimport::MillimetresPer(args.units);
   for (LoadedInput& input : loaded) {
     if (!input.loaded) continue;
     // Every node, group members below their heads included.
     const std::vector<INode*> selection = SelectAll(input.scene);
     ForEachObject(selection.data(), selection.size(), true, [&](INode* node, int) {
       const std::optional<double> kg = Weight(PartOf(node, lookups), mmPerUnit, stock);
-      const std::optional<std::string> text = kg ? minihost::MeasureText(*kg) : std::nullopt;
+      const std::optional<std::string> text = kg ? modelimport::MeasureText(*kg) : std::nullopt;
       // A weight that the file gives itself is not the stock's: none where none is known.
       Put(node, column->id, text ? *text : "");
     });

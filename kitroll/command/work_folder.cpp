@@ -23,7 +23,7 @@ WorkFolder::WorkFolder(const std::string& prefix) {
   const bool set = tmp != nullptr && *tmp != '\0';
   std::string pattern = std::string(set ? tmp : "/tmp") + "/" + prefix + ".XXXXXX";
   where_ = set ? std::string(tmp) + " (TMPDIR)" : "/tmp";
-  const minihost::SignalEndHold hold;
+  const platform::SignalEndHold hold;
   if (::mkdtemp(pattern.data()) == nullptr) {
     error_ = errno;
     return;
@@ -33,7 +33,7 @@ WorkFolder::WorkFolder(const std::string& prefix) {
 }
 
 WorkFolder::~WorkFolder() {
-  const minihost::SignalEndHold hold;
+  const platform::SignalEndHold hold;
   if (!path_.empty()) RemoveAll(path_);
   removal_.Disarm();
 }

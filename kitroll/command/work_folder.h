@@ -28,7 +28,7 @@ class WorkFolder {
   std::string where_;
   int error_ = 0;
   std::string path_;
-  minihost::SignalCleanup removal_;
+  platform::SignalCleanup removal_;
 };
 
 }  // namespace kitroll

@@ -157,10 +157,10 @@ class Page {
         "<p class=\"about\">Each picture shows the first object counted in its row, an assembly "
         "whole, from its meshes, in one isometric view in the scene's axes, fitted to its box "
         "and so not to scale: at most " +
-        std::to_string(minihost::kPictureTriangles) +
+        std::to_string(modelimport::kPictureTriangles) +
         " triangles, the largest that face the view, of meshes drawn coarser where they have "
         "more than " +
-        std::to_string(minihost::kMeshTriangles) + ". The page draws " +
+        std::to_string(modelimport::kMeshTriangles) + ". The page draws " +
         std::to_string(kPagePictures) + " pictures at most.</p>\n";
   }
 

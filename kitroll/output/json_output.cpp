@@ -69,13 +69,13 @@ Json Refused(const std::vector<Refusal>& refused) {
 
 Json Units(const SizeUnits& units) {
   Json said;
-  said["sizes"] = units.sizes ? Json(minihost::LengthUnitName(*units.sizes)) : Json(nullptr);
+  said["sizes"] = units.sizes ? Json(modelimport::LengthUnitName(*units.sizes)) : Json(nullptr);
   Json paths = Json::array();
   for (const std::string& path : units.assumedPaths) paths.push_back(ValidUtf8(path));
   said["assumed"] =
       units.assumedPaths.empty()
           ? Json(nullptr)
-          : Json{{"unit", minihost::LengthUnitName(units.assumed)}, {"paths", std::move(paths)}};
+          : Json{{"unit", modelimport::LengthUnitName(units.assumed)}, {"paths", std::move(paths)}};
   // Length, width, thickness and size only; area and volume are never rounded.
   said["rounding"] =
       units.sizes && units.rounding.Rounds()

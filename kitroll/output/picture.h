@@ -10,8 +10,8 @@
 
 namespace kitroll {
 
-using minihost::Point3;
-using minihost::Triangle;
+using modelimport::Point3;
+using modelimport::Triangle;
 
 // The picture's drawing space: an SVG viewBox from 0 to this along both axes.
 constexpr int kPictureSize = 200;

@@ -18,31 +18,32 @@ Point3 Transform(const std::array<float, 12>& m, const Point3& p) {
   return out;
 }
 
-std::string_view ChunkBytes(minihost::SceneNode& node, std::uint32_t subId) {
+std::string_view ChunkBytes(scene::SceneNode& node, std::uint32_t subId) {
   const AppDataChunk* chunk =
-      node.GetAppDataChunk(minihost::kShapeClassId, minihost::kShapeSuperClassId, subId);
+      node.GetAppDataChunk(modelimport::kShapeClassId, modelimport::kShapeSuperClassId, subId);
   if (chunk == nullptr || chunk->data == nullptr) return {};
   return std::string_view(static_cast<const char*>(chunk->data), chunk->length);
 }
 
 }  // namespace
 
-void ShapeIndex::AddModel(const minihost::Scene& scene) {
+void ShapeIndex::AddModel(const scene::Scene& scene) {
   // The meshes of this model by their numbers. A mesh comes with the first node that shows
   // it, so that each node's are known when it is met in scene order.
   std::unordered_map<std::uint32_t, const Mesh*> byIndex;
-  scene.ForEach([&](minihost::SceneNode& node, int) {
-    std::vector<minihost::ShapeMesh> first;
-    if (minihost::DecodeMeshes(ChunkBytes(node, minihost::kMeshSubId), first)) {
-      for (minihost::ShapeMesh& m : first) {
+  scene.ForEach([&](scene::SceneNode& node, int) {
+    std::vector<modelimport::ShapeMesh> first;
+    if (modelimport::DecodeMeshes(ChunkBytes(node, modelimport::kMeshSubId), first)) {
+      for (modelimport::ShapeMesh& m : first) {
         Mesh& mesh = meshes_.emplace_back();
         mesh.triangles = std::move(m.triangles);
-        for (const Triangle& t : mesh.triangles) mesh.areas.push_back(minihost::TriangleArea(t));
+        for (const Triangle& t : mesh.triangles) mesh.areas.push_back(modelimport::TriangleArea(t));
         byIndex.emplace(m.index, &mesh);
       }
     }
-    minihost::Placement placement;
-    if (!minihost::DecodePlacement(ChunkBytes(node, minihost::kPlacementSubId), placement)) return;
+    modelimport::Placement placement;
+    if (!modelimport::DecodePlacement(ChunkBytes(node, modelimport::kPlacementSubId), placement))
+      return;
     Shown shown;
     shown.world = placement.world;
     const auto& m = placement.world;
@@ -61,19 +62,19 @@ void ShapeIndex::AddModel(const minihost::Scene& scene) {
   });
 }
 
-void ShapeIndex::AddSceneFile(const minihost::Scene& scene) {
+void ShapeIndex::AddSceneFile(const scene::Scene& scene) {
   for (const auto& top : scene.TopLevel()) sceneFileTops_.insert(top.get());
 }
 
 bool ShapeIndex::OfSceneFile(INode* node) const {
-  auto* n = dynamic_cast<minihost::SceneNode*>(node);
+  auto* n = dynamic_cast<scene::SceneNode*>(node);
   while (n != nullptr && n->Parent() != nullptr) n = n->Parent();
   return n != nullptr && sceneFileTops_.count(n) != 0;
 }
 
 PictureTriangles ShapeIndex::Gather(INode* node) const {
   PictureTriangles picture;
-  minihost::LargestTriangles kept(minihost::kPictureTriangles);
+  modelimport::LargestTriangles kept(modelimport::kPictureTriangles);
   bool anyMesh = false;
   const auto take = [&](INode* n) {
     const auto found = shown_.find(n);
@@ -87,14 +88,14 @@ PictureTriangles ShapeIndex::Gather(INode* node) const {
         Triangle t;
         for (int c = 0; c < 3; ++c) t[c] = Transform(shown.world, mesh->triangles[i][c]);
         if (shown.mirrors) std::swap(t[1], t[2]);
-        const float area = minihost::TriangleArea(t);
+        const float area = modelimport::TriangleArea(t);
         if (std::isfinite(area) && area > 0 && FacesView(t)) kept.Offer(area, t);
       }
   };
   take(node);
   if (node->IsGroupHead()) {
     // Everything below the head, a member's own children too.
-    minihost::ForEachBelow(node, [&](INode* child, int) {
+    scene::ForEachBelow(node, [&](INode* child, int) {
       take(child);
       return true;
     });

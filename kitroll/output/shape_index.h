@@ -31,8 +31,8 @@ class ShapeIndex {
  public:
   // Takes in the nodes of one input, before its scene is merged with the others': nodes
   // keep their addresses when scenes merge, and each model numbers its meshes its own way.
-  void AddModel(const minihost::Scene& scene);
-  void AddSceneFile(const minihost::Scene& scene);
+  void AddModel(const scene::Scene& scene);
+  void AddSceneFile(const scene::Scene& scene);
 
   // The triangles of `node`'s picture: those of its own meshes and, for a group head, those
   // of every node below it; of those turned to the view, the kPictureTriangles largest in

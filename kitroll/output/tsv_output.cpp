@@ -31,7 +31,7 @@ void AppendTextMode(std::string& out, const char* text, std::size_t size) {
 void AppendField(std::string& out, std::string_view hostText) {
   for (const char c : hostText) {
     if (c < 0x20 || c > 0x7E) {
-      out += TsvPath(minihost::HostTextToUtf8(hostText));
+      out += TsvPath(scene::HostTextToUtf8(hostText));
       return;
     }
   }

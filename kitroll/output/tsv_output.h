@@ -16,7 +16,7 @@ std::string RenderExport(const CensusTable& table, const AttribTable& attribs,
                          const OutputOptions& options);
 
 // The same lines and fields as RenderExport, as UTF-8 text for terminals and scripts: names
-// and texts made UTF-8 (minihost::HostTextToUtf8), their control characters as '?'
+// and texts made UTF-8 (scene::HostTextToUtf8), their control characters as '?'
 // (TsvPath), so that a text can break neither a line nor a field; lines end in LF.
 std::string RenderTsv(const CensusTable& table, const AttribTable& attribs,
                       const OutputOptions& options);

@@ -18,7 +18,7 @@ namespace {
 
 // The bytes as a JSON string, each as the character of its value.
 std::string Quoted(std::string_view bytes) {
-  return nlohmann::json(minihost::BytesToUtf8(std::string(bytes))).dump();
+  return nlohmann::json(scene::BytesToUtf8(std::string(bytes))).dump();
 }
 
 void AppendNode(std::string& out, INode* node, int level, const AttribTable& attribs) {
@@ -74,8 +74,8 @@ std::string RecordText(const CensusRecord& record) {
   out += std::string(",\n      \"") + kSortOption + "\": " +
          (record.settings.sort.empty() ? std::string("null") : Quoted(record.settings.sort));
   out += std::string(",\n      \"") + kUnitsOption +
-         "\": " + Quoted(minihost::LengthUnitName(record.settings.units)) + ",\n      \"" +
-         kFileUnitsOption + "\": " + Quoted(minihost::LengthUnitName(record.settings.fileUnits));
+         "\": " + Quoted(modelimport::LengthUnitName(record.settings.units)) + ",\n      \"" +
+         kFileUnitsOption + "\": " + Quoted(modelimport::LengthUnitName(record.settings.fileUnits));
   out += std::string(",\n      \"") + kRoundOption + "\": " +
          (record.settings.round.empty() ? std::string("null") : Quoted(record.settings.round));
   out += "\n    },\n    \"attributes\": [";
@@ -99,15 +99,16 @@ std::string RecordText(const CensusRecord& record) {
   return out;
 }
 
-minihost::SizeRounding RoundingOf(const CensusSettings& settings) {
-  minihost::SizeRounding rounding;
-  if (settings.round.empty() || !minihost::StepFault(settings.round, rounding).empty()) return {};
+modelimport::SizeRounding RoundingOf(const CensusSettings& settings) {
+  modelimport::SizeRounding rounding;
+  if (settings.round.empty() || !modelimport::StepFault(settings.round, rounding).empty())
+    return {};
   if (!settings.fractions) return rounding;
   // "1/N"; a step that is none such stays the step that the texts were rounded to.
-  minihost::SizeRounding fractions;
+  modelimport::SizeRounding fractions;
   fractions.fractions = static_cast<unsigned>(std::lround(1 / rounding.value));
   if (fractions.Said() != settings.round ||
-      !minihost::FractionsFault(fractions.fractions, settings.units).empty())
+      !modelimport::FractionsFault(fractions.fractions, settings.units).empty())
     return rounding;
   return fractions;
 }
@@ -130,10 +131,12 @@ std::string SettingsDifference(const CensusSettings& second, const CensusSetting
     };
     add("made " + made(second.nameBy) + ", " + firstName + " " + made(first.nameBy));
   }
-  const auto unit = [&](minihost::LengthUnit second, minihost::LengthUnit first, const char* flag) {
+  const auto unit = [&](modelimport::LengthUnit second, modelimport::LengthUnit first,
+                        const char* flag) {
     if (second != first)
-      add(std::string("made with ") + flag + " " + std::string(minihost::LengthUnitName(second)) +
-          ", " + firstName + " with " + flag + " " + std::string(minihost::LengthUnitName(first)));
+      add(std::string("made with ") + flag + " " +
+          std::string(modelimport::LengthUnitName(second)) + ", " + firstName + " with " + flag +
+          " " + std::string(modelimport::LengthUnitName(first)));
   };
   if (second.round != first.round) {
     const auto rounded = [](const std::string& step) {

@@ -33,8 +33,8 @@ struct CensusSettings {
   AttribTable attribs;
   // What sizes are in (--units), and what a model whose format names no unit was taken to be
   // in (--file-units); a record made before they were recorded was made in the defaults.
-  minihost::LengthUnit units = minihost::LengthUnit::kMillimetre;
-  minihost::LengthUnit fileUnits = minihost::LengthUnit::kMillimetre;
+  modelimport::LengthUnit units = modelimport::LengthUnit::kMillimetre;
+  modelimport::LengthUnit fileUnits = modelimport::LengthUnit::kMillimetre;
   // What length, width, thickness and size were rounded to (SizeRounding::Said, "0.5",
   // "1/32"), and whether they were written as inch fractions; empty: not rounded.
   std::string round;
@@ -42,7 +42,7 @@ struct CensusSettings {
 };
 
 // The rounding that `settings` say their sizes took.
-minihost::SizeRounding RoundingOf(const CensusSettings& settings);
+modelimport::SizeRounding RoundingOf(const CensusSettings& settings);
 
 struct CensusRecord {
   CensusSettings settings;
@@ -54,7 +54,7 @@ struct CensusRecord {
 // input's selection under the same settings.
 struct ReadInput {
   std::string path;
-  minihost::Scene scene;
+  scene::Scene scene;
   bool unitAssumed = false;
 };
 

@@ -169,7 +169,7 @@ class RecordReader {
     if (slot != Slot::Text && slot != Slot::TextOrNull) return Mismatch();
     std::string bytes;
     char32_t codePoint = 0;
-    if (minihost::Utf8ToBytes(value, bytes, codePoint) != std::string::npos)
+    if (scene::Utf8ToBytes(value, bytes, codePoint) != std::string::npos)
       return Fail(Path(), "a character beyond U+00FF, which is no byte of the host's text");
     return Text(std::move(bytes));
   }
@@ -272,9 +272,9 @@ class RecordReader {
                    const nlohmann::detail::exception& ex) {
     // The parser's position is one past the character it stopped at.
     const std::size_t offset = position > 0 ? position - 1 : 0;
-    fault_ = ":" + minihost::JsonFaultAt(text_, offset,
-                                         done_ ? "text after the end of the document"
-                                               : minihost::JsonSyntaxMessage(ex.what()));
+    fault_ = ":" + scene::JsonFaultAt(text_, offset,
+                                      done_ ? "text after the end of the document"
+                                            : scene::JsonSyntaxMessage(ex.what()));
     return false;
   }
 
@@ -319,7 +319,7 @@ class RecordReader {
       id_ = static_cast<std::int32_t>(value);
       return true;
     }
-    if (slot != Slot::Level || value < 0 || value >= minihost::kMaxSceneDepth) return Mismatch();
+    if (slot != Slot::Level || value < 0 || value >= scene::kMaxSceneDepth) return Mismatch();
     level_ = static_cast<int>(value);
     return true;
   }
@@ -329,15 +329,15 @@ class RecordReader {
     Frame& top = frames_.back();
     if (top.part == Part::Options) {
       if (top.key == kUnitsOption || top.key == kFileUnitsOption) {
-        minihost::LengthUnit& unit =
+        modelimport::LengthUnit& unit =
             top.key == kUnitsOption ? out_.settings.units : out_.settings.fileUnits;
-        if (!minihost::LengthUnitByName(text, unit))
+        if (!modelimport::LengthUnitByName(text, unit))
           return Fail(Path(), "expected one of mm, cm, m, in, ft");
         return true;
       }
       if (text.empty()) return Fail(Path(), "must not be empty");
-      minihost::SizeRounding rounding;
-      if (top.key == kRoundOption && !minihost::StepFault(text, rounding).empty())
+      modelimport::SizeRounding rounding;
+      if (top.key == kRoundOption && !modelimport::StepFault(text, rounding).empty())
         return Fail(Path(), "expected a step: a decimal (0.5) or a fraction (1/16)");
       OptionText() = std::move(text);
       return true;
@@ -445,7 +445,7 @@ class RecordReader {
         return Fail(Path(), "expected a string");
       case Slot::Level:
         return Fail(Path(),
-                    "must be a level from 0 to " + std::to_string(minihost::kMaxSceneDepth - 1));
+                    "must be a level from 0 to " + std::to_string(scene::kMaxSceneDepth - 1));
       case Slot::TextOrNull:
         return Fail(Path(), "expected a string or null");
       case Slot::Utf8:
@@ -468,10 +468,10 @@ class RecordReader {
     const std::size_t level = static_cast<std::size_t>(level_);
     if (level > latest_.size())
       return Fail(Path(false) + ".level", "more than one below the node before");
-    minihost::SceneNode* parent = level == 0 ? nullptr : latest_[level - 1];
+    scene::SceneNode* parent = level == 0 ? nullptr : latest_[level - 1];
     if (parent != nullptr && !parent->GroupHead())
       return Fail(Path(false) + ".level", "below a node that is no group");
-    minihost::SceneNode* node = out_.inputs.back().scene.AddNode(std::move(name_), parent);
+    scene::SceneNode* node = out_.inputs.back().scene.AddNode(std::move(name_), parent);
     node->SetGroupHead(group_);
     for (std::size_t i = 0; i < texts_.size(); ++i) {
       // A node holds one text of an id, which every column of that id shows.
@@ -538,7 +538,7 @@ class RecordReader {
   std::string attribName_;
   std::vector<std::size_t> firstOfId_;  // of each attribute
   // The latest node of each level of the input being read: the heads of the next level's.
-  std::vector<minihost::SceneNode*> latest_;
+  std::vector<scene::SceneNode*> latest_;
 };
 
 }  // namespace
@@ -550,7 +550,7 @@ bool ReadRecordOf(const std::string& text, const std::string& name, bool setting
   const void* nul = std::memchr(text.data(), '\0', text.size());
   if (nul != nullptr) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-    error = name + ":" + minihost::JsonFaultAt(text, at, "NUL byte (U+0000)");
+    error = name + ":" + scene::JsonFaultAt(text, at, "NUL byte (U+0000)");
     return false;
   }
   try {

@@ -70,7 +70,7 @@ class TsvReader {
   bool Read(const std::string& bytes, OutputTable& table, std::string& error) {
     // kitroll's TSV is UTF-8; the module's export is the host's 8-bit text, where a name
     // that fits Latin-1 is no UTF-8 but for the rarest of names.
-    utf8_ = minihost::IsUtf8(bytes);
+    utf8_ = scene::IsUtf8(bytes);
     const std::vector<std::string> lines = Lines(bytes);
     // Every census line has a tab; a line without one is the path over a file's census.
     const bool perFile = !lines.empty() && lines[0].find('\t') == std::string::npos;
@@ -137,7 +137,7 @@ class TsvReader {
   }
 
   std::string Text(const std::string& field) const {
-    return utf8_ ? field : minihost::HostTextToUtf8(field);
+    return utf8_ ? field : scene::HostTextToUtf8(field);
   }
 
   const std::string& name_;
@@ -270,7 +270,7 @@ class CsvReader {
       return false;
     }
     std::int64_t level = 0;
-    if (!CountFault(record[0], level).empty() || level > minihost::kMaxSceneDepth) {
+    if (!CountFault(record[0], level).empty() || level > scene::kMaxSceneDepth) {
       error = where + "level \"" + record[0] + "\" is no level";
       return false;
     }
@@ -337,8 +337,8 @@ class JsonReader {
     if (!Json::sax_parse(bytes, &reader)) {
       // The parser's position is one past the character it stopped at.
       error = name_ + ":" +
-              minihost::JsonFaultAt(bytes, reader.position > 0 ? reader.position - 1 : 0,
-                                    minihost::JsonSyntaxMessage(reader.message));
+              scene::JsonFaultAt(bytes, reader.position > 0 ? reader.position - 1 : 0,
+                                 scene::JsonSyntaxMessage(reader.message));
       return false;
     }
     if (document.is_object() && document.contains("version")) {
@@ -422,9 +422,9 @@ class JsonReader {
       places.push_back(item.contains("total") ? path() : std::string());
       table.rows.push_back(std::move(row));
       if (item["rows"].empty()) continue;
-      if (open.size() > static_cast<std::size_t>(minihost::kMaxSceneDepth)) {
+      if (open.size() > static_cast<std::size_t>(scene::kMaxSceneDepth)) {
         error = name_ + ": " + path() + ": rows nested deeper than " +
-                std::to_string(minihost::kMaxSceneDepth) + " levels";
+                std::to_string(scene::kMaxSceneDepth) + " levels";
         return false;
       }
       open.push_back(Open{&item["rows"], 0});

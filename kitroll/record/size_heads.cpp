@@ -3,9 +3,9 @@
 namespace kitroll {
 
 std::string ColumnHead(const std::string& column, const SizeUnits* units) {
-  const int dimension = minihost::SizeDimension(column);
+  const int dimension = modelimport::SizeDimension(column);
   if (units == nullptr || !units->sizes || dimension == 0) return column;
-  std::string said(minihost::LengthUnitName(*units->sizes));
+  std::string said(modelimport::LengthUnitName(*units->sizes));
   if (dimension > 1) said += std::to_string(dimension);
   if (dimension == 1 && units->rounding.Rounds()) said += ", to " + units->rounding.Said();
   return column + " (" + said + ")";
@@ -14,7 +14,7 @@ std::string ColumnHead(const std::string& column, const SizeUnits* units) {
 ColumnHeadParts SplitColumnHead(const std::string& head) {
   const std::size_t open = head.find(" (");
   if (open == std::string::npos || head.back() != ')' ||
-      minihost::SizeDimension(std::string_view(head).substr(0, open)) == 0)
+      modelimport::SizeDimension(std::string_view(head).substr(0, open)) == 0)
     return {head, {}};
   return {head.substr(0, open), head.substr(open + 2, head.size() - open - 3)};
 }

@@ -12,12 +12,12 @@
 namespace kitroll {
 
 struct SizeUnits {
-  std::optional<minihost::LengthUnit> sizes;  // --units; none where no size is measured
+  std::optional<modelimport::LengthUnit> sizes;  // --units; none where no size is measured
   // The unit that the models whose format names none were taken to be in (--file-units),
   // and those models, as the user named them.
-  minihost::LengthUnit assumed = minihost::LengthUnit::kMillimetre;
+  modelimport::LengthUnit assumed = modelimport::LengthUnit::kMillimetre;
   std::vector<std::string> assumedPaths;
-  minihost::SizeRounding rounding{};  // what length, width, thickness and size are rounded to
+  modelimport::SizeRounding rounding{};  // what length, width, thickness and size are rounded to
 };
 
 }  // namespace kitroll

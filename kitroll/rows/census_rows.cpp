@@ -19,7 +19,7 @@ OutputRow MakeRow(const CensusEntry& entry, const AttribTable& attribs, bool ign
                   int level, std::size_t censuses) {
   OutputRow row;
   row.level = level;
-  row.name = minihost::HostTextToUtf8(entry.name);
+  row.name = scene::HostTextToUtf8(entry.name);
   row.node = entry.node;
   row.counts.assign(censuses, 0);
   if (!ignoreAttributes) row.texts = NodeTexts(entry.node, attribs);
@@ -57,7 +57,7 @@ std::vector<std::optional<std::string>> NodeTexts(INode* node, const AttribTable
   std::vector<std::optional<std::string>> texts;
   for (const AttribDef& def : attribs) {
     std::optional<std::string_view> text = ViewAttribText(node, def.id);
-    texts.push_back(text ? std::optional(minihost::HostTextToUtf8(*text)) : std::nullopt);
+    texts.push_back(text ? std::optional(scene::HostTextToUtf8(*text)) : std::nullopt);
   }
   return texts;
 }
@@ -113,7 +113,7 @@ OutputTable UnionRows(const std::vector<const CensusTable*>& tables, const Attri
 
   OutputTable out;
   if (!options.ignoreAttributes) {
-    for (const AttribDef& def : attribs) out.columns.push_back(minihost::HostTextToUtf8(def.name));
+    for (const AttribDef& def : attribs) out.columns.push_back(scene::HostTextToUtf8(def.name));
   }
   out.rows.reserve(rows.size());
   for (std::size_t row : matcher.TreeOrder()) out.rows.push_back(std::move(rows[row]));

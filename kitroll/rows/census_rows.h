@@ -59,7 +59,7 @@ std::vector<std::optional<std::int64_t>> NestedTotals(const OutputTable& table);
 // The union of the censuses' rows, in order of first appearance under each parent. Rows of
 // different censuses are one row when their chains of names from the top-level row down
 // match; where one parent holds two rows of one name (a member and a nested group head),
-// the n-th of each census match. Names and texts become UTF-8 (minihost::HostTextToUtf8),
+// the n-th of each census match. Names and texts become UTF-8 (scene::HostTextToUtf8),
 // texts are those of the first census with the row, and without subgroups only depth-0
 // entries count, as the module writes them. `objects`, where given (one per census, or
 // null for a census whose objects are not known), fill the rows' notes: over every object

@@ -11,7 +11,7 @@ void ForEachObject(INode* const* selection, std::size_t count, bool explodeGroup
     if (node == nullptr || node->IsGroupMember()) continue;
     visit(node, 0);
     if (!node->IsGroupHead()) continue;
-    minihost::ForEachBelow(node, [&](INode* child, int level) {
+    scene::ForEachBelow(node, [&](INode* child, int level) {
       if (!explodeGroups && child->IsGroupMember()) return false;
       visit(child, level);
       return child->IsGroupHead();

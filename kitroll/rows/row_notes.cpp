@@ -76,14 +76,14 @@ OutputTable NotedRows(const CensusTable& table, const std::vector<RowObjects>& o
   OutputTable out;
   const AttribTable none;
   const AttribTable& shown = options.ignoreAttributes ? none : attribs;
-  for (const AttribDef& def : shown) out.columns.push_back(minihost::HostTextToUtf8(def.name));
+  for (const AttribDef& def : shown) out.columns.push_back(scene::HostTextToUtf8(def.name));
   for (std::size_t i = 0; i < table.size(); ++i) {
     const CensusEntry& entry = table[i];
     if (!options.showSubgroups && entry.depth != 0) continue;
     RowNote note = NoteOf(entry.node, objects[i], shown, options.showSubgroups);
     if (note.varying.empty() && note.groups == 0) continue;
     OutputRow row;
-    row.name = minihost::HostTextToUtf8(entry.name);
+    row.name = scene::HostTextToUtf8(entry.name);
     row.node = entry.node;
     row.counts = {entry.count};
     row.note = std::move(note);

@@ -100,7 +100,7 @@ class ObjectWalk {
     if (!node->IsGroupHead()) return out;
     // The chain of each level met so far; a node's is its head's, one level up, and its own.
     std::vector<std::string> chains{""};
-    minihost::ForEachBelow(node, [&](INode* child, int level) {
+    scene::ForEachBelow(node, [&](INode* child, int level) {
       chains.resize(static_cast<std::size_t>(level) + 1);
       std::string& chain = chains[static_cast<std::size_t>(level)];
       chain = chains[static_cast<std::size_t>(level) - 1];

@@ -113,7 +113,7 @@ bool ParseSort(const std::string& spec, const AttribTable& shown, std::vector<So
                std::string& error) {
   keys.clear();
   std::string names = "Name, Count";
-  for (const AttribDef& def : shown) names += ", " + minihost::HostTextToUtf8(def.name);
+  for (const AttribDef& def : shown) names += ", " + scene::HostTextToUtf8(def.name);
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(spec.find(',', start), spec.size());
@@ -123,7 +123,7 @@ bool ParseSort(const std::string& spec, const AttribTable& shown, std::vector<So
     const std::string name = Folded(key.descending ? given.substr(1) : given);
     key.column = name == "name" ? SortKey::kName : name == "count" ? SortKey::kCount : -3;
     for (std::size_t c = 0; key.column == -3 && c < shown.size(); ++c)
-      if (Folded(minihost::HostTextToUtf8(shown[c].name)) == name) key.column = static_cast<int>(c);
+      if (Folded(scene::HostTextToUtf8(shown[c].name)) == name) key.column = static_cast<int>(c);
     if (key.column == -3) {
       error = "--sort: \"" + given + "\" is no column: the columns are " + names +
               ", each with a leading - for descending";

@@ -29,9 +29,9 @@ constexpr char kSceneFilter[] = "Scene files (*.json)\0*.json\0All files (*.*)\0
 
 // The scene's file text, hashed (64-bit FNV-1a): a scene of 600,000 nodes is some 40 MB
 // of text, and a change that leaves the text as it was is no change to save.
-std::uint64_t Fingerprint(const Scene& scene) {
+std::uint64_t Fingerprint(const scene::Scene& scene) {
   std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : SerializeScene(scene)) hash = (hash ^ c) * 1099511628211ull;
+  for (unsigned char c : scene::SerializeScene(scene)) hash = (hash ^ c) * 1099511628211ull;
   return hash;
 }
 
@@ -109,7 +109,7 @@ bool HostApp::Create(int show) {
 bool HostApp::OnCreate(HWND hWnd) {
   main_ = hWnd;
   if (!view_.Create(hWnd, instance_, scene_,
-                    [this](SceneNode* node, bool ctrl) { ClickNode(node, ctrl); }))
+                    [this](scene::SceneNode* node, bool ctrl) { ClickNode(node, ctrl); }))
     return false;
   if (!panel_.Create(hWnd, instance_)) return false;
   CreateUtilitiesPage();
@@ -160,7 +160,7 @@ INode* HostApp::GetSelNode(int i) {
 }
 
 bool HostApp::DoHitByNameDialog() {
-  std::vector<SceneNode*> picked;
+  std::vector<scene::SceneNode*> picked;
   if (!RunSelectByName(instance_, main_, scene_, picked)) return false;
   SetSelection(picked);
   return true;
@@ -216,8 +216,8 @@ std::vector<HWND> HostApp::UtilityPages() const {
   return pages;
 }
 
-void HostApp::SetSelection(const std::vector<SceneNode*>& nodes) {
-  std::vector<SceneNode*> before = scene_.Selection();
+void HostApp::SetSelection(const std::vector<scene::SceneNode*>& nodes) {
+  std::vector<scene::SceneNode*> before = scene_.Selection();
   scene_.SetSelection(nodes);
   if (scene_.Selection() == before) return;
   view_.ShowSelection();
@@ -228,8 +228,8 @@ void HostApp::NotifySelection() {
   if (openUtility_) openUtility_->SelectionSetChanged(this, this);
 }
 
-void HostApp::ClickNode(SceneNode* node, bool ctrl) {
-  SetSelection(SelectionAfterClick(scene_.Selection(), node, ctrl));
+void HostApp::ClickNode(scene::SceneNode* node, bool ctrl) {
+  SetSelection(scene::SelectionAfterClick(scene_.Selection(), node, ctrl));
 }
 
 void HostApp::DeleteSelected() {
@@ -240,10 +240,10 @@ void HostApp::DeleteSelected() {
 }
 
 void HostApp::SetGroupsOpen(bool open) {
-  std::vector<SceneNode*> before = scene_.Selection();
+  std::vector<scene::SceneNode*> before = scene_.Selection();
   bool changed = false;
-  for (SceneNode* n : before) {
-    SceneNode* head = n->GroupHead() ? n : nullptr;
+  for (scene::SceneNode* n : before) {
+    scene::SceneNode* head = n->GroupHead() ? n : nullptr;
     if (!open && !head && n->GroupMember()) head = n->Parent();
     if (head && head->GroupOpen() != open) {
       head->SetGroupOpen(open);
@@ -254,13 +254,13 @@ void HostApp::SetGroupsOpen(bool open) {
   view_.Refresh();
   if (open) return;
   // A member selected alone now stands for its whole closed group.
-  std::vector<SceneNode*> after;
-  std::unordered_set<const SceneNode*> taken;
-  for (SceneNode* n : before) {
+  std::vector<scene::SceneNode*> after;
+  std::unordered_set<const scene::SceneNode*> taken;
+  for (scene::SceneNode* n : before) {
     // The members of a group already taken bring nothing new; asking again would be
     // quadratic in the group's size.
     if (taken.count(n) != 0) continue;
-    for (SceneNode* p : ClickPick(n))
+    for (scene::SceneNode* p : scene::ClickPick(n))
       if (taken.insert(p).second) after.push_back(p);
   }
   SetSelection(after);
@@ -268,7 +268,7 @@ void HostApp::SetGroupsOpen(bool open) {
 
 bool HostApp::LoadScene(const std::string& path, std::string& error) {
   bool hadSelection = !scene_.Selection().empty();
-  if (!LoadSceneFile(path, scene_, error)) return false;
+  if (!scene::LoadSceneFile(path, scene_, error)) return false;
   saved_ = Fingerprint(scene_);
   scenePath_ = path;
   view_.Refresh();
@@ -278,7 +278,7 @@ bool HostApp::LoadScene(const std::string& path, std::string& error) {
 }
 
 bool HostApp::SaveScene(const std::string& path, std::string& error) {
-  if (!SaveSceneFile(path, scene_, error)) return false;
+  if (!scene::SaveSceneFile(path, scene_, error)) return false;
   saved_ = Fingerprint(scene_);
   scenePath_ = path;
   UpdateTitle();

@@ -42,8 +42,8 @@ class HostApp final : public Interface, public IUtil {
   void OpenUtility(ClassDesc* desc);
   ClassDesc* OpenUtilityClass() const { return openClass_; }
   // Replaces the selection; the open utility hears of every change.
-  void SetSelection(const std::vector<SceneNode*>& nodes);
-  void ClickNode(SceneNode* node, bool ctrl);
+  void SetSelection(const std::vector<scene::SceneNode*>& nodes);
+  void ClickNode(scene::SceneNode* node, bool ctrl);
   void DeleteSelected();
   void SetGroupsOpen(bool open);
   // Loads or saves the scene; false with the file's message.
@@ -60,10 +60,10 @@ class HostApp final : public Interface, public IUtil {
   int Run();
   void SetExitCode(int code) { exitCode_ = code; }
 
-  Scene& GetScene() { return scene_; }
+  scene::Scene& GetScene() { return scene_; }
   HWND SceneWindow() const { return view_.Window(); }
   // The scene view's item for the node, or null while a closed group hides it.
-  HTREEITEM SceneItem(const SceneNode* node) const { return view_.ItemOf(node); }
+  HTREEITEM SceneItem(const scene::SceneNode* node) const { return view_.ItemOf(node); }
   HWND UtilitiesPage() const { return utilitiesPage_; }
   // The open utility's rollup pages, in panel order.
   std::vector<HWND> UtilityPages() const;
@@ -93,7 +93,7 @@ class HostApp final : public Interface, public IUtil {
 
   HINSTANCE instance_;
   std::vector<ClassDesc*> utilities_;
-  Scene scene_;
+  scene::Scene scene_;
   HWND main_ = nullptr;
   SceneView view_;
   CommandPanel panel_;

@@ -90,7 +90,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    why = path + ": " + minihost::FileError(path, errno);
+    why = path + ": " + platform::FileError(path, errno);
     return false;
   }
   for (std::string line; std::getline(in, line);) {
@@ -135,7 +135,7 @@ int RunHost(const Options& o, const minihost::PluginSet& plugins) {
   std::string why;
   if (!o.script.empty() && !ReadLines(o.script, lines, why)) {
     std::fprintf(stderr, "minihost: %s\n", why.c_str());
-    return minihost::kExitUnreadable;
+    return platform::kExitUnreadable;
   }
   // Taken before any file dialog can change it.
   std::string start = CurrentFolder();
@@ -148,7 +148,7 @@ int RunHost(const Options& o, const minihost::PluginSet& plugins) {
     std::string error;
     if (!app.LoadScene(o.scene, error)) {
       std::fprintf(stderr, "minihost: %s\n", error.c_str());
-      if (!o.script.empty()) return minihost::kExitUnreadable;
+      if (!o.script.empty()) return platform::kExitUnreadable;
       MessageBoxA(app.GetMAXHWnd(), error.c_str(), "Open", MB_OK | MB_ICONERROR);
     }
   }
@@ -171,11 +171,11 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o) || (o.list && !o.script.empty())) {
     std::fputs(kUsage, stderr);
-    return minihost::kExitBadArguments;
+    return platform::kExitBadArguments;
   }
   if (o.help) {
     std::fputs(kUsage, stdout);
-    return minihost::kExitDone;
+    return platform::kExitDone;
   }
   // Refused before anything opens them: Wine opens the device, and AUX or COM1 then waits
   // for a serial line for good.
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     std::string refusal = minihost::DeviceNameRefusal(path);
     if (refusal.empty()) continue;
     std::fprintf(stderr, "minihost: %s\n", refusal.c_str());
-    return minihost::kExitUnreadable;
+    return platform::kExitUnreadable;
   }
   // A script run or a listing must end; the window may wait, saying for what.
   minihost::WatchPluginCalls(!o.script.empty() || o.list);
@@ -191,12 +191,12 @@ int main(int argc, char** argv) {
       minihost::LoadPlugins(o.plugins.empty() ? DefaultPluginFolder() : o.plugins);
   if (!plugins.folderError.empty()) {
     std::fprintf(stderr, "minihost: %s\n", plugins.folderError.c_str());
-    return minihost::kExitUnreadable;
+    return platform::kExitUnreadable;
   }
   for (const std::string& message : plugins.skipped)
     std::fprintf(stderr, "minihost: %s\n", message.c_str());
   std::fflush(stderr);
-  int code = minihost::kExitDone;
+  int code = platform::kExitDone;
   if (o.list) {
     ListPlugins(plugins);
   } else {

@@ -9,18 +9,19 @@ namespace minihost {
 
 namespace {
 
-std::string ItemText(const SceneNode& n) {
+std::string ItemText(const scene::SceneNode& n) {
   return n.GroupHead() ? "[" + n.Name() + "]" : n.Name();
 }
 
 // Whether the node's children are shown below it: always, but for a closed group's members.
-bool ShowsChildren(const SceneNode& n) {
+bool ShowsChildren(const scene::SceneNode& n) {
   return !n.Children().empty() && (!n.GroupHead() || n.GroupOpen());
 }
 
 }  // namespace
 
-bool SceneView::Create(HWND parent, HINSTANCE instance, const Scene& scene, ClickFn onClick) {
+bool SceneView::Create(HWND parent, HINSTANCE instance, const scene::Scene& scene,
+                       ClickFn onClick) {
   scene_ = &scene;
   onClick_ = std::move(onClick);
   tree_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
@@ -41,19 +42,19 @@ void SceneView::Refresh() {
   items_.reserve(scene_->NodeCount());
   // Level by level, each in scene order: the tree finds a parent by a search from its first
   // item, so parents are inserted before every item below any of them.
-  std::vector<std::vector<SceneNode*>> levels;
-  scene_->ForEach([&](SceneNode& n, int depth) {
-    if (!ShownInSceneView(&n)) return;
+  std::vector<std::vector<scene::SceneNode*>> levels;
+  scene_->ForEach([&](scene::SceneNode& n, int depth) {
+    if (!scene::ShownInSceneView(&n)) return;
     if (levels.size() <= static_cast<std::size_t>(depth)) levels.resize(depth + 1);
     levels[depth].push_back(&n);
   });
   for (const auto& level : levels)
-    for (SceneNode* n : level) Insert(*n);
+    for (scene::SceneNode* n : level) Insert(*n);
   SendMessageA(tree_, WM_SETREDRAW, TRUE, 0);
   ShowSelection();
 }
 
-void SceneView::Insert(const SceneNode& n) {
+void SceneView::Insert(const scene::SceneNode& n) {
   auto parent = n.Parent() ? items_.find(n.Parent()->Handle()) : items_.end();
   std::string text = ItemText(n);
   TVINSERTSTRUCTA ins{};
@@ -73,7 +74,7 @@ void SceneView::ShowSelection() {
   InvalidateRect(tree_, nullptr, TRUE);
 }
 
-HTREEITEM SceneView::ItemOf(const SceneNode* node) const {
+HTREEITEM SceneView::ItemOf(const scene::SceneNode* node) const {
   auto it = node ? items_.find(node->Handle()) : items_.end();
   return it == items_.end() ? nullptr : it->second;
 }
@@ -108,7 +109,7 @@ LRESULT SceneView::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
-      SceneNode* node = scene_->Find(static_cast<NodeHandle>(draw.nmcd.lItemlParam));
+      scene::SceneNode* node = scene_->Find(static_cast<NodeHandle>(draw.nmcd.lItemlParam));
       if (!node || !scene_->IsSelected(node)) return CDRF_DODEFAULT;
       bool focused = GetFocus() == tree_;
       draw.clrText = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
@@ -127,7 +128,7 @@ bool SceneView::OnButtonDown(WPARAM wParam, LPARAM lParam) {
   TreeView_HitTest(tree_, &hit);
   if (hit.flags & TVHT_ONITEMBUTTON) return false;
   SetFocus(tree_);
-  SceneNode* node = nullptr;
+  scene::SceneNode* node = nullptr;
   if (hit.hItem && (hit.flags & TVHT_ONITEM)) {
     TVITEMA it{};
     it.mask = TVIF_PARAM | TVIF_HANDLE;

@@ -205,7 +205,7 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
   HWND tree = app_.SceneWindow();
   std::vector<HTREEITEM> items;
   for (const std::string& name : names) {
-    SceneNode* node = app_.GetScene().FindByName(name);
+    scene::SceneNode* node = app_.GetScene().FindByName(name);
     if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
     // The host's own look-up: a walk over the tree would be quadratic under Wine.
     HTREEITEM item = app_.SceneItem(node);
@@ -227,7 +227,7 @@ ScriptRunner::Result ScriptRunner::ClickNodes(const std::vector<std::string>& na
 }
 
 ScriptRunner::Result ScriptRunner::ClickGroup(const std::string& name) {
-  SceneNode* node = app_.GetScene().FindByName(name);
+  scene::SceneNode* node = app_.GetScene().FindByName(name);
   if (node && !node->GroupHead()) return {Status::Fail, "\"" + name + "\" is not a group"};
   return ClickNodes({name});
 }
@@ -300,7 +300,8 @@ ScriptRunner::Result ScriptRunner::Pick(HWND& dialog, const std::vector<std::str
     std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
     SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    std::string plain = NameFromListText(text, false), head = NameFromListText(text, true);
+    std::string plain = scene::NameFromListText(text, false),
+                head = scene::NameFromListText(text, true);
     entries[plain].push_back(i);
     if (head != plain) entries[head].push_back(i);
   }
@@ -335,10 +336,10 @@ ScriptRunner::Result ScriptRunner::DumpControls(const std::string& path) {
 }
 
 ScriptRunner::Result ScriptRunner::DumpChunks(const std::string& name, const std::string& path) {
-  SceneNode* node = app_.GetScene().FindByName(name);
+  scene::SceneNode* node = app_.GetScene().FindByName(name);
   if (!node) return {Status::Fail, "no node \"" + name + "\" in the scene"};
   std::string text;
-  for (const OwnedChunk& c : node->Chunks()) {
+  for (const scene::OwnedChunk& c : node->Chunks()) {
     const AppDataChunk& k = c.chunk;
     text += Hex8(k.classID.PartA()) + " " + Hex8(k.classID.PartB()) + "\t" + Hex8(k.superClassID) +
             "\t" + std::to_string(k.subID) + "\t" + Hex(k.data, k.length) + "\n";

@@ -266,7 +266,7 @@ void ScriptRunner::Fail(const std::string& why) {
   std::fprintf(stderr, "%s:%u: %s: %s\n", scriptName_.c_str(), static_cast<unsigned>(current_),
                command_.c_str(), why.c_str());
   std::fflush(stderr);
-  exitCode_ = kExitFailedCommand;
+  exitCode_ = platform::kExitFailedCommand;
   actions_.clear();
   finishing_ = true;
   Post();
@@ -279,7 +279,7 @@ void ScriptRunner::FinishStep() {
       lastCancelled_ = dialog;
       cancelTries_ = 0;
       // After a failed command its message is the one that counts.
-      if (exitCode_ != kExitFailedCommand) {
+      if (exitCode_ != platform::kExitFailedCommand) {
         std::fprintf(stderr, "%s: the dialog %s was still open at the end and was cancelled\n",
                      scriptName_.c_str(), DialogTitle(dialog).c_str());
         std::fflush(stderr);

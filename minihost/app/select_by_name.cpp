@@ -11,9 +11,9 @@ namespace minihost {
 namespace {
 
 struct DialogData {
-  std::vector<NameListEntry> entries;
-  std::unordered_set<const SceneNode*> selected;
-  std::vector<SceneNode*> picked;
+  std::vector<scene::NameListEntry> entries;
+  std::unordered_set<const scene::SceneNode*> selected;
+  std::vector<scene::SceneNode*> picked;
 };
 
 // The entries, the selected ones highlighted, so that Select alone keeps the selection.
@@ -21,9 +21,9 @@ void Fill(HWND dialog, const DialogData& data) {
   HWND list = GetDlgItem(dialog, IDC_NAME_LIST);
   // Reserved at once: the list would otherwise grow its storage a few entries at a time.
   SendMessageA(list, LB_INITSTORAGE, data.entries.size(), data.entries.size() * 16);
-  for (const NameListEntry& e : data.entries) {
-    auto index =
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(NameListText(e).c_str()));
+  for (const scene::NameListEntry& e : data.entries) {
+    auto index = SendMessageA(list, LB_ADDSTRING, 0,
+                              reinterpret_cast<LPARAM>(scene::NameListText(e).c_str()));
     if (data.selected.count(e.node)) SendMessageA(list, LB_SETSEL, TRUE, index);
   }
 }
@@ -38,7 +38,7 @@ void Confirm(HWND dialog, DialogData& data) {
   std::vector<int> indices(static_cast<std::size_t>(count > 0 ? count : 0));
   if (count > 0)
     SendMessageA(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(indices.data()));
-  data.picked = PickedSelection(data.entries, indices);
+  data.picked = scene::PickedSelection(data.entries, indices);
   EndDialog(dialog, IDOK);
 }
 
@@ -75,10 +75,10 @@ INT_PTR CALLBACK SelectByNameProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-bool RunSelectByName(HINSTANCE instance, HWND owner, const Scene& scene,
-                     std::vector<SceneNode*>& picked) {
-  const std::vector<SceneNode*>& selection = scene.Selection();
-  DialogData data{BuildNameList(scene), {selection.begin(), selection.end()}, {}};
+bool RunSelectByName(HINSTANCE instance, HWND owner, const scene::Scene& scene,
+                     std::vector<scene::SceneNode*>& picked) {
+  const std::vector<scene::SceneNode*>& selection = scene.Selection();
+  DialogData data{scene::BuildNameList(scene), {selection.begin(), selection.end()}, {}};
   INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SELECT_BY_NAME), owner,
                                    SelectByNameProc, reinterpret_cast<LPARAM>(&data));
   if (result != IDOK) return false;

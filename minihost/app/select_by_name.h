@@ -10,7 +10,7 @@ namespace minihost {
 
 // The modal select-by-name dialog over `scene`. True when the user pressed "Select";
 // `picked` is then the new selection (list order, closed groups whole).
-bool RunSelectByName(HINSTANCE instance, HWND owner, const Scene& scene,
-                     std::vector<SceneNode*>& picked);
+bool RunSelectByName(HINSTANCE instance, HWND owner, const scene::Scene& scene,
+                     std::vector<scene::SceneNode*>& picked);
 
 }  // namespace minihost

@@ -9,8 +9,8 @@
 
 namespace {
 
-using minihost::Scene;
-using minihost::SceneNode;
+using scene::Scene;
+using scene::SceneNode;
 
 // A HostMalloc'ed copy of `text` with its NUL, as the editor hands to the store.
 char* Buffer(const std::string& text) {

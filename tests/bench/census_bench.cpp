@@ -24,8 +24,8 @@
 
 namespace {
 
-using minihost::Scene;
-using minihost::SceneNode;
+using scene::Scene;
+using scene::SceneNode;
 using testsupport::Letters;
 
 enum SceneKind { kFewNames, kUniqueNames, kGroups };

@@ -60,15 +60,15 @@ class Steps {
 // the list shows and that is no closed group head, or a closed head with its whole group.
 // The nodes below a closed head are not in the list, and no node is in two whole groups
 // of listed heads, so nothing comes twice.
-std::vector<minihost::SceneNode*> WalkSelection(const minihost::Scene& scene) {
-  std::vector<minihost::SceneNode*> out, pending;
+std::vector<scene::SceneNode*> WalkSelection(const scene::Scene& scene) {
+  std::vector<scene::SceneNode*> out, pending;
   const auto& top = scene.TopLevel();
   for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(it->get());
   while (!pending.empty()) {
-    minihost::SceneNode* node = pending.back();
+    scene::SceneNode* node = pending.back();
     pending.pop_back();
     if (node->GroupHead() && !node->GroupOpen()) {
-      const std::vector<minihost::SceneNode*> group = minihost::WholeGroup(node);
+      const std::vector<scene::SceneNode*> group = scene::WholeGroup(node);
       out.insert(out.end(), group.begin(), group.end());
       continue;
     }
@@ -85,8 +85,8 @@ void Fail(const std::string& error) {
 }
 
 // The model's own steps, each on its own; leaves the scene as ImportModel gives it.
-void LoadModel(const std::string& path, Steps& steps, minihost::Scene& scene) {
-  const minihost::ImportOptions options;
+void LoadModel(const std::string& path, Steps& steps, scene::Scene& scene) {
+  const modelimport::ImportOptions options;
   std::string error, text;
   steps.Time("Assimp ReadFile alone", [&] {
     Assimp::Importer importer;
@@ -94,47 +94,46 @@ void LoadModel(const std::string& path, Steps& steps, minihost::Scene& scene) {
     importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
     if (importer.ReadFile(path, 0) == nullptr) Fail(path + ": " + importer.GetErrorString());
   });
-  minihost::Scene mapped;
+  scene::Scene mapped;
   steps.Time("ReadModel: read and mapped, in-process", [&] {
-    if (!minihost::ReadModel(path, options, mapped, error)) Fail(error);
+    if (!modelimport::ReadModel(path, options, mapped, error)) Fail(error);
   });
-  steps.Time("SerializeScene: the reader's answer",
-             [&] { text = minihost::SerializeScene(mapped); });
+  steps.Time("SerializeScene: the reader's answer", [&] { text = scene::SerializeScene(mapped); });
   steps.Time("ParseScene: the answer read back", [&] {
-    minihost::Scene parsed;
-    if (!minihost::ParseScene(text, path, parsed, error)) Fail(error);
+    scene::Scene parsed;
+    if (!scene::ParseScene(text, path, parsed, error)) Fail(error);
   });
   steps.Time("ImportModel: in a new thread, its reader started", [&] {
     std::thread([&] {
-      minihost::Scene fresh;
-      if (!minihost::ImportModel(path, options, fresh, error)) Fail(error);
+      scene::Scene fresh;
+      if (!modelimport::ImportModel(path, options, fresh, error)) Fail(error);
     }).join();
   });
   steps.Time("ImportModel: through a running reader", [&] {
-    if (!minihost::ImportModel(path, options, scene, error)) Fail(error);
+    if (!modelimport::ImportModel(path, options, scene, error)) Fail(error);
   });
 }
 
 void Run(const std::string& path, bool sceneFile, Steps& steps) {
-  minihost::Scene scene;
+  scene::Scene scene;
   std::string error;
   if (sceneFile) {
     steps.Time("LoadSceneFile", [&] {
-      if (!minihost::LoadSceneFile(path, scene, error)) Fail(error);
+      if (!scene::LoadSceneFile(path, scene, error)) Fail(error);
     });
   } else {
     LoadModel(path, steps, scene);
   }
-  std::vector<minihost::NameListEntry> entries;
-  std::vector<minihost::SceneNode*> picked;
+  std::vector<scene::NameListEntry> entries;
+  std::vector<scene::SceneNode*> picked;
   steps.Time("BuildNameList: the select-by-name list",
-             [&] { entries = minihost::BuildNameList(scene); });
+             [&] { entries = scene::BuildNameList(scene); });
   steps.Time("PickedSelection: All picked", [&] {
     std::vector<int> every(entries.size());
     for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
-    picked = minihost::PickedSelection(entries, every);
+    picked = scene::PickedSelection(entries, every);
   });
-  std::vector<minihost::SceneNode*> walked;
+  std::vector<scene::SceneNode*> walked;
   steps.Time("one walk, the same selection", [&] { walked = WalkSelection(scene); });
   if (walked != picked) Fail("the walk's selection differs from PickedSelection's");
   CensusCollector census;

@@ -41,9 +41,9 @@ double ReadSeconds(const std::string& path) {
 
 double ImportSeconds(const std::string& path) {
   const auto start = Clock::now();
-  minihost::Scene scene;
+  scene::Scene scene;
   std::string error;
-  benchmark::DoNotOptimize(minihost::ImportModel(path, {}, scene, error));
+  benchmark::DoNotOptimize(modelimport::ImportModel(path, {}, scene, error));
   return Seconds(start);
 }
 
@@ -53,9 +53,9 @@ std::vector<std::string> HarmlessModels() {
   std::vector<std::string> models;
   for (const auto& entry : fs::recursive_directory_iterator("/usr/share/assimp/models")) {
     if (!entry.is_regular_file()) continue;
-    minihost::Scene scene;
+    scene::Scene scene;
     std::string error;
-    if (minihost::ImportModel(entry.path().string(), {}, scene, error) ||
+    if (modelimport::ImportModel(entry.path().string(), {}, scene, error) ||
         (error.find(": the reader ") == std::string::npos &&
          error.find("nested deeper") == std::string::npos))
       models.push_back(entry.path().string());

@@ -60,10 +60,10 @@ std::string WriteChairs(long nodes) {
 // What scene-import does with the model, up to the scene file's text.
 double ImportSeconds(benchmark::State& state, const std::string& path, std::size_t& nodes) {
   const auto start = Clock::now();
-  minihost::Scene scene;
+  scene::Scene scene;
   std::string error;
-  if (!minihost::ImportModel(path, {}, scene, error)) state.SkipWithError(error.c_str());
-  benchmark::DoNotOptimize(minihost::SerializeScene(scene).size());
+  if (!modelimport::ImportModel(path, {}, scene, error)) state.SkipWithError(error.c_str());
+  benchmark::DoNotOptimize(scene::SerializeScene(scene).size());
   nodes = scene.NodeCount();
   return std::chrono::duration<double>(Clock::now() - start).count();
 }

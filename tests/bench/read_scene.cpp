@@ -1,4 +1,4 @@
-// The floor of a census of a scene file: minihost::LoadSceneFile alone, the scene not freed.
+// The floor of a census of a scene file: scene::LoadSceneFile alone, the scene not freed.
 // usage: read_scene FILE
 
 #include <cstdio>
@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Left to the process's end, as kitroll census leaves the scenes it counted.
-  auto* scene = new minihost::Scene;
+  auto* scene = new scene::Scene;
   std::string error;
-  if (!minihost::LoadSceneFile(argv[1], *scene, error)) {
+  if (!scene::LoadSceneFile(argv[1], *scene, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

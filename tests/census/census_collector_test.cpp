@@ -10,7 +10,7 @@
 
 namespace {
 
-using minihost::Scene;
+using scene::Scene;
 using testsupport::Letters;
 using testsupport::Pick;
 using testsupport::Rows;
@@ -181,7 +181,7 @@ TEST(CensusCollector, FollowsATableChangedFromOutside) {
 // not answer any other index, and fails the test for any other.
 class StrictNode final : public INode {
  public:
-  explicit StrictNode(minihost::SceneNode& node) : node_(node) {
+  explicit StrictNode(scene::SceneNode& node) : node_(node) {
     for (const auto& child : node.Children())
       children_.push_back(std::make_unique<StrictNode>(*child));
   }
@@ -209,7 +209,7 @@ class StrictNode final : public INode {
   }
 
  private:
-  minihost::SceneNode& node_;
+  scene::SceneNode& node_;
   std::vector<std::unique_ptr<StrictNode>> children_;
 };
 
@@ -247,8 +247,8 @@ TEST(CensusCollector, AsksForChildrenOnlyWithinTheirCount) {
 TEST(CensusCollector, WalksGroupsNestedFarDeeperThanAStack) {
   constexpr int kLevels = 100000;
   Scene scene;
-  minihost::SceneNode* parent = nullptr;
-  minihost::SceneNode* top = nullptr;
+  scene::SceneNode* parent = nullptr;
+  scene::SceneNode* top = nullptr;
   for (int i = 0; i < kLevels; ++i) {
     parent = scene.AddNode(Letters(i), parent);
     parent->SetGroupHead(true);

@@ -11,8 +11,8 @@
 
 namespace {
 
-using minihost::Scene;
-using minihost::SceneNode;
+using scene::Scene;
+using scene::SceneNode;
 
 // Few base names, differing case and digits, so that merges of every kind happen; with
 // `spread`, also many more names, so that the index grows large.

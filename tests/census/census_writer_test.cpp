@@ -12,7 +12,7 @@
 
 namespace {
 
-using minihost::Scene;
+using scene::Scene;
 using testsupport::Pick;
 using testsupport::Sketch;
 

@@ -36,7 +36,7 @@ constexpr int kPlainRows = 10000;
 // A census of `rows` entries, every eighth at top level and the rest nested under it,
 // each on a node of its own that has a text for the first attribute only.
 struct Census {
-  minihost::Scene scene;
+  scene::Scene scene;
   CensusCollector collector;
   AttribTable attribs{{"Material", 1}, {"Finish", 2}};
 };
@@ -44,7 +44,7 @@ struct Census {
 void Build(Census& census, int rows) {
   for (int i = 0; i < rows; ++i) {
     std::string name = "Part" + std::to_string(i);
-    minihost::SceneNode* node = census.scene.AddNode(name + "01");
+    scene::SceneNode* node = census.scene.AddNode(name + "01");
     std::string text = "oak " + std::to_string(i % 97);
     char* buffer = static_cast<char*>(HostMalloc(text.size() + 1));
     std::copy(text.c_str(), text.c_str() + text.size() + 1, buffer);

@@ -32,7 +32,7 @@ class PickingHost final : public Interface {
 };
 
 TEST(CollectSelection, ConfirmedPickIsCountedInSelectionOrderAndCancelEmpties) {
-  minihost::Scene scene;
+  scene::Scene scene;
   testsupport::Sketch(scene, "Box01[Leg01] Box02 Cup01");
   PickingHost host;
   host.picked = testsupport::Pick(scene, "Cup01 Box01 Leg01 Box02");

@@ -51,7 +51,7 @@ class SaveCensusDialog : public testsupport::FileDialogTest {
     };
   }
 
-  minihost::Scene scene;
+  scene::Scene scene;
   CensusCollector census;
   AttribTable attribs{{"Wood", 20}, {"Finish", 21}};
 };

@@ -10,10 +10,10 @@
 // same text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  minihost::Scene scene;
+  scene::Scene scene;
   scene.AddNode("Keep01");
   std::string error;
-  if (!minihost::ParseScene(text, "fuzz.json", scene, error)) {
+  if (!scene::ParseScene(text, "fuzz.json", scene, error)) {
     // The JSON library's own text shows only where the input itself holds it.
     const std::string library = "[json.exception.";
     if (error.rfind("fuzz.json:", 0) != 0 || scene.NodeCount() != 1 ||
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     return 0;
   }
-  const std::string saved = minihost::SerializeScene(scene);
-  minihost::Scene again;
-  if (!minihost::ParseScene(saved, "saved.json", again, error)) std::abort();
-  if (minihost::SerializeScene(again) != saved) std::abort();
+  const std::string saved = scene::SerializeScene(scene);
+  scene::Scene again;
+  if (!scene::ParseScene(saved, "saved.json", again, error)) std::abort();
+  if (scene::SerializeScene(again) != saved) std::abort();
   return 0;
 }

@@ -17,8 +17,8 @@ using geometry_measured::Measured;
 using geometry_measured::ObjCubes;
 using geometry_measured::Texts;
 using geometry_measured::Write;
-using minihost::ImportOptions;
-using minihost::LengthUnit;
+using modelimport::ImportOptions;
+using modelimport::LengthUnit;
 
 namespace {
 

@@ -21,9 +21,9 @@
 
 namespace fs = std::filesystem;
 
-using minihost::ImportModel;
-using minihost::ImportOptions;
-using minihost::Scene;
+using modelimport::ImportModel;
+using modelimport::ImportOptions;
+using scene::Scene;
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(ContainedImport, AFailingReaderCostsOneFile) {
   const std::string good = kModels + "/3DS/CameraRollAnimWithChildObject.3ds";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    Scene scene;
+    scene::Scene scene;
     scene.AddNode("Before");
     std::string error;
     EXPECT_FALSE(ImportModel(c.path, c.options, scene, error));
@@ -113,11 +113,11 @@ TEST(ContainedImport, TheSceneComesBackAsReadInProcess) {
     for (bool groups : {true, false}) {
       ImportOptions options;
       options.groups = groups;
-      Scene contained, direct;
+      scene::Scene contained, direct;
       std::string error;
       ASSERT_TRUE(ImportModel(path, options, contained, error)) << error;
-      ASSERT_TRUE(minihost::ReadModel(path, options, direct, error)) << error;
-      EXPECT_EQ(minihost::SerializeScene(contained), minihost::SerializeScene(direct));
+      ASSERT_TRUE(modelimport::ReadModel(path, options, direct, error)) << error;
+      EXPECT_EQ(scene::SerializeScene(contained), scene::SerializeScene(direct));
     }
   }
 }
@@ -132,7 +132,7 @@ TEST(ContainedImport, ThreadsReadAtOnceEachWithItsOwnReader) {
     threads.emplace_back([&, t] {
       for (int round = 0; round < 3; ++round)
         for (const std::string& file : files) {
-          Scene scene;
+          scene::Scene scene;
           std::string error;
           outcomes[t] += ImportModel(file, {}, scene, error)
                              ? std::to_string(scene.NodeCount()) + " nodes\n"
@@ -162,7 +162,7 @@ TEST(ContainedImport, TheReaderHoldsNoDescriptorOfTheCaller) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   std::thread([&ends] {
-    Scene scene;
+    scene::Scene scene;
     std::string error;
     EXPECT_TRUE(ImportModel(kModels + "/OBJ/box.obj", {}, scene, error)) << error;
     close(ends[1]);

@@ -144,9 +144,9 @@ std::string Judge(const Copy& copy, const fs::path& out, const Outcome& o) {
   if (!WIFEXITED(o.status)) return "ended by signal " + std::to_string(WTERMSIG(o.status));
   const int code = WEXITSTATUS(o.status);
   if (code == 0) {
-    minihost::Scene scene;
+    scene::Scene scene;
     std::string error;
-    if (!minihost::LoadSceneFile(out.string(), scene, error)) return "wrote a bad scene: " + error;
+    if (!scene::LoadSceneFile(out.string(), scene, error)) return "wrote a bad scene: " + error;
     return o.err.empty() ? "" : "said something on success: " + o.err;
   }
   if (code != 4) return "exit code " + std::to_string(code) + ": " + o.err;

@@ -22,16 +22,16 @@ std::string Write(const std::string& name, const std::string& bytes) {
 const std::vector<std::string> kColumns = {"Length", "Width", "Thickness",
                                            "Size",   "Area",  "Volume"};
 
-std::map<std::string, Texts> Measured(const std::string& file, minihost::ImportOptions options,
+std::map<std::string, Texts> Measured(const std::string& file, modelimport::ImportOptions options,
                                       std::vector<std::string>* warnings) {
   for (const std::string& column : kColumns)
     options.attributes.push_back(
         {column, static_cast<std::int32_t>(options.attributes.size() + 1)});
-  minihost::Scene scene;
+  scene::Scene scene;
   std::string error;
   std::map<std::string, Texts> texts;
-  EXPECT_TRUE(minihost::ImportModel(file, options, scene, error, warnings)) << error;
-  scene.ForEach([&](minihost::SceneNode& node, int) {
+  EXPECT_TRUE(modelimport::ImportModel(file, options, scene, error, warnings)) << error;
+  scene.ForEach([&](scene::SceneNode& node, int) {
     Texts& row = texts[node.Name()];
     for (std::size_t i = 0; i < kColumns.size(); ++i)
       row.push_back(GetAttribText(&node, static_cast<std::int32_t>(i + 1)));

@@ -23,7 +23,8 @@ extern const std::vector<std::string> kColumns;
 
 // Each node's texts for kColumns, by node name; what the import tells the user goes to
 // `warnings` where it is given.
-std::map<std::string, Texts> Measured(const std::string& file, minihost::ImportOptions options = {},
+std::map<std::string, Texts> Measured(const std::string& file,
+                                      modelimport::ImportOptions options = {},
                                       std::vector<std::string>* warnings = nullptr);
 
 // OBJ objects of a cube of 1 metre, each corner's coordinates replaced where `corners`

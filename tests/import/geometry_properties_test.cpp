@@ -24,10 +24,10 @@ using box_models::Node;
 using geometry_measured::Measured;
 using geometry_measured::Texts;
 using geometry_measured::Write;
-using minihost::ImportOptions;
-using minihost::LengthUnit;
-using minihost::Scene;
-using minihost::SceneNode;
+using modelimport::ImportOptions;
+using modelimport::LengthUnit;
+using scene::Scene;
+using scene::SceneNode;
 
 namespace {
 
@@ -217,7 +217,7 @@ TEST(GeometryProperties, MeasuresAreWrittenInSixDigitsAndExponentsOnlyBeyondPlai
       {std::numeric_limits<double>::infinity(), std::nullopt},
       {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(minihost::MeasureText(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(modelimport::MeasureText(c.value), c.text) << c.value;
 }
 
 TEST(GeometryProperties, AFilesOwnPropertyOfTheNameGoesFirst) {
@@ -234,19 +234,19 @@ TEST(GeometryProperties, AFilesOwnPropertyOfTheNameGoesFirst) {
 TEST(GeometryProperties, TheListingNamesThemAsGeometry) {
   ImportOptions options;
   options.listProperties = true;
-  Scene scene;
+  scene::Scene scene;
   std::string error;
-  ASSERT_TRUE(minihost::ImportModel(Write("listed.gltf", box_models::Gltf(Workshop())), options,
-                                    scene, error))
+  ASSERT_TRUE(modelimport::ImportModel(Write("listed.gltf", box_models::Gltf(Workshop())), options,
+                                       scene, error))
       << error;
-  std::map<std::string, std::vector<minihost::NodeProperty>> listed;
-  scene.ForEach([&](SceneNode& node, int) {
-    for (const minihost::NodeProperty& p : minihost::ListedProperties(node))
-      if (p.source == minihost::PropertySource::kGeometry) listed[node.Name()].push_back(p);
+  std::map<std::string, std::vector<modelimport::NodeProperty>> listed;
+  scene.ForEach([&](scene::SceneNode& node, int) {
+    for (const modelimport::NodeProperty& p : modelimport::ListedProperties(node))
+      if (p.source == modelimport::PropertySource::kGeometry) listed[node.Name()].push_back(p);
   });
   auto names = [&](const std::string& node) {
     std::string text;
-    for (const minihost::NodeProperty& p : listed[node]) text += p.name + ":" + p.type + " ";
+    for (const modelimport::NodeProperty& p : listed[node]) text += p.name + ":" + p.type + " ";
     return text;
   };
   EXPECT_EQ(names("Plain01"),

@@ -10,7 +10,7 @@
 
 #include "import/mesh_area.h"
 
-using minihost::Linear;
+using modelimport::Linear;
 
 namespace {
 
@@ -36,11 +36,11 @@ void MakePanels(aiMesh& mesh) {
 TEST(MeshArea, OwnAreaIsThePolygonsAreaInTheMeshsAxes) {
   aiMesh mesh;
   MakePanels(mesh);
-  EXPECT_DOUBLE_EQ(minihost::OwnArea(mesh), 6 + 1);
+  EXPECT_DOUBLE_EQ(modelimport::OwnArea(mesh), 6 + 1);
   aiMesh pointsOnly;
   pointsOnly.mNumVertices = 1;
   pointsOnly.mVertices = new aiVector3D[1];
-  EXPECT_EQ(minihost::OwnArea(pointsOnly), 0);
+  EXPECT_EQ(modelimport::OwnArea(pointsOnly), 0);
 }
 
 // Each polygon is taken as the map takes its plane: the xy rectangle by the xy block's
@@ -67,7 +67,7 @@ TEST(MeshArea, APlacingTakesEachPolygonAsItTakesItsPlane) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NEAR(minihost::PlacedArea(mesh, c.place), c.area, 1e-12);
+    EXPECT_NEAR(modelimport::PlacedArea(mesh, c.place), c.area, 1e-12);
   }
 }
 

@@ -21,10 +21,10 @@ using geometry_measured::Measured;
 using geometry_measured::ObjCubes;
 using geometry_measured::Texts;
 using geometry_measured::Write;
-using minihost::Affine;
-using minihost::ImportOptions;
-using minihost::LengthUnit;
-using minihost::Vec3;
+using modelimport::Affine;
+using modelimport::ImportOptions;
+using modelimport::LengthUnit;
+using modelimport::Vec3;
 
 namespace {
 
@@ -38,7 +38,7 @@ void SetPoints(aiMesh& mesh, const std::vector<aiVector3D>& points) {
 TEST(MeshBox, BoundsThePointsInTheMeshsOwnAxes) {
   aiMesh mesh;
   SetPoints(mesh, {{1, 2, 3}, {-1, 5, 0}, {4, -2, 1}});
-  const minihost::MeshBox box = minihost::BoxOf(mesh);
+  const modelimport::MeshBox box = modelimport::BoxOf(mesh);
   EXPECT_TRUE(box.finite);
   EXPECT_EQ(box.low, (Vec3{-1, -2, 0}));
   EXPECT_EQ(box.high, (Vec3{4, 5, 3}));
@@ -52,7 +52,7 @@ TEST(MeshBox, BoundsThePointsInTheMeshsOwnAxes) {
       aiMesh unfinite;
       SetPoints(unfinite, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}});
       unfinite.mVertices[at].y = odd;
-      EXPECT_FALSE(minihost::BoxOf(unfinite).finite) << "point " << at;
+      EXPECT_FALSE(modelimport::BoxOf(unfinite).finite) << "point " << at;
     }
   }
 }
@@ -79,8 +79,8 @@ TEST(MeshBox, APlacingTakesTheBoxOrEveryPoint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    minihost::PointBounds bounds;
-    minihost::AddPlaced(square, minihost::BoxOf(square), c.place, bounds);
+    modelimport::PointBounds bounds;
+    modelimport::AddPlaced(square, modelimport::BoxOf(square), c.place, bounds);
     ASSERT_TRUE(bounds.points);
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(bounds.low[i], c.low[i], 1e-12) << i;
@@ -90,7 +90,7 @@ TEST(MeshBox, APlacingTakesTheBoxOrEveryPoint) {
 }
 
 TEST(MeshBox, BoundsGrowOverEveryPointAdded) {
-  minihost::PointBounds bounds;
+  modelimport::PointBounds bounds;
   EXPECT_FALSE(bounds.points);
   bounds.Add({5, -5, 1});
   EXPECT_EQ(bounds.low, (Vec3{5, -5, 1}));

@@ -53,10 +53,10 @@ std::string Collada(const std::string& nodes) {
 )";
 }
 
-minihost::Scene Import(const fs::path& path, std::vector<std::string>* warnings = nullptr) {
-  minihost::Scene scene;
+scene::Scene Import(const fs::path& path, std::vector<std::string>* warnings = nullptr) {
+  scene::Scene scene;
   std::string error;
-  EXPECT_TRUE(minihost::ImportModel(path.string(), {}, scene, error, warnings)) << error;
+  EXPECT_TRUE(modelimport::ImportModel(path.string(), {}, scene, error, warnings)) << error;
   return scene;
 }
 
@@ -122,7 +122,7 @@ TEST(ModelFiles, NodesAndNamesAsTheFileMeansThem) {
 TEST(ModelFiles, NamesBeyondLatin1KeepTheirBaseNames) {
   const fs::path path =
       WriteModel("tables.gltf", Gltf({Node("Стол01"), Node("Стол02"), Node("Стул01")}, {0, 1, 2}));
-  const minihost::Scene scene = Import(path);
+  const scene::Scene scene = Import(path);
   ASSERT_EQ(scene.TopLevel().size(), 3u);
   std::vector<std::string> bases;
   for (const auto& node : scene.TopLevel()) bases.push_back(BaseName(node->Name()));
@@ -141,7 +141,7 @@ TEST(ModelFiles, NamesCutByTheReaderAreTold) {
   for (char c : {'x', 'y', 'z'}) nodes.push_back(Node(std::string(1100, c)));
   const fs::path path = WriteModel("long.gltf", Gltf(nodes, {0, 1, 2, 3, 4, 5}));
   std::vector<std::string> warnings;
-  const minihost::Scene scene = Import(path, &warnings);
+  const scene::Scene scene = Import(path, &warnings);
   ASSERT_EQ(scene.TopLevel().size(), 6u);
   EXPECT_EQ(scene.TopLevel()[0]->Name().size(), 1023u);
   EXPECT_EQ(scene.TopLevel()[0]->Name(), scene.TopLevel()[1]->Name());

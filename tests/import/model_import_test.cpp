@@ -18,10 +18,10 @@
 
 namespace fs = std::filesystem;
 
-using minihost::ImportModel;
-using minihost::ImportOptions;
-using minihost::Scene;
-using minihost::SceneNode;
+using modelimport::ImportModel;
+using modelimport::ImportOptions;
+using scene::Scene;
+using scene::SceneNode;
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST(ModelImport, RealModelsImportNodeByNode) {
   for (const ModelCase& c : kModelCases) {
     SCOPED_TRACE(std::string(c.file) + (c.groups ? "" : " --no-groups"));
     const std::string path = kModels + "/" + c.file;
-    Scene scene;
+    scene::Scene scene;
     scene.AddNode("Before");
     std::string error;
     ImportOptions options;
@@ -173,7 +173,7 @@ TEST(ModelImport, EightBitNamesOf3dsComeOverAsTheyAre) {
   for (std::size_t at; (at = bytes.find("Box01")) != std::string::npos;) bytes[at + 1] = '\xf6';
   const fs::path path = fs::path(testing::TempDir()) / "latin1_names.3ds";
   std::ofstream(path, std::ios::binary) << bytes;
-  Scene scene;
+  scene::Scene scene;
   std::string error;
   ASSERT_TRUE(ImportModel(path.string(), {}, scene, error)) << error;
   ASSERT_FALSE(scene.TopLevel().empty());
@@ -198,8 +198,8 @@ TEST(ModelImport, NamesBecomeHostText) {
       {std::string("a\0b", 3), "a?b"},  // the host's text ends at NUL
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(minihost::HostName(c.utf8), c.host) << c.utf8;
-  EXPECT_EQ(minihost::UnnamedObjectName(1), "Object01");
+  for (const auto& c : cases) EXPECT_EQ(scene::HostName(c.utf8), c.host) << c.utf8;
+  EXPECT_EQ(scene::UnnamedObjectName(1), "Object01");
   const struct {
     std::string host, utf8;
   } back[] = {
@@ -209,9 +209,9 @@ TEST(ModelImport, NamesBecomeHostText) {
       {"\xd0\x9a\xf6", "\xc3\x90\xc2\x9a\xc3\xb6"},  // nor is a text that is not all UTF-8
       {"", ""},
   };
-  for (const auto& c : back) EXPECT_EQ(minihost::HostTextToUtf8(c.host), c.utf8) << c.host;
-  EXPECT_EQ(minihost::UnnamedObjectName(99), "Object99");
-  EXPECT_EQ(minihost::UnnamedObjectName(100), "Object100");
+  for (const auto& c : back) EXPECT_EQ(scene::HostTextToUtf8(c.host), c.utf8) << c.host;
+  EXPECT_EQ(scene::UnnamedObjectName(99), "Object99");
+  EXPECT_EQ(scene::UnnamedObjectName(100), "Object100");
 }
 
 class SceneImportCommand : public testing::Test {
@@ -313,9 +313,9 @@ TEST_F(SceneImportCommand, HelpAndDashAreStdout) {
     EXPECT_NE(out.find(says), std::string::npos) << says << " in\n" << out;
   const std::string model = kModels + "/3DS/CameraRollAnimWithChildObject.3ds";
   ASSERT_EQ(Run("'" + model + "' -o -", err, dir_, &out), 0) << err;
-  Scene loaded;
+  scene::Scene loaded;
   std::string error;
-  ASSERT_TRUE(minihost::ParseScene(out, "stdout", loaded, error)) << error;
+  ASSERT_TRUE(scene::ParseScene(out, "stdout", loaded, error)) << error;
   EXPECT_EQ(Outline(loaded), "Box01\nCamera01 [group]\n  Box02\n");
   EXPECT_FALSE(fs::exists(dir_ / "-"));
   EXPECT_FALSE(fs::exists(dir_ / "CameraRollAnimWithChildObject.json"));
@@ -374,14 +374,14 @@ TEST_F(SceneImportCommand, WritesTheSceneThatLoadsBack) {
   std::string err;
   ASSERT_EQ(Run("'" + model + "' -o '" + out.string() + "'", err), 0) << err;
   EXPECT_EQ(err, "");
-  Scene loaded;
+  scene::Scene loaded;
   std::string error;
-  ASSERT_TRUE(minihost::LoadSceneFile(out.string(), loaded, error)) << error;
+  ASSERT_TRUE(scene::LoadSceneFile(out.string(), loaded, error)) << error;
   EXPECT_EQ(Outline(loaded), "Box01\nCamera01 [group]\n  Box02\n");
   // Without -o, the model's name in the current folder; without groups, linked children.
   ASSERT_EQ(Run("--no-groups '" + model + "'", err, dir_), 0) << err;
-  ASSERT_TRUE(minihost::LoadSceneFile((dir_ / "CameraRollAnimWithChildObject.json").string(),
-                                      loaded, error))
+  ASSERT_TRUE(
+      scene::LoadSceneFile((dir_ / "CameraRollAnimWithChildObject.json").string(), loaded, error))
       << error;
   EXPECT_EQ(Outline(loaded), "Box01\nCamera01\n  Box02\n");
 }
@@ -398,9 +398,9 @@ TEST_F(SceneImportCommand, TellsOfCutNamesAndImports) {
   EXPECT_EQ(err, "scene-import: " + model.string() +
                      ": a node name was cut at 1023 bytes by the model reader: \"" +
                      std::string(40, 'n') + "...\"\n");
-  Scene loaded;
+  scene::Scene loaded;
   std::string error;
-  ASSERT_TRUE(minihost::LoadSceneFile(out.string(), loaded, error)) << error;
+  ASSERT_TRUE(scene::LoadSceneFile(out.string(), loaded, error)) << error;
   EXPECT_EQ(Outline(loaded), std::string(1023, 'n') + "\n");
 }
 

@@ -18,8 +18,8 @@ using box_models::Model;
 using geometry_measured::Measured;
 using geometry_measured::Texts;
 using geometry_measured::Write;
-using minihost::ImportOptions;
-using minihost::LengthUnit;
+using modelimport::ImportOptions;
+using modelimport::LengthUnit;
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(GeometryProperties, UnitsAreThoseAskedForAndTheFilesWhereItNamesNone) {
         "0.152559"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " in " + std::string(minihost::LengthUnitName(c.units)));
+    SCOPED_TRACE(std::string(c.file) + " in " + std::string(modelimport::LengthUnitName(c.units)));
     ImportOptions options;
     options.fileUnits = c.fileUnits;
     options.units = c.units;

@@ -21,9 +21,9 @@ namespace {
 std::string Imported(const std::string& name, const std::string& bytes) {
   const fs::path path = fs::path(testing::TempDir()) / name;
   std::ofstream(path, std::ios::binary) << bytes;
-  minihost::Scene scene;
+  scene::Scene scene;
   std::string error;
-  EXPECT_TRUE(minihost::ImportModel(path.string(), {}, scene, error)) << error;
+  EXPECT_TRUE(modelimport::ImportModel(path.string(), {}, scene, error)) << error;
   fs::remove(path);
   return Outline(scene);
 }

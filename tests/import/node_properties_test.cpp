@@ -17,14 +17,14 @@
 
 namespace fs = std::filesystem;
 
-using minihost::ImportModel;
-using minihost::ImportOptions;
-using minihost::NodeProperty;
-using minihost::PropertySource;
-using minihost::Scene;
-using minihost::SceneNode;
+using modelimport::ImportModel;
+using modelimport::ImportOptions;
+using modelimport::NodeProperty;
+using modelimport::PropertySource;
 using property_models::Fbx;
 using property_models::Gltf;
+using scene::Scene;
+using scene::SceneNode;
 
 namespace {
 
@@ -34,9 +34,9 @@ std::string Write(const std::string& name, const std::string& bytes) {
   return path.string();
 }
 
-SceneNode* Find(const Scene& scene, const std::string& name) {
-  SceneNode* found = nullptr;
-  scene.ForEach([&](SceneNode& n, int) {
+scene::SceneNode* Find(const scene::Scene& scene, const std::string& name) {
+  scene::SceneNode* found = nullptr;
+  scene.ForEach([&](scene::SceneNode& n, int) {
     if (n.Name() == name && found == nullptr) found = &n;
   });
   return found;
@@ -135,14 +135,14 @@ TEST(NodeProperties, AttributeTextsComeFromTheNodesProperties) {
     for (const TextCase& c : model.texts)
       options.attributes.push_back(
           {c.column, static_cast<std::int32_t>(options.attributes.size() + 1)});
-    Scene scene;
+    scene::Scene scene;
     std::string error;
     std::vector<std::string> warnings;
     ASSERT_TRUE(ImportModel(model.file, options, scene, error, &warnings)) << error;
     for (std::size_t i = 0; i < model.texts.size(); ++i) {
       const TextCase& c = model.texts[i];
       SCOPED_TRACE(std::string(c.node) + " " + c.column);
-      SceneNode* node = Find(scene, c.node);
+      scene::SceneNode* node = Find(scene, c.node);
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(GetAttribText(node, static_cast<std::int32_t>(i + 1)), c.text);
       // Exactly the chunk that the attribute editor writes: the text and one NUL.
@@ -162,10 +162,10 @@ TEST(NodeProperties, AttributeTextsComeFromTheNodesProperties) {
 
 TEST(NodeProperties, WithoutATableTheImportIsAsBefore) {
   const std::string file = Write("plain.fbx", FbxTable());
-  Scene scene;
+  scene::Scene scene;
   std::string error;
   ASSERT_TRUE(ImportModel(file, ImportOptions(), scene, error)) << error;
-  scene.ForEach([](SceneNode& n, int) { EXPECT_TRUE(n.Chunks().empty()) << n.Name(); });
+  scene.ForEach([](scene::SceneNode& n, int) { EXPECT_TRUE(n.Chunks().empty()) << n.Name(); });
 }
 
 TEST(NodeProperties, ManyCutTextsAreToldInAFewLines) {
@@ -175,7 +175,7 @@ TEST(NodeProperties, ManyCutTextsAreToldInAFewLines) {
   const std::string file = Write("long.gltf", Gltf(nodes));
   ImportOptions options;
   options.attributes = {{"Note", 1}};
-  Scene scene;
+  scene::Scene scene;
   std::string error;
   std::vector<std::string> warnings;
   ASSERT_TRUE(ImportModel(file, options, scene, error, &warnings)) << error;
@@ -189,10 +189,10 @@ TEST(NodeProperties, ManyCutTextsAreToldInAFewLines) {
 TEST(NodeProperties, ListingTellsTheFormatsKeysApart) {
   ImportOptions options;
   options.listProperties = true;
-  Scene scene;
+  scene::Scene scene;
   std::string error;
   ASSERT_TRUE(ImportModel(Write("list.fbx", FbxTable()), options, scene, error)) << error;
-  const std::vector<NodeProperty> listed = minihost::ListedProperties(*Find(scene, "Table01"));
+  const std::vector<NodeProperty> listed = modelimport::ListedProperties(*Find(scene, "Table01"));
   auto find = [&](const std::string& name) {
     for (const NodeProperty& p : listed)
       if (p.name == name) return std::optional<NodeProperty>(p);
@@ -219,7 +219,7 @@ TEST(NodeProperties, ListingTellsTheFormatsKeysApart) {
     EXPECT_EQ(p->type, e.type);
     EXPECT_EQ(p->text, e.text);
   }
-  EXPECT_TRUE(minihost::ListedProperties(*Find(scene, "Null01")).size() >= 2);
+  EXPECT_TRUE(modelimport::ListedProperties(*Find(scene, "Null01")).size() >= 2);
 }
 
 TEST(PropertyList, ComesBackWholeAndRefusesBrokenBytes) {
@@ -227,9 +227,9 @@ TEST(PropertyList, ComesBackWholeAndRefusesBrokenBytes) {
       {std::string("a\0b", 3), PropertySource::kFile, "string", std::string("\xff\0", 2)},
       {"Where", PropertySource::kFormat, "vector", std::nullopt},
       {"material", PropertySource::kMesh, "string", ""}};
-  const std::string bytes = minihost::EncodePropertyList(list);
+  const std::string bytes = modelimport::EncodePropertyList(list);
   std::vector<NodeProperty> back;
-  ASSERT_TRUE(minihost::DecodePropertyList(bytes, back));
+  ASSERT_TRUE(modelimport::DecodePropertyList(bytes, back));
   ASSERT_EQ(back.size(), list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(back[i].name, list[i].name);
@@ -240,13 +240,13 @@ TEST(PropertyList, ComesBackWholeAndRefusesBrokenBytes) {
   // A cut list gives fewer entries or none.
   for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
     std::vector<NodeProperty> part;
-    if (minihost::DecodePropertyList(bytes.substr(0, cut), part)) {
+    if (modelimport::DecodePropertyList(bytes.substr(0, cut), part)) {
       EXPECT_LT(part.size(), list.size()) << cut;
     }
   }
   std::string badSource = bytes;
   badSource[4] = 'z';
-  EXPECT_FALSE(minihost::DecodePropertyList(badSource, back));
+  EXPECT_FALSE(modelimport::DecodePropertyList(badSource, back));
 }
 
 }  // namespace

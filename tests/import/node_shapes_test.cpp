@@ -21,14 +21,14 @@
 
 namespace fs = std::filesystem;
 
-using minihost::ImportModel;
-using minihost::ImportOptions;
-using minihost::Placement;
-using minihost::Point3;
-using minihost::Scene;
-using minihost::SceneNode;
-using minihost::ShapeMesh;
-using minihost::Triangle;
+using modelimport::ImportModel;
+using modelimport::ImportOptions;
+using modelimport::Placement;
+using modelimport::Point3;
+using modelimport::ShapeMesh;
+using modelimport::Triangle;
+using scene::Scene;
+using scene::SceneNode;
 
 namespace {
 
@@ -38,24 +38,24 @@ std::string Write(const std::string& name, const std::string& bytes) {
   return path.string();
 }
 
-SceneNode* Find(const Scene& scene, const std::string& name) {
-  SceneNode* found = nullptr;
-  scene.ForEach([&](SceneNode& n, int) {
+scene::SceneNode* Find(const scene::Scene& scene, const std::string& name) {
+  scene::SceneNode* found = nullptr;
+  scene.ForEach([&](scene::SceneNode& n, int) {
     if (n.Name() == name && found == nullptr) found = &n;
   });
   return found;
 }
 
-std::string Bytes(SceneNode& node, std::uint32_t subId) {
+std::string Bytes(scene::SceneNode& node, std::uint32_t subId) {
   const AppDataChunk* chunk =
-      node.GetAppDataChunk(minihost::kShapeClassId, minihost::kShapeSuperClassId, subId);
+      node.GetAppDataChunk(modelimport::kShapeClassId, modelimport::kShapeSuperClassId, subId);
   return chunk == nullptr ? std::string("none")
                           : std::string(static_cast<const char*>(chunk->data), chunk->length);
 }
 
-Placement PlacementOf(SceneNode& node) {
+Placement PlacementOf(scene::SceneNode& node) {
   Placement placement;
-  EXPECT_TRUE(minihost::DecodePlacement(Bytes(node, minihost::kPlacementSubId), placement))
+  EXPECT_TRUE(modelimport::DecodePlacement(Bytes(node, modelimport::kPlacementSubId), placement))
       << node.Name();
   return placement;
 }
@@ -108,20 +108,20 @@ const char kZUp[] = R"(<?xml version="1.0" encoding="utf-8"?>
 
 TEST(NodeShapes, NodesGetTheirPlaceInTheSceneAndEachMeshOnce) {
   const std::string frame = Write("frame.gltf", kFrame);
-  Scene scene;
+  scene::Scene scene;
   std::string error;
   ImportOptions options;
   ASSERT_TRUE(ImportModel(frame, options, scene, error)) << error;
-  scene.ForEach([](SceneNode& n, int) {
-    EXPECT_EQ(Bytes(n, minihost::kPlacementSubId), "none") << "unasked, on " << n.Name();
+  scene.ForEach([](scene::SceneNode& n, int) {
+    EXPECT_EQ(Bytes(n, modelimport::kPlacementSubId), "none") << "unasked, on " << n.Name();
   });
 
   options.shapes = true;
   ASSERT_TRUE(ImportModel(frame, options, scene, error)) << error;
-  SceneNode& leg1 = *Find(scene, "Leg01");
-  SceneNode& leg2 = *Find(scene, "Leg02");
-  SceneNode& top = *Find(scene, "Top");
-  EXPECT_EQ(Bytes(*Find(scene, "Frame"), minihost::kPlacementSubId), "none");
+  scene::SceneNode& leg1 = *Find(scene, "Leg01");
+  scene::SceneNode& leg2 = *Find(scene, "Leg02");
+  scene::SceneNode& top = *Find(scene, "Top");
+  EXPECT_EQ(Bytes(*Find(scene, "Frame"), modelimport::kPlacementSubId), "none");
   // The frame's turn takes x to -z, its scale doubles, its move adds (1, 2, 3).
   ExpectNear(Apply(PlacementOf(leg1), {0, 0, 0}), {1, 2, 1}, "Leg01");
   ExpectNear(Apply(PlacementOf(leg1), {0, 1, 0}), {1, 4, 1}, "Leg01");
@@ -129,19 +129,19 @@ TEST(NodeShapes, NodesGetTheirPlaceInTheSceneAndEachMeshOnce) {
   // The first leg brings the mesh that both show.
   EXPECT_EQ(PlacementOf(leg1).meshes, PlacementOf(leg2).meshes);
   std::vector<ShapeMesh> meshes;
-  ASSERT_TRUE(minihost::DecodeMeshes(Bytes(leg1, minihost::kMeshSubId), meshes));
+  ASSERT_TRUE(modelimport::DecodeMeshes(Bytes(leg1, modelimport::kMeshSubId), meshes));
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_EQ(meshes[0].index, PlacementOf(leg1).meshes.at(0));
   ASSERT_EQ(meshes[0].triangles.size(), 1u);
   ExpectNear(meshes[0].triangles[0][1], {1, 0, 0}, "the triangle's second corner");
-  EXPECT_EQ(Bytes(leg2, minihost::kMeshSubId), "none");
+  EXPECT_EQ(Bytes(leg2, modelimport::kMeshSubId), "none");
   // The top shows two meshes of its own.
-  ASSERT_TRUE(minihost::DecodeMeshes(Bytes(top, minihost::kMeshSubId), meshes));
+  ASSERT_TRUE(modelimport::DecodeMeshes(Bytes(top, modelimport::kMeshSubId), meshes));
   ASSERT_EQ(meshes.size(), 2u);
   EXPECT_EQ(PlacementOf(top).meshes,
             (std::vector<std::uint32_t>{meshes[0].index, meshes[1].index}));
 
-  Scene turned;
+  scene::Scene turned;
   ASSERT_TRUE(ImportModel(Write("zup.dae", kZUp), options, turned, error)) << error;
   ExpectNear(Apply(PlacementOf(*Find(turned, "Post")), {0, 0, 2}), {5, 2, 0}, "Post");
 }
@@ -168,7 +168,7 @@ aiMesh* MakeMesh(const MeshCase& c) {
 }
 
 float Area(const Triangle& t) {
-  return minihost::TriangleArea(t);
+  return modelimport::TriangleArea(t);
 }
 
 TEST(NodeShapes, AMeshGivesItsTrianglesLargestFirst) {
@@ -190,11 +190,11 @@ TEST(NodeShapes, AMeshGivesItsTrianglesLargestFirst) {
   for (const auto& c : cases) {
     std::unique_ptr<aiMesh> mesh(MakeMesh({corners, c.faces}));
     std::vector<float> areas;
-    for (const Triangle& t : minihost::MeshTriangles(*mesh, 10)) areas.push_back(Area(t));
+    for (const Triangle& t : modelimport::MeshTriangles(*mesh, 10)) areas.push_back(Area(t));
     EXPECT_EQ(areas, c.areas);
   }
   std::unique_ptr<aiMesh> empty(new aiMesh);
-  EXPECT_TRUE(minihost::MeshTriangles(*empty, 10).empty());
+  EXPECT_TRUE(modelimport::MeshTriangles(*empty, 10).empty());
 }
 
 // A sphere of radius 1 about the origin, `rings` by `rings` quads, counter-clockwise seen
@@ -218,8 +218,8 @@ MeshCase Sphere(unsigned rings) {
 
 TEST(NodeShapes, AFineMeshIsDrawnCoarserInItsWholeShape) {
   std::unique_ptr<aiMesh> sphere(MakeMesh(Sphere(120)));
-  const std::size_t most = minihost::kMeshTriangles;
-  const std::vector<Triangle> triangles = minihost::MeshTriangles(*sphere, most);
+  const std::size_t most = modelimport::kMeshTriangles;
+  const std::vector<Triangle> triangles = modelimport::MeshTriangles(*sphere, most);
   // Not a patch of the largest, but the whole sphere, its outside out, about as many
   // triangles as its bound.
   EXPECT_LE(triangles.size(), most);
@@ -262,7 +262,7 @@ TEST(NodeShapes, AFineMeshIsDrawnCoarserInItsWholeShape) {
   }
   std::unique_ptr<aiMesh> thin(MakeMesh(board));
   std::size_t up = 0, down = 0;
-  const std::vector<Triangle> faces = minihost::MeshTriangles(*thin, most);
+  const std::vector<Triangle> faces = modelimport::MeshTriangles(*thin, most);
   EXPECT_LE(faces.size(), most);
   for (const Triangle& t : faces) {
     const aiVector3D a(t[0][0], t[0][1], t[0][2]), b(t[1][0], t[1][1], t[1][2]),

@@ -16,26 +16,26 @@
 #include "import/scene_wire.h"
 #include "scene/scene_file.h"
 
-using minihost::FrameState;
-using minihost::ReadReply;
-using minihost::ReadStatus;
+using modelimport::FrameState;
+using modelimport::ReadReply;
+using modelimport::ReadStatus;
 
 namespace {
 
 TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   const std::string path = std::string("/tmp/odd \xf6 :,9\n", 13) + std::string(1, '\0') + "x";
-  minihost::ReadRequest request{path, {}};
+  modelimport::ReadRequest request{path, {}};
   request.options.groups = false;
-  minihost::ReadRequest back;
-  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  modelimport::ReadRequest back;
+  ASSERT_TRUE(modelimport::DecodeRequest(modelimport::EncodeRequest(request), back));
   EXPECT_EQ(back.path, path);
   EXPECT_FALSE(back.options.groups);
   EXPECT_TRUE(back.options.attributes.empty());
   EXPECT_FALSE(back.options.listProperties);
   EXPECT_FALSE(back.options.shapes);
 
-  EXPECT_EQ(back.options.units, minihost::LengthUnit::kMillimetre);
-  EXPECT_EQ(back.options.fileUnits, minihost::LengthUnit::kMillimetre);
+  EXPECT_EQ(back.options.units, modelimport::LengthUnit::kMillimetre);
+  EXPECT_EQ(back.options.fileUnits, modelimport::LengthUnit::kMillimetre);
   EXPECT_EQ(back.options.nameBy, "");
 
   // The attribute table, the listing, the shapes, the units and the naming property travel;
@@ -43,13 +43,13 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   request.options.attributes = {{"Material", 1}, {std::string("S\xe4\0,", 4), -32768}, {"", 7}};
   request.options.listProperties = true;
   request.options.shapes = true;
-  request.options.units = minihost::LengthUnit::kFoot;
-  request.options.fileUnits = minihost::LengthUnit::kInch;
+  request.options.units = modelimport::LengthUnit::kFoot;
+  request.options.fileUnits = modelimport::LengthUnit::kInch;
   request.options.nameBy = "mesh";
-  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  ASSERT_TRUE(modelimport::DecodeRequest(modelimport::EncodeRequest(request), back));
   EXPECT_EQ(back.options.nameBy, "mesh");
-  EXPECT_EQ(back.options.units, minihost::LengthUnit::kFoot);
-  EXPECT_EQ(back.options.fileUnits, minihost::LengthUnit::kInch);
+  EXPECT_EQ(back.options.units, modelimport::LengthUnit::kFoot);
+  EXPECT_EQ(back.options.fileUnits, modelimport::LengthUnit::kInch);
   ASSERT_EQ(back.options.attributes.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(back.options.attributes[i].name, request.options.attributes[i].name);
@@ -60,15 +60,15 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   EXPECT_FALSE(back.options.rounding.Rounds());
 
   // The sizes' rounding travels too: a step, or inch fractions.
-  ASSERT_TRUE(minihost::StepFault("1/16", request.options.rounding).empty());
-  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  ASSERT_TRUE(modelimport::StepFault("1/16", request.options.rounding).empty());
+  ASSERT_TRUE(modelimport::DecodeRequest(modelimport::EncodeRequest(request), back));
   EXPECT_EQ(back.options.rounding.step, "1/16");
   EXPECT_EQ(back.options.rounding.value, 0.0625);
   EXPECT_EQ(back.options.rounding.decimals, 4);
   request.options.rounding = {};
   request.options.rounding.fractions = 32;
-  request.options.units = minihost::LengthUnit::kInch;
-  ASSERT_TRUE(minihost::DecodeRequest(minihost::EncodeRequest(request), back));
+  request.options.units = modelimport::LengthUnit::kInch;
+  ASSERT_TRUE(modelimport::DecodeRequest(modelimport::EncodeRequest(request), back));
   EXPECT_EQ(back.options.rounding.fractions, 32u);
   EXPECT_EQ(back.options.rounding.step, "");
 
@@ -82,7 +82,7 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   };
   for (const ReadReply& reply : replies) {
     ReadReply decoded;
-    ASSERT_TRUE(minihost::DecodeReply(minihost::EncodeReply(reply), decoded));
+    ASSERT_TRUE(modelimport::DecodeReply(modelimport::EncodeReply(reply), decoded));
     EXPECT_EQ(decoded.status, reply.status);
     EXPECT_EQ(decoded.text, reply.text);
     EXPECT_EQ(decoded.warnings, reply.warnings);
@@ -93,7 +93,7 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
   for (const char* broken : {"", "3:abc,", "7:unknown,0:,", "8:imported,",
                              "8:imported,0:,1:", "8:imported,0:,", "8:imported,0:,5:maybe,",
                              "8:imported,0:,10:unit named,", "8:imported,0:,10:unit named,2:0x,"})
-    EXPECT_FALSE(minihost::DecodeReply(broken, decoded)) << broken;
+    EXPECT_FALSE(modelimport::DecodeReply(broken, decoded)) << broken;
   for (const char* broken : {"1:a,",
                              "1:a,5:maybe,",
                              "1:a,6:groups,0:,",
@@ -114,44 +114,45 @@ TEST(ReaderProtocol, MessagesCarryAnyBytes) {
                              "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,2:01,1:A,",
                              "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,1:x,1:A,",
                              "1:a,6:groups,4:list,6:shapes,5:mm mm,2:0 ,0:,11:99999999999,1:A,"})
-    EXPECT_FALSE(minihost::DecodeRequest(broken, back)) << broken;
+    EXPECT_FALSE(modelimport::DecodeRequest(broken, back)) << broken;
 }
 
 // A note of an opened file is never taken for a reply, nor a reply for a note.
 TEST(ReaderProtocol, OpenedFileNotesStandApartFromReplies) {
   const std::string path = std::string("a/b \xf6,1:", 9) + std::string(1, '\0') + ".bin";
   std::string back;
-  ASSERT_TRUE(minihost::DecodeOpened(minihost::EncodeOpened(path), back));
+  ASSERT_TRUE(modelimport::DecodeOpened(modelimport::EncodeOpened(path), back));
   EXPECT_EQ(back, path);
   ReadReply reply;
-  EXPECT_FALSE(minihost::DecodeReply(minihost::EncodeOpened(path), reply));
+  EXPECT_FALSE(modelimport::DecodeReply(modelimport::EncodeOpened(path), reply));
   for (const ReadStatus status : {ReadStatus::kImported, ReadStatus::kRefused,
                                   ReadStatus::kUnrecognised, ReadStatus::kOutOfMemory})
-    EXPECT_FALSE(minihost::DecodeOpened(minihost::EncodeReply({status, "opened", {}}), back));
+    EXPECT_FALSE(modelimport::DecodeOpened(modelimport::EncodeReply({status, "opened", {}}), back));
   for (const char* broken : {"", "6:opened,", "6:opened,1:a,1:b,", "6:opened,1:a"})
-    EXPECT_FALSE(minihost::DecodeOpened(broken, back)) << broken;
+    EXPECT_FALSE(modelimport::DecodeOpened(broken, back)) << broken;
 }
 
 TEST(ReaderProtocol, FramesArriveInPieces) {
-  const std::string stream = minihost::Frame("first") + minihost::Frame("") + "9:secon";
+  const std::string stream = modelimport::Frame("first") + modelimport::Frame("") + "9:secon";
   std::string buffer, payload;
   std::vector<std::string> taken;
   // Byte by byte, as a slow pipe may hand them over.
   for (char c : stream) {
     buffer += c;
-    while (minihost::TakeFrame(buffer, payload) == FrameState::kComplete) taken.push_back(payload);
+    while (modelimport::TakeFrame(buffer, payload) == FrameState::kComplete)
+      taken.push_back(payload);
   }
   EXPECT_EQ(taken, (std::vector<std::string>{"first", ""}));
   EXPECT_EQ(buffer, "9:secon");
-  EXPECT_EQ(minihost::TakeFrame(buffer, payload), FrameState::kIncomplete);
+  EXPECT_EQ(modelimport::TakeFrame(buffer, payload), FrameState::kIncomplete);
 
   for (const char* broken : {"x", ":", "5x", "2:ab;", "-1:", "1234567890123:"}) {
     std::string b = broken;
-    EXPECT_EQ(minihost::TakeFrame(b, payload), FrameState::kBroken) << broken;
+    EXPECT_EQ(modelimport::TakeFrame(b, payload), FrameState::kBroken) << broken;
   }
 }
 
-void AddChunk(minihost::SceneNode& node, std::uint32_t subId, const std::string& bytes) {
+void AddChunk(scene::SceneNode& node, std::uint32_t subId, const std::string& bytes) {
   void* data = HostMalloc(bytes.size());
   std::memcpy(data, bytes.data(), bytes.size());
   node.AddAppDataChunk(Class_ID(0x1234, 0xffffffff), UTILITY_CLASS_ID, subId,
@@ -159,34 +160,34 @@ void AddChunk(minihost::SceneNode& node, std::uint32_t subId, const std::string&
 }
 
 TEST(SceneWire, ScenesComeOverWhole) {
-  minihost::Scene scene;
-  minihost::SceneNode* chair = scene.AddNode("Chair01");
+  scene::Scene scene;
+  scene::SceneNode* chair = scene.AddNode("Chair01");
   chair->SetGroupHead(true);
   chair->SetGroupOpen(true);
-  minihost::SceneNode* leg = scene.AddNode(std::string("B\xf6x\0,1:", 8), chair);
+  scene::SceneNode* leg = scene.AddNode(std::string("B\xf6x\0,1:", 8), chair);
   AddChunk(*leg, 1, std::string("waxed\0", 6));
   AddChunk(*leg, 2, std::string("\x80\x00\xff", 3));
   scene.AddNode("", leg);
   scene.AddNode("Table01");
-  minihost::SceneNode* deep = scene.AddNode("Deep");
+  scene::SceneNode* deep = scene.AddNode("Deep");
   for (int i = 0; i < 3000; ++i) deep = scene.AddNode("N", deep);
 
-  minihost::Scene back;
+  scene::Scene back;
   back.AddNode("Before");
-  const std::string bytes = minihost::EncodeSceneWire(scene);
-  ASSERT_TRUE(minihost::DecodeSceneWire(bytes, back));
-  EXPECT_EQ(minihost::SerializeScene(back), minihost::SerializeScene(scene));
+  const std::string bytes = modelimport::EncodeSceneWire(scene);
+  ASSERT_TRUE(modelimport::DecodeSceneWire(bytes, back));
+  EXPECT_EQ(scene::SerializeScene(back), scene::SerializeScene(scene));
   EXPECT_GT(back.TopLevel()[0]->Handle(), 1u) << "handles continue after the old scene's";
 
   // Every cut of the bytes short of a whole node, and bytes of no scene, are refused.
-  minihost::Scene small;
+  scene::Scene small;
   small.AddNode("A")->SetGroupHead(true);
   AddChunk(*small.TopLevel()[0], 7, "xy");
-  const std::string whole = minihost::EncodeSceneWire(small);
-  minihost::Scene kept;
+  const std::string whole = modelimport::EncodeSceneWire(small);
+  scene::Scene kept;
   kept.AddNode("Kept");
   for (std::size_t cut = 1; cut < whole.size(); ++cut)
-    EXPECT_FALSE(minihost::DecodeSceneWire(whole.substr(0, cut), kept)) << cut;
+    EXPECT_FALSE(modelimport::DecodeSceneWire(whole.substr(0, cut), kept)) << cut;
   const struct {
     std::string bytes;
     const char* why;
@@ -196,15 +197,15 @@ TEST(SceneWire, ScenesComeOverWhole) {
       {std::string("\0\0\5A\0", 5), "a name longer than the rest"},
       {std::string("\0\0\1A\2\1\2\3\4\0\1\2\3\4\0", 15), "two chunks of one key"},
   };
-  for (const auto& b : broken) EXPECT_FALSE(minihost::DecodeSceneWire(b.bytes, kept)) << b.why;
-  minihost::Scene oneChunk;
-  EXPECT_TRUE(minihost::DecodeSceneWire(std::string("\0\0\1A\1\1\2\3\4\0", 10), oneChunk));
-  EXPECT_EQ(minihost::SerializeScene(kept),
+  for (const auto& b : broken) EXPECT_FALSE(modelimport::DecodeSceneWire(b.bytes, kept)) << b.why;
+  scene::Scene oneChunk;
+  EXPECT_TRUE(modelimport::DecodeSceneWire(std::string("\0\0\1A\1\1\2\3\4\0", 10), oneChunk));
+  EXPECT_EQ(scene::SerializeScene(kept),
             "{\n  \"nodes\": [\n    {\n      \"name\": \"Kept\"\n    }\n  ]\n}\n");
 }
 
 TEST(ShapeChunks, MeshesAndPlacementsComeOverWithinAStepOfTheirExtent) {
-  const std::vector<minihost::ShapeMesh> meshes = {
+  const std::vector<modelimport::ShapeMesh> meshes = {
       {7,
        {{{{-1000, 0.5f, 3}, {2500, 0.25f, 3}, {0, 1e-3f, 3}}},
         {{{1.5f, -2, 3}, {-0.75f, 0.75f, 3}, {100, 2, 3}}}}},
@@ -212,8 +213,8 @@ TEST(ShapeChunks, MeshesAndPlacementsComeOverWithinAStepOfTheirExtent) {
       // Corners so far apart that their distance overflows a float.
       {UINT32_MAX, {{{{-3e38f, 0, 0}, {3e38f, 1, 0}, {0, 0, 1}}}}},
   };
-  std::vector<minihost::ShapeMesh> back;
-  ASSERT_TRUE(minihost::DecodeMeshes(minihost::EncodeMeshes(meshes), back));
+  std::vector<modelimport::ShapeMesh> back;
+  ASSERT_TRUE(modelimport::DecodeMeshes(modelimport::EncodeMeshes(meshes), back));
   ASSERT_EQ(back.size(), meshes.size());
   for (std::size_t m = 0; m < meshes.size(); ++m) {
     EXPECT_EQ(back[m].index, meshes[m].index);
@@ -222,8 +223,8 @@ TEST(ShapeChunks, MeshesAndPlacementsComeOverWithinAStepOfTheirExtent) {
       for (int c = 0; c < 3; ++c)
         for (int axis = 0; axis < 3; ++axis) {
           float low = INFINITY, high = -INFINITY;
-          for (const minihost::Triangle& any : meshes[m].triangles)
-            for (const minihost::Point3& p : any) {
+          for (const modelimport::Triangle& any : meshes[m].triangles)
+            for (const modelimport::Point3& p : any) {
               low = std::min(low, p[axis]);
               high = std::max(high, p[axis]);
             }
@@ -232,15 +233,15 @@ TEST(ShapeChunks, MeshesAndPlacementsComeOverWithinAStepOfTheirExtent) {
               << m << " " << t << " " << c << " " << axis;
         }
   }
-  const minihost::Placement placement{{1, 0, 0, 5, 0, -1, 0, 6.5f, 0, 0, 2, -7}, {3, 0, 3}};
-  minihost::Placement placed;
-  ASSERT_TRUE(minihost::DecodePlacement(minihost::EncodePlacement(placement), placed));
+  const modelimport::Placement placement{{1, 0, 0, 5, 0, -1, 0, 6.5f, 0, 0, 2, -7}, {3, 0, 3}};
+  modelimport::Placement placed;
+  ASSERT_TRUE(modelimport::DecodePlacement(modelimport::EncodePlacement(placement), placed));
   EXPECT_EQ(placed.world, placement.world);
   EXPECT_EQ(placed.meshes, placement.meshes);
 
   // Chunks of any other length, of a huge count, or with a number that is not finite.
-  const std::string mesh = minihost::EncodeMeshes({meshes[0]});
-  const std::string place = minihost::EncodePlacement(placement);
+  const std::string mesh = modelimport::EncodeMeshes({meshes[0]});
+  const std::string place = modelimport::EncodePlacement(placement);
   std::string notFinite = place;
   notFinite[3] = '\x7f';
   notFinite[2] = '\xc0';
@@ -248,19 +249,19 @@ TEST(ShapeChunks, MeshesAndPlacementsComeOverWithinAStepOfTheirExtent) {
   huge[0] = huge[1] = huge[2] = huge[3] = '\xff';
   for (const std::string& bytes :
        {std::string(), mesh.substr(0, mesh.size() - 1), mesh + "x", huge})
-    EXPECT_FALSE(minihost::DecodeMeshes(bytes, back)) << bytes.size();
+    EXPECT_FALSE(modelimport::DecodeMeshes(bytes, back)) << bytes.size();
   for (const std::string& bytes :
        {std::string(), place.substr(0, place.size() - 1), place + "x", notFinite})
-    EXPECT_FALSE(minihost::DecodePlacement(bytes, placed)) << bytes.size();
+    EXPECT_FALSE(modelimport::DecodePlacement(bytes, placed)) << bytes.size();
   EXPECT_EQ(back.size(), meshes.size()) << "a refused chunk leaves the meshes as they were";
 }
 
 TEST(ReaderEnd, EachEndHasItsWords) {
-  const minihost::ImportLimits limits{60, 2048};
+  const modelimport::ImportLimits limits{60, 2048};
   // Built by a function rather than in place: GCC's optimiser takes the strings of a table
   // of aggregates for uninitialised.
   const auto End = [](bool timedOut, int signal, int exitCode, std::string diagnostics) {
-    minihost::ReaderEnd end;
+    modelimport::ReaderEnd end;
     end.timedOut = timedOut;
     end.signal = signal;
     end.exitCode = exitCode;
@@ -268,7 +269,7 @@ TEST(ReaderEnd, EachEndHasItsWords) {
     return end;
   };
   const struct {
-    minihost::ReaderEnd end;
+    modelimport::ReaderEnd end;
     std::string reason;
   } cases[] = {
       {End(true, SIGKILL, 0, ""), "the reader did not finish within 60 s"},
@@ -299,7 +300,7 @@ TEST(ReaderEnd, EachEndHasItsWords) {
        "the reader crashed (heap-buffer-overflow)"},
       {End(false, 0, 6, ""), "the reader stopped without an answer (exit code 6)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(minihost::ReaderEndReason(c.end, limits), c.reason);
+  for (const auto& c : cases) EXPECT_EQ(modelimport::ReaderEndReason(c.end, limits), c.reason);
 }
 
 }  // namespace

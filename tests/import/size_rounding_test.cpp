@@ -9,12 +9,12 @@
 
 namespace {
 
-using minihost::LengthUnit;
-using minihost::SizeRounding;
+using modelimport::LengthUnit;
+using modelimport::SizeRounding;
 
 SizeRounding Step(const std::string& step) {
   SizeRounding rounding;
-  EXPECT_EQ(minihost::StepFault(step, rounding), "") << step;
+  EXPECT_EQ(modelimport::StepFault(step, rounding), "") << step;
   return rounding;
 }
 
@@ -56,9 +56,9 @@ TEST(SizeRounding, SizesGoToTheNearestStepHalvesUp) {
       {1e30, Step("0.5"), "1e+30"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(minihost::RoundedText(c.value, c.rounding), c.text)
+    EXPECT_EQ(modelimport::RoundedText(c.value, c.rounding), c.text)
         << c.value << " to " << c.rounding.Said();
-  EXPECT_EQ(minihost::RoundedText(1.0 / 0.0, Step("1")), std::nullopt);
+  EXPECT_EQ(modelimport::RoundedText(1.0 / 0.0, Step("1")), std::nullopt);
 }
 
 TEST(SizeRounding, StepsAreDecimalsOrFractionsWithinReason) {
@@ -92,7 +92,7 @@ TEST(SizeRounding, StepsAreDecimalsOrFractionsWithinReason) {
   };
   for (const auto& c : cases) {
     SizeRounding rounding;
-    const std::string fault = minihost::StepFault(c.text, rounding);
+    const std::string fault = modelimport::StepFault(c.text, rounding);
     if (*c.fault == '\0') {
       EXPECT_EQ(fault, "") << c.text;
       EXPECT_EQ(rounding.step, c.text);
@@ -107,10 +107,10 @@ TEST(SizeRounding, StepsAreDecimalsOrFractionsWithinReason) {
 
 TEST(SizeRounding, FractionsArePowersOfTwoOfAnInch) {
   for (unsigned n : {2u, 4u, 8u, 16u, 32u, 64u, 128u})
-    EXPECT_EQ(minihost::FractionsFault(n, LengthUnit::kInch), "") << n;
+    EXPECT_EQ(modelimport::FractionsFault(n, LengthUnit::kInch), "") << n;
   for (unsigned n : {0u, 1u, 3u, 12u, 256u})
-    EXPECT_NE(minihost::FractionsFault(n, LengthUnit::kInch), "") << n;
-  EXPECT_EQ(minihost::FractionsFault(32, LengthUnit::kMillimetre),
+    EXPECT_NE(modelimport::FractionsFault(n, LengthUnit::kInch), "") << n;
+  EXPECT_EQ(modelimport::FractionsFault(32, LengthUnit::kMillimetre),
             "--fractions writes inches: it needs --units in (the sizes are in mm; --round rounds "
             "them to a step)");
 }

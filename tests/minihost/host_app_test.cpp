@@ -285,7 +285,7 @@ TEST_F(HostWithProbe, EverySelectionChangeIsReportedAndNothingElse) {
 }
 
 TEST_F(HostWithProbe, DeletedNodesNoLongerResolve) {
-  SceneNode* box = app->GetScene().FindByName("Box02");
+  scene::SceneNode* box = app->GetScene().FindByName("Box02");
   NodeHandle boxHandle = box->Handle();
   NodeHandle legHandle = app->GetScene().FindByName("Leg01")->Handle();
   NodeHandle coneHandle = app->GetScene().FindByName("Cone01")->Handle();
@@ -362,9 +362,9 @@ TEST_F(HostWithProbe, ClosingWithUnsavedChangesAsksFirst) {
     EXPECT_EQ(uidrive::DropPendingWatches(), 0u);
     EXPECT_EQ(asked, "Save changes to minihost_host_test.json?");
     EXPECT_EQ(IsWindow(main) == FALSE, c.closes);
-    Scene saved;
+    scene::Scene saved;
     std::string error;
-    ASSERT_TRUE(LoadSceneFile(scenePath, saved, error)) << error;
+    ASSERT_TRUE(scene::LoadSceneFile(scenePath, saved, error)) << error;
     EXPECT_EQ(saved.FindByName("Box01") == nullptr, c.saved);
   }
 }

@@ -57,19 +57,19 @@ TEST(LooseNames, CopyNumbersGoWithTheirSeparators) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string renamed = minihost::LooseName(c.name);
+    const std::string renamed = naming::LooseName(c.name);
     EXPECT_EQ(renamed, c.renamed);
     EXPECT_EQ(BaseName(renamed), c.base);
   }
 }
 
 TEST(LooseNames, EveryNodeOfTheSceneIsRenamed) {
-  minihost::Scene scene;
-  minihost::SceneNode* chair = scene.AddNode("Chair.001");
+  scene::Scene scene;
+  scene::SceneNode* chair = scene.AddNode("Chair.001");
   chair->SetGroupHead(true);
   scene.AddNode("Leg (2)", scene.AddNode("Seat_1", chair));
   scene.AddNode("Table01");
-  minihost::LoosenNames(scene);
+  naming::LoosenNames(scene);
   EXPECT_EQ(Outline(scene), "Chair001 [group]\n  Seat1\n    Leg2\nTable01\n");
 }
 

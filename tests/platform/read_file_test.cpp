@@ -67,7 +67,7 @@ TEST_F(ReadingAFile, ReadsUpToItsLimitAndNamesWhatItRefuses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bytes = "before", error;
-    const bool read = minihost::ReadWholeFile(c.path, bytes, error, c.limit);
+    const bool read = platform::ReadWholeFile(c.path, bytes, error, c.limit);
     EXPECT_EQ(read, c.error.empty());
     EXPECT_EQ(error, c.error.empty() ? "" : c.path + ": " + c.error);
     // A refused file leaves what was there.
@@ -100,12 +100,12 @@ TEST_F(ReadingAFile, WhatIsNoFileIsRefusedUnopened) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(minihost::NotAFile(c.path), c.why.empty() ? "" : c.path + ": " + c.why);
+    EXPECT_EQ(platform::NotAFile(c.path), c.why.empty() ? "" : c.path + ": " + c.why);
   }
   std::string bytes, error;
-  EXPECT_FALSE(minihost::ReadWholeFile(fifo, bytes, error));
+  EXPECT_FALSE(platform::ReadWholeFile(fifo, bytes, error));
   EXPECT_EQ(error, fifo + ": is a FIFO, not a file");
-  EXPECT_TRUE(minihost::ReadWholeFile(link, bytes, error)) << error;
+  EXPECT_TRUE(platform::ReadWholeFile(link, bytes, error)) << error;
   EXPECT_EQ(bytes, "through the link");
 }
 #endif

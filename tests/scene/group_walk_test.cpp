@@ -8,7 +8,7 @@
 #include "scene/group_walk.h"
 #include "scene/scene.h"
 
-namespace minihost {
+namespace scene {
 namespace {
 
 TEST(GroupWalk, MeetsEachChildInOrderAtItsLevelAndGoesInWhereAsked) {
@@ -53,4 +53,4 @@ TEST(GroupWalk, MeetsEachChildInOrderAtItsLevelAndGoesInWhereAsked) {
 }
 
 }  // namespace
-}  // namespace minihost
+}  // namespace scene

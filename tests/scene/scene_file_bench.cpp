@@ -16,8 +16,8 @@
 
 namespace {
 
-using minihost::Scene;
-using minihost::SceneNode;
+using scene::Scene;
+using scene::SceneNode;
 
 // `chairs` closed groups, each with four legs and a seat, and an attribute text on the head.
 void BuildChairs(Scene& scene, long chairs) {
@@ -35,11 +35,11 @@ void BuildChairs(Scene& scene, long chairs) {
 void BM_ParseScene(benchmark::State& state) {
   Scene source;
   BuildChairs(source, state.range(0));
-  const std::string text = minihost::SerializeScene(source);
+  const std::string text = scene::SerializeScene(source);
   Scene scene;
   std::string error;
   for (auto _ : state) {
-    if (!minihost::ParseScene(text, "bench.json", scene, error)) state.SkipWithError(error.c_str());
+    if (!scene::ParseScene(text, "bench.json", scene, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(scene.NodeCount());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -49,7 +49,7 @@ void BM_ParseScene(benchmark::State& state) {
 void BM_PlainJsonParse(benchmark::State& state) {
   Scene source;
   BuildChairs(source, state.range(0));
-  const std::string text = minihost::SerializeScene(source);
+  const std::string text = scene::SerializeScene(source);
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text).size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -59,7 +59,7 @@ void BM_SerializeScene(benchmark::State& state) {
   BuildChairs(source, state.range(0));
   std::size_t size = 0;
   for (auto _ : state) {
-    size = minihost::SerializeScene(source).size();
+    size = scene::SerializeScene(source).size();
     benchmark::DoNotOptimize(size);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
@@ -78,7 +78,7 @@ int ReportOpeningPeak(const char* path) {
   const long before = PeakResidentBytes();
   Scene scene;
   std::string error;
-  if (!minihost::LoadSceneFile(path, scene, error)) {
+  if (!scene::LoadSceneFile(path, scene, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -102,7 +102,7 @@ std::string AnnotatedSceneText(long nodes) {
                             static_cast<std::uint32_t>(size), text);
     }
   }
-  return minihost::SerializeScene(scene);
+  return scene::SerializeScene(scene);
 }
 
 // Peak memory of opening the file, measured in a child process; the target is below 3x

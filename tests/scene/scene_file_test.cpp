@@ -26,13 +26,13 @@
 #include "scene/byte_text.h"
 #include "scene/scene_file.h"
 
-using minihost::kMaxSceneDepth;
-using minihost::LoadSceneFile;
-using minihost::ParseScene;
-using minihost::SaveSceneFile;
-using minihost::Scene;
-using minihost::SceneNode;
-using minihost::SerializeScene;
+using scene::kMaxSceneDepth;
+using scene::LoadSceneFile;
+using scene::ParseScene;
+using scene::SaveSceneFile;
+using scene::Scene;
+using scene::SceneNode;
+using scene::SerializeScene;
 
 namespace fs = std::filesystem;
 
@@ -56,8 +56,7 @@ std::string Describe(const Scene& scene) {
     for (const auto& c : n.Chunks()) {
       out << " [" << c.chunk.classID.PartA() << ',' << c.chunk.classID.PartB() << ','
           << c.chunk.superClassID << ',' << c.chunk.subID << ':'
-          << minihost::BytesToHex(
-                 std::string(static_cast<const char*>(c.chunk.data), c.chunk.length))
+          << scene::BytesToHex(std::string(static_cast<const char*>(c.chunk.data), c.chunk.length))
           << ']';
     }
     out << '\n';

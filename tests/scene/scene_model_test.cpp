@@ -7,8 +7,8 @@
 
 #include "scene/scene.h"
 
-using minihost::Scene;
-using minihost::SceneNode;
+using scene::Scene;
+using scene::SceneNode;
 
 namespace {
 

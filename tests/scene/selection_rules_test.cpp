@@ -6,7 +6,7 @@
 #include "scene/name_list.h"
 #include "scene/selection_rules.h"
 
-namespace minihost {
+namespace scene {
 namespace {
 
 // Box01, [Chair01] closed {Leg01 {Bolt01 linked}, Seat01}, [Desk01] open {Drawer01,
@@ -136,4 +136,4 @@ TEST(NameListText, RoundTrip) {
 }
 
 }  // namespace
-}  // namespace minihost
+}  // namespace scene

@@ -10,9 +10,9 @@
 
 // One line per node in scene order: two spaces per level, the name, and "[group]" on a
 // group head.
-inline std::string Outline(const minihost::Scene& scene) {
+inline std::string Outline(const scene::Scene& scene) {
   std::ostringstream out;
-  scene.ForEach([&](minihost::SceneNode& n, int depth) {
+  scene.ForEach([&](scene::SceneNode& n, int depth) {
     out << std::string(2 * depth, ' ') << n.Name() << (n.GroupHead() ? " [group]" : "") << '\n';
   });
   return out.str();

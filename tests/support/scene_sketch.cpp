@@ -3,8 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
-using minihost::Scene;
-using minihost::SceneNode;
+using scene::Scene;
+using scene::SceneNode;
 
 namespace testsupport {
 

@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
   const double read = Best([&] {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      minihost::Scene loaded;
+      scene::Scene loaded;
       std::string error;
-      _exit(minihost::LoadSceneFile(scene, loaded, error) ? 0 : 1);
+      _exit(scene::LoadSceneFile(scene, loaded, error) ? 0 : 1);
     }
     int status = 0;
     Check(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&

@@ -21,7 +21,7 @@ using kitroll::Format;
 using kitroll::OutputOptions;
 using kitroll::ReadRecord;
 
-std::vector<INode*> TopLevel(const minihost::Scene& scene) {
+std::vector<INode*> TopLevel(const scene::Scene& scene) {
   std::vector<INode*> nodes;
   for (const auto& node : scene.TopLevel()) nodes.push_back(node.get());
   return nodes;
@@ -42,7 +42,7 @@ ReadRecord ReadBack(const std::string& text) {
 }
 
 TEST(CensusRecord, CountedNodesComeBackByteForByte) {
-  minihost::Scene scene;
+  scene::Scene scene;
   const std::string odd = "Q\"\\\x01\xe9\xff";
   testsupport::Sketch(scene, "Shelf01[Board01 Box01[Nail01 Nail02] Board02(Bracket01)] Lamp01");
   scene.AddNode(odd + "01");
@@ -63,7 +63,7 @@ TEST(CensusRecord, CountedNodesComeBackByteForByte) {
 
   // What the record holds: the counted nodes with their members, the texts of the columns,
   // the linked child not at all.
-  minihost::Scene expected;
+  scene::Scene expected;
   testsupport::Sketch(expected, "Shelf01[Board01 Box01[Nail01 Nail02] Board02] Lamp01");
   expected.AddNode(odd + "01");
   outputtest::Put(expected.FindByName("Shelf01"), "oak", 7);
@@ -83,14 +83,14 @@ TEST(CensusRecord, CountedNodesComeBackByteForByte) {
     ASSERT_EQ(read.inputs.size(), 2u);
     EXPECT_EQ(read.inputs[0].path, "dir/shelf\xe9.json");
     for (const kitroll::ReadInput& input : read.inputs)
-      EXPECT_EQ(minihost::SerializeScene(input.scene), minihost::SerializeScene(expected));
+      EXPECT_EQ(scene::SerializeScene(input.scene), scene::SerializeScene(expected));
   }
 }
 
 TEST(CensusRecord, NodesComeBackAsDeepAsASceneMayNestThemAndNoDeeper) {
-  for (int depth : {minihost::kMaxSceneDepth, minihost::kMaxSceneDepth + 1}) {
-    minihost::Scene scene;
-    minihost::SceneNode* parent = nullptr;
+  for (int depth : {scene::kMaxSceneDepth, scene::kMaxSceneDepth + 1}) {
+    scene::Scene scene;
+    scene::SceneNode* parent = nullptr;
     for (int level = 0; level < depth; ++level) {
       parent = scene.AddNode("Box" + std::to_string(level), parent);
       parent->SetGroupHead(true);
@@ -99,13 +99,13 @@ TEST(CensusRecord, NodesComeBackAsDeepAsASceneMayNestThemAndNoDeeper) {
     record.inputs = {{"deep", TopLevel(scene)}};
     ReadRecord read;
     std::string error;
-    const bool fits = depth <= minihost::kMaxSceneDepth;
+    const bool fits = depth <= scene::kMaxSceneDepth;
     EXPECT_EQ(kitroll::ReadCensusRecord(Written(record, false), "deep.json", read, error), fits);
     if (fits) {
       EXPECT_EQ(read.inputs.at(0).scene.NodeCount(), static_cast<std::size_t>(depth));
     } else {
       EXPECT_EQ(error, "deep.json: census.inputs[0].nodes[1000].level: must be a level from 0 to " +
-                           std::to_string(minihost::kMaxSceneDepth - 1));
+                           std::to_string(scene::kMaxSceneDepth - 1));
     }
   }
 }

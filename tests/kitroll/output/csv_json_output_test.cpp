@@ -13,9 +13,9 @@ namespace {
 
 using kitroll::Format;
 using kitroll::OutputOptions;
-using minihost::Scene;
 using nlohmann::json;
 using outputtest::Put;
+using scene::Scene;
 
 // Names and texts with every character that CSV must quote, a tab, Latin-1 bytes and a
 // name kept in UTF-8 ("Стол"), which the outputs must hand over whole.

@@ -8,7 +8,7 @@
 
 namespace {
 
-using minihost::Scene;
+using scene::Scene;
 using testsupport::Pick;
 using testsupport::Rows;
 using testsupport::Sketch;

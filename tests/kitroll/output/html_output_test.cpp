@@ -20,7 +20,7 @@ using kitroll::FileCensus;
 using kitroll::Format;
 using kitroll::OutputOptions;
 using kitroll::PageFacts;
-using minihost::Scene;
+using scene::Scene;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;

@@ -26,24 +26,24 @@ CensusTable CensusOf(const std::vector<INode*>& nodes, bool explodeGroups) {
 
 }  // namespace
 
-CensusTable Census(const minihost::Scene& scene, const std::string& picks, bool explodeGroups) {
+CensusTable Census(const scene::Scene& scene, const std::string& picks, bool explodeGroups) {
   return CensusOf(testsupport::Pick(scene, picks), explodeGroups);
 }
 
-CensusTable CensusOfAll(const minihost::Scene& scene) {
+CensusTable CensusOfAll(const scene::Scene& scene) {
   std::vector<INode*> nodes;
   for (const auto& node : scene.TopLevel()) nodes.push_back(node.get());
   return CensusOf(nodes, true);
 }
 
-std::vector<minihost::Triangle> Box(minihost::Point3 low, minihost::Point3 high) {
+std::vector<modelimport::Triangle> Box(modelimport::Point3 low, modelimport::Point3 high) {
   const int faces[6][4][3] = {
       {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}},
       {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}, {{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}},
       {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
-  std::vector<minihost::Triangle> triangles;
+  std::vector<modelimport::Triangle> triangles;
   for (const auto& face : faces) {
-    minihost::Point3 c[4];
+    modelimport::Point3 c[4];
     for (int i = 0; i < 4; ++i)
       for (int axis = 0; axis < 3; ++axis) c[i][axis] = face[i][axis] != 0 ? high[axis] : low[axis];
     triangles.push_back({c[0], c[1], c[2]});
@@ -58,23 +58,23 @@ std::array<float, 12> Moved(float x, float y, float z) {
 
 namespace {
 
-void PutChunk(minihost::SceneNode* node, std::uint32_t subId, const std::string& bytes) {
+void PutChunk(scene::SceneNode* node, std::uint32_t subId, const std::string& bytes) {
   void* data = HostMalloc(bytes.size());
   std::memcpy(data, bytes.data(), bytes.size());
-  node->AddAppDataChunk(minihost::kShapeClassId, minihost::kShapeSuperClassId, subId,
+  node->AddAppDataChunk(modelimport::kShapeClassId, modelimport::kShapeSuperClassId, subId,
                         static_cast<std::uint32_t>(bytes.size()), data);
 }
 
 }  // namespace
 
-void PutShape(minihost::SceneNode* node, const std::array<float, 12>& world,
+void PutShape(scene::SceneNode* node, const std::array<float, 12>& world,
               const std::vector<std::uint32_t>& meshes,
-              const std::vector<minihost::ShapeMesh>& first) {
-  if (!first.empty()) PutChunk(node, minihost::kMeshSubId, minihost::EncodeMeshes(first));
-  minihost::Placement placement;
+              const std::vector<modelimport::ShapeMesh>& first) {
+  if (!first.empty()) PutChunk(node, modelimport::kMeshSubId, modelimport::EncodeMeshes(first));
+  modelimport::Placement placement;
   placement.world = world;
   placement.meshes = meshes;
-  PutChunk(node, minihost::kPlacementSubId, minihost::EncodePlacement(placement));
+  PutChunk(node, modelimport::kPlacementSubId, modelimport::EncodePlacement(placement));
 }
 
 }  // namespace outputtest

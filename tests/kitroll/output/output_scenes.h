@@ -15,23 +15,22 @@ namespace outputtest {
 void Put(INode* node, const std::string& text, std::int32_t id);
 
 // The census of the nodes named in `picks` (space-separated), as the module takes it.
-CensusTable Census(const minihost::Scene& scene, const std::string& picks,
-                   bool explodeGroups = true);
+CensusTable Census(const scene::Scene& scene, const std::string& picks, bool explodeGroups = true);
 
 // The census of every top-level node.
-CensusTable CensusOfAll(const minihost::Scene& scene);
+CensusTable CensusOfAll(const scene::Scene& scene);
 
 // A box's faces, two triangles each, counter-clockwise seen from outside, in the order +x,
 // -x, +y, -y, +z, -z.
-std::vector<minihost::Triangle> Box(minihost::Point3 low, minihost::Point3 high);
+std::vector<modelimport::Triangle> Box(modelimport::Point3 low, modelimport::Point3 high);
 
 // A transform that moves by (x, y, z), as a placement holds it.
 std::array<float, 12> Moved(float x, float y, float z);
 
 // Gives `node` the shape chunks that the import gives a node: its placement in the scene,
 // showing the meshes numbered `meshes`, and `first` the meshes that it shows first.
-void PutShape(minihost::SceneNode* node, const std::array<float, 12>& world,
+void PutShape(scene::SceneNode* node, const std::array<float, 12>& world,
               const std::vector<std::uint32_t>& meshes,
-              const std::vector<minihost::ShapeMesh>& first = {});
+              const std::vector<modelimport::ShapeMesh>& first = {});
 
 }  // namespace outputtest

@@ -19,10 +19,10 @@ namespace {
 using kitroll::FileCensus;
 using kitroll::Format;
 using kitroll::OutputOptions;
-using minihost::Scene;
 using nlohmann::json;
 using outputtest::Census;
 using outputtest::Put;
+using scene::Scene;
 
 // One line per row: level, name, the counts, the texts ("-" for a missing one).
 std::vector<std::string> Lines(const kitroll::OutputTable& table) {

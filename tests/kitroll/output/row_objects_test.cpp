@@ -21,8 +21,8 @@ namespace {
 
 using kitroll::CountedInput;
 using kitroll::RowObjects;
-using minihost::Scene;
 using outputtest::Put;
+using scene::Scene;
 using testsupport::Pick;
 using testsupport::Sketch;
 

@@ -59,7 +59,7 @@ class Saved : public ::testing::Test {
     tables = {outputtest::CensusOfAll(first), outputtest::CensusOfAll(second)};
   }
 
-  minihost::Scene first, second;
+  scene::Scene first, second;
   std::vector<CensusTable> tables;
   AttribTable attribs{{"Wood", 1}, {"Colour", 2}};
 };

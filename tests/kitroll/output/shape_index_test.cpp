@@ -17,12 +17,12 @@ namespace {
 using kitroll::NoPicture;
 using kitroll::ShapeIndex;
 using kitroll::Triangle;
-using minihost::Scene;
-using minihost::SceneNode;
-using minihost::ShapeMesh;
+using modelimport::ShapeMesh;
 using outputtest::Box;
 using outputtest::Moved;
 using outputtest::PutShape;
+using scene::Scene;
+using scene::SceneNode;
 
 // The lowest and highest x of the triangles' corners.
 std::pair<float, float> Span(const std::vector<Triangle>& triangles) {
@@ -109,10 +109,10 @@ TEST(ShapeIndex, APictureKeepsTheLargestTrianglesThatFaceTheView) {
   ShapeIndex shapes;
   shapes.AddModel(scene);
   const std::vector<Triangle> triangles = shapes.Gather(pile).triangles;
-  ASSERT_EQ(triangles.size(), minihost::kPictureTriangles);
+  ASSERT_EQ(triangles.size(), modelimport::kPictureTriangles);
   std::sort(areas.rbegin(), areas.rend());
   std::vector<float> kept;
-  for (const Triangle& t : triangles) kept.push_back(minihost::TriangleArea(t));
+  for (const Triangle& t : triangles) kept.push_back(modelimport::TriangleArea(t));
   std::sort(kept.rbegin(), kept.rend());
   for (std::size_t i = 0; i < kept.size(); ++i)
     EXPECT_NEAR(kept[i], areas[i], 1e-3f * areas[i]) << i;

@@ -15,8 +15,8 @@
 namespace {
 
 using kitroll::SortKey;
-using minihost::Scene;
 using outputtest::Put;
+using scene::Scene;
 using testsupport::Pick;
 using testsupport::Sketch;
 

@@ -76,7 +76,7 @@ class Nested : public ::testing::Test {
     census = outputtest::CensusOfAll(scene);
   }
 
-  minihost::Scene scene;
+  scene::Scene scene;
   CensusTable census;
   AttribTable attribs{{"length", 1}};
 };
@@ -113,7 +113,7 @@ TEST_F(Nested, CsvJsonAndThePageGiveEachRowsTotalBesideItsCount) {
 // Per file each census's own; combined, each file's count, their sum and the total of all,
 // each file's pieces added up: 2 bikes of 2 wheels and 1 bike of 2 wheels make 6 wheels.
 TEST(PerFileTotals, TheCombinedTotalAddsUpEachFilesPieces) {
-  minihost::Scene two, one;
+  scene::Scene two, one;
   testsupport::Sketch(two, "Bike01[Wheel01 Wheel02] Bike02[Wheel03 Wheel04]");
   testsupport::Sketch(one, "Bike03[Wheel05 Wheel06]");
   const std::vector<CensusTable> tables{outputtest::CensusOfAll(two), outputtest::CensusOfAll(one)};
@@ -266,11 +266,11 @@ TEST(SavedTotals, JsonTotalsAreCheckedAsCsvsAre) {
 
 TEST(SizeHeads, TheSizesThatTheGeometryGivesSayTheirUnitAndTheirStep) {
   SizeUnits mm;
-  mm.sizes = minihost::LengthUnit::kMillimetre;
+  mm.sizes = modelimport::LengthUnit::kMillimetre;
   SizeUnits halves = mm;
-  minihost::StepFault("0.5", halves.rounding);
+  modelimport::StepFault("0.5", halves.rounding);
   SizeUnits fractions;
-  fractions.sizes = minihost::LengthUnit::kInch;
+  fractions.sizes = modelimport::LengthUnit::kInch;
   fractions.rounding.fractions = 32;
   const SizeUnits none;
   const struct {

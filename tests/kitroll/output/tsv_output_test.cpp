@@ -15,9 +15,9 @@ namespace {
 using kitroll::FileCensus;
 using kitroll::Format;
 using kitroll::OutputOptions;
-using minihost::Scene;
 using outputtest::Census;
 using outputtest::Put;
+using scene::Scene;
 
 // What WriteCensus puts into a file here, where text mode leaves "\n" alone.
 std::string WrittenHere(const CensusTable& table, const AttribTable& attribs,
