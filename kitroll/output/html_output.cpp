@@ -32,6 +32,7 @@ th{background:#eef1f5;font-size:13px;font-weight:600}
 .name{min-width:8em}
 .text:not(.num){min-width:7em}
 .count,.num{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
+th.count,th.num{white-space:normal}
 tr.all td{font-weight:600}
 tr.none td:first-child{font-style:italic}
 .nopics{margin:0 0 16px;padding:6px 10px;border-left:4px solid #9a3b00;background:#fbf3ec}
