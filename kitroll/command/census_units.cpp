@@ -40,6 +40,7 @@ SizeUnits UnitsOf(const CensusArguments& args, const AttribTable& attribs,
                   const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded) {
   SizeUnits units;
   units.assumed = args.fileUnits;
+  units.weightInKg = !args.stock.empty();
   if (!MeasuresSizes(SettingsOf(args, attribs))) return units;
   units.sizes = args.units;
   units.rounding = args.rounding;

@@ -11,8 +11,9 @@ namespace kitroll {
 
 // `column` as its head says it: a column of sizes from the geometry with its unit,
 // "length (mm)", "area (mm2)", "volume (in3)", and for length, width, thickness and size
-// what they were rounded to, "length (mm, to 0.5)"; any other column, or any where no size
-// is measured (`units` null or without sizes), as its name. Squares and cubes as ASCII
+// what they were rounded to, "length (mm, to 0.5)"; the weight that a stock file gives,
+// "weight (kg)"; any other column, or any where no size is measured (`units` null or
+// without sizes), as its name. Squares and cubes as ASCII
 // digits, which every spreadsheet's import and every script reads alike.
 std::string ColumnHead(const std::string& column, const SizeUnits* units);
 

@@ -18,6 +18,8 @@ struct SizeUnits {
   modelimport::LengthUnit assumed = modelimport::LengthUnit::kMillimetre;
   std::vector<std::string> assumedPaths;
   modelimport::SizeRounding rounding{};  // what length, width, thickness and size are rounded to
+  // A stock file gave the column named weight (without case), in kilograms.
+  bool weightInKg = false;
 };
 
 }  // namespace kitroll

@@ -321,7 +321,7 @@ TEST(KitrollCensusWeight, EachRowsFirstObjectWeighsWhatItsStocksDensitySays) {
                                                        "oak,sheet,1.8,250,125,,,,,700\n"
                                                        "hardboard,sheet,0.6,244,122,,,,,\n");
   const std::string oakAndHardboard =
-      "Level,Name,Count,Total,Material,Weight\r\n"
+      "Level,Name,Count,Total,Material,Weight (kg)\r\n"
       "0,Bookcase,1,1,,\r\n"
       "1,Side,2,2,oak,6.804\r\n"
       "1,Top,1,1,oak,3.024\r\n"

@@ -273,6 +273,11 @@ TEST(SizeHeads, TheSizesThatTheGeometryGivesSayTheirUnitAndTheirStep) {
   fractions.sizes = modelimport::LengthUnit::kInch;
   fractions.rounding.fractions = 32;
   const SizeUnits none;
+  // A stock file's weights, with sizes and without.
+  SizeUnits stock = mm;
+  stock.weightInKg = true;
+  SizeUnits stockOnly;
+  stockOnly.weightInKg = true;
   const struct {
     const char* column;
     const SizeUnits* units;
@@ -287,6 +292,11 @@ TEST(SizeHeads, TheSizesThatTheGeometryGivesSayTheirUnitAndTheirStep) {
       {"Material", &halves, "Material"},
       {"length", &none, "length"},
       {"length", nullptr, "length"},
+      {"Weight", &stock, "Weight (kg)"},
+      {"weight", &stockOnly, "weight (kg)"},
+      {"length", &stockOnly, "length"},
+      // A model's own property named weight, of a unit unknown.
+      {"Weight", &mm, "Weight"},
   };
   for (const auto& c : cases) {
     const std::string head = kitroll::ColumnHead(c.column, c.units);
