@@ -345,9 +345,7 @@ PageFacts PageFactsOf(const CensusArguments& args, const AttribTable& attribs,
                       const std::vector<Input>& inputs, const std::vector<LoadedInput>& loaded,
                       const ShapeIndex* shapes) {
   const SizeUnits units = UnitsOf(args, attribs, inputs, loaded);
-  PageFacts page{args.inputs, Today(), PageUnits(units), shapes, {}, {}, !args.stock.empty()};
-  if (units.sizes) page.sizeUnit = modelimport::LengthUnitName(*units.sizes);
-  return page;
+  return PageFacts{args.inputs, Today(), PageUnits(units), shapes, {}, !args.stock.empty()};
 }
 
 int RunCensus(const CensusArguments& args) {

@@ -127,7 +127,9 @@ class Page {
     out_ += "</tbody>\n</table>\n";
   }
 
-  void Totals(const OutputTable& table) { out_ += TotalsHtml(table, facts_); }
+  void Totals(const OutputTable& table, const SizeUnits* units) {
+    out_ += TotalsHtml(table, facts_, units);
+  }
 
   std::string Finish() { return std::move(out_) + "</body>\n</html>\n"; }
 
@@ -267,7 +269,7 @@ std::string EscapeHtml(std::string_view text) {
 std::string RenderHtml(const OutputTable& table, const PageFacts& page, const SizeUnits* units) {
   Page out(page);
   out.Table(nullptr, table, nullptr, units);
-  out.Totals(table);
+  out.Totals(table, units);
   return out.Finish();
 }
 
@@ -278,7 +280,7 @@ std::string RenderHtmlPerFile(const std::vector<std::string>& paths,
   for (std::size_t i = 0; i < paths.size(); ++i) out.Table(&paths[i], tables[i], nullptr, units);
   const std::string all = "All files";
   out.Table(&all, combined, &paths, units);
-  out.Totals(combined);
+  out.Totals(combined, units);
   return out.Finish();
 }
 

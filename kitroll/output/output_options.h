@@ -25,7 +25,6 @@ struct PageFacts {
   std::string units;
   const ShapeIndex* shapes = nullptr;  // none: no row has geometry
   std::string noShapes{};              // why there is no geometry, which the page says
-  std::string sizeUnit{};              // of the sizes, areas and volumes; empty: none measured
   // A stock file gave the weight column, in kilograms; its prices are of whole sheets and bars.
   bool stockFile = false;
 };

@@ -3,6 +3,7 @@
 #include "output/html_output.h"
 #include "output/page_numbers.h"
 #include "output/page_totals.h"
+#include "record/size_heads.h"
 
 namespace kitroll {
 
@@ -10,15 +11,6 @@ namespace {
 
 std::string Pieces(std::int64_t n) {
   return std::to_string(n) + (n == 1 ? " piece" : " pieces");
-}
-
-// The column's head with the unit of its sums, where it is known.
-std::string Head(const std::string& column, const PageFacts& facts) {
-  std::string unit;
-  if (!facts.sizeUnit.empty() && NamedNoCase(column, "area")) unit = facts.sizeUnit + "\u00b2";
-  if (!facts.sizeUnit.empty() && NamedNoCase(column, "volume")) unit = facts.sizeUnit + "\u00b3";
-  if (facts.stockFile && NamedNoCase(column, "weight")) unit = "kg";
-  return EscapeHtml(ValidUtf8(column)) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 // `kind` a class of the line: "all" for the sum of every line, "none" for the pieces that give
@@ -42,7 +34,7 @@ std::string Line(const MaterialTotals& m, const std::string& name, const char* k
 
 }  // namespace
 
-std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
+std::string TotalsHtml(const OutputTable& table, const PageFacts& facts, const SizeUnits* units) {
   const PageTotals totals = TotalsOf(table);
   if (totals.tooMany)
     return "<h2 class=\"totals\">Totals</h2>\n<p class=\"about\">No totals: the pieces are "
@@ -51,7 +43,8 @@ std::string TotalsHtml(const OutputTable& table, const PageFacts& facts) {
   out += totals.material ? EscapeHtml(ValidUtf8(table.columns[*totals.material])) : "";
   out += "</th><th class=\"count\">Pieces</th>";
   for (std::size_t c : totals.summed)
-    out += "<th class=\"count\">" + Head(table.columns[c], facts) + "</th>";
+    out += "<th class=\"count\">" + EscapeHtml(ValidUtf8(ColumnHead(table.columns[c], units))) +
+           "</th>";
   out += "</tr></thead>\n<tbody>\n";
   if (totals.material) {
     for (const MaterialTotals& m : totals.materials)
