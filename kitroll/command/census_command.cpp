@@ -153,8 +153,7 @@ std::vector<INode*> Joined(const CountedInput* inputs, std::size_t count) {
 }
 
 // The census of the inputs' selections one after the other and, when `objects` is given,
-// what each of its entries holds; none where kitroll's walk of the selection does not come
-// to the collector's census, which is said.
+// what each of its entries holds.
 // `merging`, a split that merges all that the census does, stands in for none.
 CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
                   const CountedInput* inputs, std::size_t count,
@@ -169,20 +168,11 @@ CensusTable Count(const CensusArguments& args, const AttribTable& attribs,
     SortEntries(table, Shown(args, attribs), SortKeys(args, attribs), objects);
     return table;
   }
-  CensusTable table = CountSelection(selection, args.explodeGroups, args.ignoreAttributes,
-                                     splitting != nullptr ? splitting : merging)
-                          .table;
-  if (objects == nullptr) return table;
-  std::optional<std::vector<RowObjects>> found =
-      CollectedObjects(table, inputs, count, args.explodeGroups, splitting, Shown(args, attribs));
-  if (found) {
-    *objects = std::move(*found);
-  } else {
-    objects->clear();
-    Say("what each row merged could not be told (a fault of kitroll): no row says where its "
-        "objects differ");
-  }
-  return table;
+  const CensusSplit* kept = splitting != nullptr ? splitting : merging;
+  if (objects == nullptr)
+    return CountSelection(selection, args.explodeGroups, args.ignoreAttributes, kept).table;
+  CensusCollector collector = NewCollector(args.explodeGroups, args.ignoreAttributes, kept);
+  return CountObjects(collector, inputs, count, Shown(args, attribs), *objects);
 }
 
 // Each entry's objects as the outputs take them: none where they are not known.

@@ -12,12 +12,17 @@ std::vector<INode*> SelectAll(const scene::Scene& scene) {
   return std::vector<INode*>(picked.begin(), picked.end());
 }
 
-CensusCollector CountSelection(const std::vector<INode*>& selection, bool explodeGroups,
-                               bool ignoreAttributes, const CensusSplit* split) {
+CensusCollector NewCollector(bool explodeGroups, bool ignoreAttributes, const CensusSplit* split) {
   CensusCollector census;
   census.split = split;
   census.explodeGroups = explodeGroups ? 1 : 0;
   census.ignoreAttributes = ignoreAttributes ? 1 : 0;
+  return census;
+}
+
+CensusCollector CountSelection(const std::vector<INode*>& selection, bool explodeGroups,
+                               bool ignoreAttributes, const CensusSplit* split) {
+  CensusCollector census = NewCollector(explodeGroups, ignoreAttributes, split);
   census.Recount(selection.data(), selection.size());
   return census;
 }

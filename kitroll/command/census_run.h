@@ -13,8 +13,12 @@ namespace kitroll {
 // Every node as picking All in MiniHost's select-by-name dialog selects it, in order.
 std::vector<INode*> SelectAll(const scene::Scene& scene);
 
-// The census of `selection` as the module's collector counts it, with `split` (none in
-// the module) keeping apart what it tells apart.
+// The module's collector with these settings, `split` (none in the module) keeping apart
+// what it tells apart.
+CensusCollector NewCollector(bool explodeGroups, bool ignoreAttributes,
+                             const CensusSplit* split = nullptr);
+
+// The census of `selection` as the module's collector counts it (NewCollector).
 CensusCollector CountSelection(const std::vector<INode*>& selection, bool explodeGroups,
                                bool ignoreAttributes, const CensusSplit* split = nullptr);
 

@@ -1,6 +1,7 @@
 #include "rows/row_objects.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -11,79 +12,31 @@ namespace kitroll {
 
 namespace {
 
-// The collector's walk again, step for step (census/census_collector.cpp), keeping what it
-// forgets: which entry took each node, and which heads it merged without walking them.
-class ObjectWalk {
+// What the collector counted into each entry, and the heads that it merged without walking
+// them, as it counts them.
+class ObjectsObserver : public CensusObserver {
  public:
-  ObjectWalk(bool explodeGroups, const CensusSplit* split, const AttribTable& shown)
-      : explode_(explodeGroups), split_(split), shown_(shown) {}
+  ObjectsObserver(const CensusCollector& collector, const AttribTable& shown)
+      : collector_(collector), shown_(shown) {}
 
-  void Visit(INode* node, const std::string* input) {
-    struct Frame {
-      INode* head;
-      std::int32_t depth;
-      int next;
-      std::int32_t savedGroupDepth;
-    };
-    std::vector<Frame> open;
-    auto visit = [&](INode* n, std::int32_t d) {
-      if (!Count(n, d, input)) return;
-      open.push_back(Frame{n, d, 0, currentGroupDepth_});
-      currentGroupDepth_ = d;
-    };
-    visit(node, 0);
-    while (!open.empty()) {
-      Frame& top = open.back();
-      // The member count is read again at every step, as the collector reads it.
-      if (top.next < top.head->NumberOfChildren()) {
-        INode* child = top.head->GetChildNode(top.next++);
-        visit(child, top.depth + 1);
-      } else {
-        currentGroupDepth_ = top.savedGroupDepth;
-        open.pop_back();
-      }
-    }
-  }
-
-  CensusTable table;
+  const std::string* input = nullptr;  // the path of the input being counted
   std::vector<RowObjects> rows;
 
- private:
-  bool Count(INode* node, std::int32_t depth, const std::string* input) {
-    if (node == nullptr) return false;
-    const bool head = node->IsGroupHead();
-    const bool member = node->IsGroupMember();
-    if (explode_ && head) ++groupCounter_;
-    if (depth == currentGroupDepth_ && member) return false;
-    if (!explode_ && member) return false;
-    const std::int32_t group = (explode_ && member) || head ? groupCounter_ : 0;
-    // The key views the node's own name, which outlives the walk; the entries' copies move
-    // as the table grows.
-    const std::string_view name = BaseNameView(node->GetName());
-    const Key key{name, head ? 0 : group};
-    const auto [first, added] = index_.try_emplace(key, table.size());
-    // The entries of one name and key, one per set of texts that the split keeps apart.
-    std::size_t* last = nullptr;
-    for (std::size_t at = added ? kNone : first->second; at != kNone; at = nextSame_[at]) {
-      last = &nextSame_[at];
-      if (split_ != nullptr && !split_->Same(table[at].node, node)) continue;
-      ++table[at].count;
-      rows[at].objects.push_back(node);
-      if (head && explode_) Merged(at, node, input);
-      return false;
+  void Counted(std::size_t at, INode* node, bool added) override {
+    if (added) {
+      rows.push_back(RowObjects{{node}, {}});
+      return;
     }
-    if (last != nullptr) *last = table.size();
-    nextSame_.push_back(kNone);
-    table.push_back(CensusEntry{node, std::string(name), 1, head ? 1 : 0, group, depth});
-    rows.push_back(RowObjects{{node}, {}});
-    return head;
+    rows[at].objects.push_back(node);
+    if (node->IsGroupHead() && collector_.explodeGroups) Merged(at, node);
   }
 
+ private:
   // Notes `head`, merged into entry `at` unwalked, where its members are not the first's.
-  void Merged(std::size_t at, INode* head, const std::string* input) {
+  void Merged(std::size_t at, INode* head) {
     auto first = firstMembers_.find(at);
     if (first == firstMembers_.end())
-      first = firstMembers_.emplace(at, Members(table[at].node)).first;
+      first = firstMembers_.emplace(at, Members(collector_.table[at].node)).first;
     const std::vector<std::string> members = Members(head);
     if (members == first->second) return;
     std::vector<std::string> unlike;
@@ -119,52 +72,26 @@ class ObjectWalk {
     return out;
   }
 
-  bool explode_;
-  const CensusSplit* split_;
+  const CensusCollector& collector_;
   const AttribTable& shown_;
-  std::int32_t groupCounter_ = 0;
-  std::int32_t currentGroupDepth_ = 0;
-  struct Key {
-    std::string_view name;
-    std::int32_t matchKey;
-    bool operator==(const Key& other) const {
-      return matchKey == other.matchKey && name == other.name;
-    }
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      return std::hash<std::string_view>{}(key.name) ^
-             static_cast<std::size_t>(static_cast<std::uint32_t>(key.matchKey)) *
-                 0x9e3779b97f4a7c15ull;
-    }
-  };
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  // The first entry of each name and match key, and after each entry the next of its name
-  // and key (kNone: none), which only a split makes.
-  std::unordered_map<Key, std::size_t, KeyHash> index_;
-  std::vector<std::size_t> nextSame_;
   std::unordered_map<std::size_t, std::vector<std::string>> firstMembers_;
 };
 
-bool SameEntry(const CensusEntry& a, const CensusEntry& b) {
-  return a.node == b.node && a.name == b.name && a.count == b.count &&
-         a.isGroupHead == b.isGroupHead && a.group == b.group && a.depth == b.depth;
-}
-
 }  // namespace
 
-std::optional<std::vector<RowObjects>> CollectedObjects(const CensusTable& table,
-                                                        const CountedInput* inputs,
-                                                        std::size_t count, bool explodeGroups,
-                                                        const CensusSplit* split,
-                                                        const AttribTable& shown) {
-  ObjectWalk walk(explodeGroups, split, shown);
-  for (std::size_t i = 0; i < count; ++i)
-    for (INode* node : inputs[i].selection) walk.Visit(node, &inputs[i].path);
-  if (walk.table.size() != table.size() ||
-      !std::equal(table.begin(), table.end(), walk.table.begin(), SameEntry))
-    return std::nullopt;
-  return std::move(walk.rows);
+CensusTable CountObjects(CensusCollector& collector, const CountedInput* inputs, std::size_t count,
+                         const AttribTable& shown, std::vector<RowObjects>& objects) {
+  ObjectsObserver observer(collector, shown);
+  collector.observer = &observer;
+  collector.Reset();
+  for (std::size_t i = 0; i < count; ++i) {
+    observer.input = &inputs[i].path;
+    collector.VisitNodes(inputs[i].selection.data(), inputs[i].selection.size(),
+                         collector.startDepth);
+  }
+  collector.observer = nullptr;
+  objects = std::move(observer.rows);
+  return std::move(collector.table);
 }
 
 }  // namespace kitroll

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,10 @@ struct RowObjects {
   std::vector<MergedGroup> groups;
 };
 
-// The collector's walk of the inputs' selections one after the other, as CountSelection
-// makes it with these options: what it counted into each entry of `table`, which must be
-// its census of them. Groups are compared by the texts of `shown` (none: by names only).
-// Nothing when the walk does not give `table`, entry for entry.
-std::optional<std::vector<RowObjects>> CollectedObjects(const CensusTable& table,
-                                                        const CountedInput* inputs,
-                                                        std::size_t count, bool explodeGroups,
-                                                        const CensusSplit* split,
-                                                        const AttribTable& shown);
+// The census of the inputs' selections one after the other as `collector` counts them with
+// its settings, and in `objects` what it counted into each entry. Groups are compared by the
+// texts of `shown` (none: by names only).
+CensusTable CountObjects(CensusCollector& collector, const CountedInput* inputs, std::size_t count,
+                         const AttribTable& shown, std::vector<RowObjects>& objects);
 
 }  // namespace kitroll

@@ -142,12 +142,15 @@ bool CensusCollector::Count(INode* node, std::int32_t depth) {
   std::uint32_t hash = HashOf(name, matchKey, node);
   Slot& slot = Find(name, matchKey, hash, node);
   if (slot != 0) {
-    ++table[PositionOf(slot)].count;
+    const std::size_t at = PositionOf(slot);
+    ++table[at].count;
+    if (observer != nullptr) observer->Counted(at, node, false);
     return false;
   }
   slot = SlotOf(hash, Counted());
   Append(CensusEntry{node, std::string(name), 1, head ? 1 : 0, group, depth});
   indexed_ = Counted();
+  if (observer != nullptr) observer->Counted(indexed_ - 1, node, true);
   return head;
 }
 

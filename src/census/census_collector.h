@@ -17,6 +17,14 @@ class CensusSplit {
   virtual bool Same(INode* a, INode* b) const = 0;
 };
 
+// Told of each node that the collector counts, as it counts it.
+class CensusObserver {
+ public:
+  virtual ~CensusObserver() = default;
+  // `node` went into the entry at `entry` of the table, which it started when `added`.
+  virtual void Counted(std::size_t entry, INode* node, bool added) = 0;
+};
+
 // Builds the census from visited nodes: one entry per base name and match key (0 for
 // loose objects and group heads, the group number for group members), counting every
 // later node of the same name and key into the first such entry.
@@ -27,6 +35,8 @@ class CensusCollector {
   int ignoreAttributes = 0;
   // None in the module. Given, an entry also needs the split's consent to take a node.
   const CensusSplit* split = nullptr;
+  // None in the module. Given, it is told of every node counted.
+  CensusObserver* observer = nullptr;
   std::int32_t groupCounter = 0, startDepth = 0, currentGroupDepth = 0;
 
   // Empties the table and zeroes the three counters.

@@ -152,17 +152,21 @@ TEST(RowObjects, TheWalkGivesTheCollectorsCensusAndWhatEachEntryHolds) {
     collector.explodeGroups = c.explode ? 1 : 0;
     collector.split = c.split ? &split : nullptr;
     collector.Recount(input.selection.data(), input.selection.size());
-    const auto rows =
-        kitroll::CollectedObjects(collector.table, &input, 1, c.explode, collector.split, shown);
-    ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(Described(collector.table, *rows), c.rows);
-    for (const RowObjects& row : *rows)
+    const CensusTable census = collector.table;
+    std::vector<RowObjects> rows;
+    const CensusTable counted = kitroll::CountObjects(collector, &input, 1, shown, rows);
+    EXPECT_EQ(Described(counted, rows), c.rows);
+    for (const RowObjects& row : rows)
       for (const kitroll::MergedGroup& group : row.groups) EXPECT_EQ(group.input, &input.path);
 
-    // A census that the walk does not give is no census of the selection.
-    CensusTable other = collector.table;
-    ++other.back().count;
-    EXPECT_FALSE(kitroll::CollectedObjects(other, &input, 1, c.explode, collector.split, shown));
+    // Told of what it counts, the collector counts as it always does.
+    ASSERT_EQ(counted.size(), census.size());
+    for (std::size_t i = 0; i < census.size(); ++i) {
+      EXPECT_EQ(counted[i].node, census[i].node);
+      EXPECT_EQ(counted[i].count, census[i].count);
+      EXPECT_EQ(counted[i].group, census[i].group);
+      EXPECT_EQ(counted[i].depth, census[i].depth);
+    }
   }
 }
 
@@ -173,15 +177,12 @@ TEST(RowObjects, MergedGroupsNameTheirInputs) {
   Sketch(second, "Bookcase01[Side01 Shelf01 Shelf02 Panel01]");
   const CountedInput inputs[] = {{"v1.gltf", Pick(first, "Bookcase01")},
                                  {"v2.gltf", Pick(second, "Bookcase01")}};
-  std::vector<INode*> joined = inputs[0].selection;
-  joined.push_back(inputs[1].selection.front());
   CensusCollector collector;
-  collector.Recount(joined.data(), joined.size());
-  const auto rows = kitroll::CollectedObjects(collector.table, inputs, 2, true, nullptr, {});
-  ASSERT_TRUE(rows.has_value());
-  ASSERT_EQ(rows->front().groups.size(), 1u);
-  EXPECT_EQ(*rows->front().groups.front().input, "v2.gltf");
-  EXPECT_EQ(rows->front().groups.front().uncounted, 2);
+  std::vector<RowObjects> rows;
+  kitroll::CountObjects(collector, inputs, 2, {}, rows);
+  ASSERT_EQ(rows.front().groups.size(), 1u);
+  EXPECT_EQ(*rows.front().groups.front().input, "v2.gltf");
+  EXPECT_EQ(rows.front().groups.front().uncounted, 2);
 }
 
 // --flat --split: one row per base name and texts over every instance's members, each with
