@@ -150,8 +150,6 @@ void* Serve(void* argument) {
     scene = new scene::Scene;
     const modelimport::ReadReply reply = Read(request, *scene);
     if (!WriteMessage(modelimport::EncodeReply(reply))) break;
-    // What the reading freed goes back to the system, while the caller takes the reply.
-    malloc_trim(0);
     if (reply.status == modelimport::ReadStatus::kOutOfMemory) {
       serving.exit = kOutOfMemory;
       return nullptr;
@@ -179,11 +177,6 @@ int main(int argc, char** argv) {
   setrlimit(RLIMIT_CORE, &noCore);
   // One heap for both threads: each further arena reserves address space of its own.
   mallopt(M_ARENA_MAX, 1);
-  // Large blocks from the heap, and kept there while a model is read: a big mesh's buffers
-  // are freed and taken again step after step, and fresh pages from the system cost a fault
-  // each. Serve hands them back after each model.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   std::set_new_handler(NoteOutOfMemory);
 
   Serving serving = {static_cast<std::size_t>(std::atoll(argv[4])), kBrokenChannel};
