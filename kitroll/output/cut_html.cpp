@@ -14,9 +14,6 @@ namespace kitroll {
 
 namespace {
 
-// Nothing may load or run, as on the census's page.
-constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
-
 constexpr const char* kStyle = R"(
 :root{color-scheme:light}
 body{margin:24px;color:#1c2230;background:#fff;font:14px/1.35 system-ui,"DejaVu Sans",sans-serif}
@@ -252,13 +249,7 @@ void BarSection(const CutReport& r, const cut::BarResult& b, std::size_t number,
 std::string RenderCutHtml(const CutReport& r) {
   std::string inputs;
   for (const std::string& input : r.inputs) inputs += (inputs.empty() ? "" : ", ") + Shown(input);
-  std::string out = std::string(
-                        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                        "<meta http-equiv=\"Content-Security-Policy\" content=\"") +
-                    kPolicy +
-                    "\">\n<meta name=\"viewport\" content=\"width=device-width, "
-                    "initial-scale=1\">\n<title>Cut of " +
-                    inputs + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+  std::string out = PageHead("Cut of " + inputs, kStyle);
   out += "<h1>Cut of " + inputs + "</h1>\n<dl class=\"facts\"><dt>Stock</dt><dd>" +
          Shown(r.stockFile) + "</dd><dt>Units</dt><dd>lengths in " + Shown(r.unit) + "</dd></dl>\n";
   BuyTable(r, out);

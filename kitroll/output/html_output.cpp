@@ -12,10 +12,6 @@ namespace kitroll {
 
 namespace {
 
-// Nothing may load or run: the page shows everything with its own markup and style, also
-// where a name or a text got past the escaping.
-constexpr const char* kPolicy = "default-src 'none'; style-src 'unsafe-inline'";
-
 constexpr const char* kStyle = R"(
 :root{color-scheme:light}
 body{margin:24px;color:#1c2230;background:#fff;font:14px/1.35 system-ui,"DejaVu Sans",sans-serif}
@@ -136,17 +132,10 @@ class Page {
  private:
   void Start() {
     const std::string date = EscapeHtml(facts_.date);
-    out_ =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"";
-    out_ += kPolicy;
-    out_ +=
-        "\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-    out_ += "Parts list: " + Shown(Join(facts_.inputs, 3)) + " (" + date +
-            (facts_.units.empty() ? "" : ", " + EscapeHtml(facts_.units)) + ")";
-    out_ += "</title>\n<style>";
-    out_ += kStyle;
-    out_ += "</style>\n</head>\n<body>\n<h1>Parts list</h1>\n<dl class=\"facts\">";
+    out_ = PageHead("Parts list: " + Shown(Join(facts_.inputs, 3)) + " (" + date +
+                        (facts_.units.empty() ? "" : ", " + EscapeHtml(facts_.units)) + ")",
+                    kStyle);
+    out_ += "<h1>Parts list</h1>\n<dl class=\"facts\">";
     out_ += "<dt>Inputs</dt><dd>" + Shown(Join(facts_.inputs, facts_.inputs.size())) + "</dd>";
     out_ += "<dt>Date</dt><dd>" + date + "</dd>";
     out_ += "<dt>Units</dt><dd>" + EscapeHtml(facts_.units) + "</dd></dl>\n";
@@ -235,6 +224,17 @@ class Page {
 };
 
 }  // namespace
+
+std::string PageHead(const std::string& title, const char* style) {
+  // Nothing may load or run: the page shows everything with its own markup and style, also
+  // where a name or a text got past the escaping.
+  return std::string(
+             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+             "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+             "style-src 'unsafe-inline'\">\n<meta name=\"viewport\" content=\"width=device-width, "
+             "initial-scale=1\">\n<title>") +
+         title + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n";
+}
 
 std::string EscapeHtml(std::string_view text) {
   std::string out;

@@ -27,6 +27,10 @@ std::string RenderHtmlPerFile(const std::vector<std::string>& paths,
                               const std::vector<OutputTable>& tables, const OutputTable& combined,
                               const PageFacts& page, const SizeUnits* units = nullptr);
 
+// The start of a self-contained page up to its body: nothing from outside may load and no
+// script may run; `title` is HTML already.
+std::string PageHead(const std::string& title, const char* style);
+
 // The text as HTML text or attribute value: & < > " ' as references, and CR as one too, as
 // the parser would turn a CR itself into LF.
 std::string EscapeHtml(std::string_view text);
