@@ -33,12 +33,19 @@ std::string Edges(const CutReport& r, const cut::StockItem& item) {
   return out;
 }
 
+// "Sheet layout 2: 3 x STOCK, each cut alike" and its edges.
+void LayoutHead(const CutReport& r, const char* kind, std::size_t number, int count,
+                const cut::StockItem& item, std::string& out) {
+  out += "\n" + std::string(kind) + " layout " + std::to_string(number) + ": " +
+         std::to_string(count) + " x " + StockText(r, item) +
+         (count > 1 ? ", each cut alike" : "") + "\n";
+  out += "  " + Edges(r, item) + "\n";
+}
+
 void Sheet(const CutReport& r, const cut::SheetResult& s, std::size_t number, std::string& out) {
   const cut::StockItem& item = r.stock[s.stock];
   const cut::SheetLayout& l = s.layout;
-  out += "\nSheet layout " + std::to_string(number) + ": " + std::to_string(s.count) + " x " +
-         StockText(r, item) + (s.count > 1 ? ", each cut alike" : "") + "\n";
-  out += "  " + Edges(r, item) + "\n";
+  LayoutHead(r, "Sheet", number, s.count, item, out);
   out += "  Parts, at x along the sheet's length and y across it from its corner:\n";
   for (const cut::PlacedItem& placed : l.items) {
     for (std::size_t p = 0; p < l.pieces.size(); ++p) {
@@ -64,9 +71,7 @@ void Sheet(const CutReport& r, const cut::SheetResult& s, std::size_t number, st
 void Bar(const CutReport& r, const cut::BarResult& b, std::size_t number, std::string& out) {
   const cut::StockItem& item = r.stock[b.stock];
   const cut::BarLayout& l = b.layout;
-  out += "\nBar layout " + std::to_string(number) + ": " + std::to_string(b.count) + " x " +
-         StockText(r, item) + (b.count > 1 ? ", each cut alike" : "") + "\n";
-  out += "  " + Edges(r, item) + "\n";
+  LayoutHead(r, "Bar", number, b.count, item, out);
   out += "  Parts, at their distance from the bar's end:\n";
   for (const cut::BarItem& i : l.items) {
     const cut::Part& part = r.parts[static_cast<std::size_t>(i.item)];
