@@ -17,6 +17,7 @@
 
 #include "cut/cut_plan.h"
 #include "cut/sheet_packer.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -247,30 +248,6 @@ BENCHMARK(Plan)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 
-// Shows every run as the console does and keeps the median real time of each by name.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred ||
-          (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
-        continue;
-      times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    }
-  }
-
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? -1 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,19 +255,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bool packs = PrintQuality();
   std::fflush(stdout);  // before the benchmarks write theirs
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nTargets, as ratios of runs of this process:\n");
-  const double small = reporter.Time("Plan/parts:1000"), large = reporter.Time("Plan/parts:10000");
-  bool fast = small > 0 && large > 0;
-  if (fast) {
-    fast = large / small <= 30;
-    std::printf("  %-52s %6.2fx  (target <= 30x: %s)\n", "plan of 10,000 parts / of 1,000",
-                large / small, fast ? "met" : "MISSED");
-  } else {
-    std::printf("  plan of 10,000 parts / of 1,000 not measured: MISSED\n");
-  }
+  const bool fast = reporter.PrintTarget("plan of 10,000 parts / of 1,000", "Plan/parts:10000",
+                                         "Plan/parts:1000", 30);
   std::printf("  %-52s %s\n", "packing targets above", packs ? "met" : "MISSED");
   return packs && fast ? 0 : 1;
 }
